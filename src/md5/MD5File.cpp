@@ -1,0 +1,63 @@
+#include "md5/MD5File.h"
+
+#include <windows.h>
+
+#include <memory>
+
+#include "ui/Handles.h"
+
+std::optional<MD5Digest> MD5OfFile(const std::wstring& path) {
+    // Sequential reads in large blocks rather than one mapped view: a 32-bit
+    // process cannot map files of several GiB, and a read fault of a network
+    // or removable file comes back as an error instead of an access violation.
+    ui::FileHandle file(CreateFileW(ui::LongPath(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file)
+        return std::nullopt;
+
+    constexpr DWORD kBlock = 1 << 20;
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[kBlock]);
+    MD5Context ctx;
+    MD5Init(ctx);
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), buffer.get(), kBlock, &got, nullptr)) {
+            MD5Digest discard;
+            MD5Final(ctx, discard);
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        MD5Update(ctx, buffer.get(), got);
+    }
+    MD5Digest digest;
+    MD5Final(ctx, digest);
+    return digest;
+}
+
+std::string TextBytesForDigest(const std::wstring& text) {
+    if (text.empty())
+        return {};
+    const int wlen = static_cast<int>(text.size());
+    BOOL lossy = FALSE;
+    int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), wlen, nullptr, 0,
+                                nullptr, &lossy);
+    UINT cp = CP_ACP;
+    DWORD flags = WC_NO_BEST_FIT_CHARS;
+    if (n <= 0 || lossy) {
+        cp = CP_UTF8;
+        flags = 0;
+        n = WideCharToMultiByte(cp, flags, text.data(), wlen, nullptr, 0, nullptr, nullptr);
+    }
+    std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0)
+        WideCharToMultiByte(cp, flags, text.data(), wlen, out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+MD5Digest MD5OfText(const std::wstring& text) {
+    const std::string bytes = TextBytesForDigest(text);
+    // Bytes after an embedded NUL are not part of the text, as for C strings.
+    return MD5OfText(bytes.c_str());
+}

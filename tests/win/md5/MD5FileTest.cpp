@@ -1,0 +1,148 @@
+// Digests of real files through the Win32 layer, compared with digests
+// computed independently in memory.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <winioctl.h>
+
+#include <string>
+#include <vector>
+
+#include "md5/MD5File.h"
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        wchar_t base[MAX_PATH];
+        GetTempPathW(MAX_PATH, base);
+        path_ = std::wstring(base) + L"qs_md5_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
+                std::to_wstring(GetTickCount());
+        CreateDirectoryW(path_.c_str(), nullptr);
+    }
+    ~TempDir() {
+        for (const auto& f : files_)
+            DeleteFileW(f.c_str());
+        RemoveDirectoryW(path_.c_str());
+    }
+    std::wstring File(const std::wstring& name, const std::string& content) {
+        std::wstring p = path_ + L"\\" + name;
+        HANDLE h = CreateFileW(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD n = 0;
+        if (!content.empty())
+            WriteFile(h, content.data(), DWORD(content.size()), &n, nullptr);
+        CloseHandle(h);
+        files_.push_back(p);
+        return p;
+    }
+    std::wstring Path(const std::wstring& name) {
+        files_.push_back(path_ + L"\\" + name);
+        return files_.back();
+    }
+
+private:
+    std::wstring path_;
+    std::vector<std::wstring> files_;
+};
+
+std::string Hex(const std::optional<MD5Digest>& d) { return d ? MD5ToHex(*d) : "unreadable"; }
+
+TEST(MD5OfFile, DigestsMatchInMemoryDigests) {
+    TempDir dir;
+    std::string big(3 * (1 << 20) + 17, '\0'); // spans several read blocks
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7 + (i >> 12));
+    struct Case {
+        std::wstring name;
+        std::string content;
+    } cases[] = {
+        {L"empty.bin", ""},
+        {L"hello.txt", "hello world"},
+        {L"big.bin", big},
+        {L"\u65e5\u672c\u8a9e \u0416.txt", "non-latin name"},
+    };
+    for (const auto& c : cases) {
+        const std::wstring p = dir.File(c.name, c.content);
+        EXPECT_EQ(Hex(MD5OfFile(p)), MD5ToHex(MD5OfBuffer(c.content.data(), c.content.size())))
+            << c.content.size() << " bytes";
+    }
+}
+
+TEST(MD5OfFile, UnreadableAndMissingFilesAreReported) {
+    TempDir dir;
+    const std::wstring p = dir.File(L"locked.bin", "secret");
+    {
+        HANDLE lock = CreateFileW(p.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+        EXPECT_FALSE(MD5OfFile(p).has_value());
+        CloseHandle(lock);
+    }
+    EXPECT_EQ(Hex(MD5OfFile(p)), MD5ToHex(MD5OfText("secret")));
+    EXPECT_FALSE(MD5OfFile(dir.Path(L"missing.bin")).has_value());
+}
+
+TEST(MD5OfFile, FileOpenForWritingWithReadSharing) {
+    TempDir dir;
+    const std::wstring p = dir.File(L"log.txt", "");
+    HANDLE writer = CreateFileW(p.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    DWORD n;
+    WriteFile(writer, "abc", 3, &n, nullptr);
+    FlushFileBuffers(writer);
+    EXPECT_EQ(Hex(MD5OfFile(p)), "900150983cd24fb0d6963f7d28e17f72");
+    CloseHandle(writer);
+}
+
+// A sparse file above 4 GiB: one marker byte near the end, zeros elsewhere.
+// The expected digest is computed by streaming the same bytes in memory.
+TEST(MD5OfFile, SparseFileAboveFourGiB) {
+    TempDir dir;
+    const std::wstring p = dir.Path(L"sparse.bin");
+    const uint64_t size = (uint64_t(1) << 32) + 4096 + 3;
+    HANDLE h = CreateFileW(p.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD ret;
+    DeviceIoControl(h, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &ret, nullptr);
+    LARGE_INTEGER pos;
+    pos.QuadPart = LONGLONG(size - 1);
+    ASSERT_TRUE(SetFilePointerEx(h, pos, nullptr, FILE_BEGIN));
+    DWORD n;
+    ASSERT_TRUE(WriteFile(h, "Q", 1, &n, nullptr));
+    CloseHandle(h);
+
+    MD5Context ctx;
+    MD5Init(ctx);
+    std::vector<uint8_t> zeros(1 << 20, 0);
+    uint64_t left = size - 1;
+    while (left) {
+        const uint32_t k = uint32_t(left < zeros.size() ? left : zeros.size());
+        MD5Update(ctx, zeros.data(), k);
+        left -= k;
+    }
+    MD5Update(ctx, "Q", 1);
+    MD5Digest expected;
+    MD5Final(ctx, expected);
+
+    EXPECT_EQ(Hex(MD5OfFile(p)), MD5ToHex(expected));
+}
+
+TEST(TextBytesForDigest, AnsiWhenRepresentableElseUtf8) {
+    // The test prefix runs with the default Western code page (1252).
+    ASSERT_EQ(GetACP(), 1252u);
+    EXPECT_EQ(TextBytesForDigest(L"hello world"), "hello world");
+    EXPECT_EQ(TextBytesForDigest(L"caf\u00e9"), "caf\xe9");
+    EXPECT_EQ(TextBytesForDigest(L"\u65e5\u672c"), "\xe6\x97\xa5\xe6\x9c\xac");
+    EXPECT_EQ(TextBytesForDigest(L""), "");
+    EXPECT_EQ(MD5ToHex(MD5OfText(std::wstring(L"hello world"))),
+              "5eb63bbbe01eeed093cb22bb8f5acdc3");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

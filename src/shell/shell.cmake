@@ -1,0 +1,2 @@
+# Shell integration and the update check.
+quill_portable(${CMAKE_CURRENT_LIST_DIR}/UpdateVerdict.cpp)

@@ -1,0 +1,30 @@
+// The text of one Folder Scan entry. Portable: the Win32 scan gathers the
+// facts, this builds the lines.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "md5/MD5.h"
+
+// Language texts that label the lines of an entry.
+struct ScanEntryLabels {
+    std::wstring name;       // lng35
+    std::wstring size;       // lng36
+    std::wstring publisher;  // lng37
+    std::wstring digest;     // lng38
+    std::wstring unreadable; // lng43
+};
+
+struct ScanEntryFacts {
+    std::wstring shownName;                // the file name alone or its full path
+    uint64_t size = 0;                     // bytes
+    std::optional<std::wstring> publisher; // present only when publishers are listed
+    std::optional<MD5Digest> digest;       // empty when the file could not be read
+};
+
+// Three or four lines, each ended by CR LF: name, size, optional publisher,
+// digest. An unreadable file says so on its digest line instead of showing
+// the digest of no data, which would pass for an empty file.
+std::wstring ScanEntryText(const ScanEntryLabels& labels, const ScanEntryFacts& facts);

@@ -1,0 +1,1 @@
+quill_portable(FolderScanEntry.cpp)

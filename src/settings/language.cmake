@@ -1,0 +1,1 @@
+quill_portable(${CMAKE_CURRENT_LIST_DIR}/LanguageIni.cpp)

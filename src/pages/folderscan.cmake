@@ -1,1 +1,2 @@
 quill_portable(FolderScanEntry.cpp)
+quill_win32(FolderScanWalk.cpp)

@@ -1,0 +1,190 @@
+// TForm1: the main window with its six pages, menu, link and status bar, and
+// the program-wide state owned by this unit.
+//
+// Page code reaches the controls as public members (Form1->Edit1->Text(),
+// Form1->Memo1->Lines().Add(...)). Handlers of later features are declared
+// here and defined in their feature's own file; until then their empty
+// definitions sit in Unit1_Pending.cpp.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/ComCtrls.h"
+#include "ui/Dialogs.h"
+#include "ui/ExtCtrls.h"
+#include "ui/Forms.h"
+#include "ui/Menus.h"
+#include "ui/StdCtrls.h"
+
+// The current language's texts lng1..lng118: LanguageTexts[n] for lngN
+// (index 0 unused). Empty until a language file is loaded.
+inline constexpr int LanguageTextCount = 118;
+extern std::array<std::wstring, LanguageTextCount + 1> LanguageTexts;
+// lngN, checked: lng(5) is LanguageTexts[5].
+const std::wstring& lng(int n);
+
+// Translator credit lines: filled by LoadTranslators during FormCreate,
+// appended to the About credits and released by the first FormShow.
+extern std::vector<std::wstring> Translators;
+
+// True while a folder scan runs.
+extern bool ScanRunning;
+
+// Folder of the running executable, with a trailing backslash.
+std::wstring ApplicationFolder();
+
+class TForm1 : public TForm {
+public:
+    explicit TForm1(TComponent* AOwner);
+    std::wstring ClassName() const override { return L"TForm1"; }
+
+    // Outside the pages.
+    TBevel* Bevel1 = nullptr;
+    TLabel* Label17 = nullptr;
+    TPageControl* PageControl1 = nullptr;
+    TStatusBar* StatusBar1 = nullptr;
+    TOpenDialog* OpenDialog1 = nullptr;
+    TSaveDialog* SaveDialog1 = nullptr;
+
+    // Page 0, File Hash.
+    TTabSheet* TabSheet1 = nullptr;
+    TLabel* Label1 = nullptr;
+    TEdit* Edit1 = nullptr;
+    TBitBtn* BitBtn2 = nullptr;
+    TMemo* Memo1 = nullptr;
+    TBitBtn* BitBtn1 = nullptr;
+    TBitBtn* BitBtn12 = nullptr;
+    // Page 1, Folder Scan.
+    TTabSheet* TabSheet4 = nullptr;
+    TLabel* Label4 = nullptr;
+    TLabel* Label5 = nullptr;
+    TEdit* Edit5 = nullptr;
+    TBitBtn* BitBtn5 = nullptr;
+    TEdit* Edit6 = nullptr;
+    TBitBtn* BitBtn11 = nullptr;
+    TBitBtn* BitBtn13 = nullptr;
+    TBitBtn* BitBtn6 = nullptr;
+    TMemo* Memo2 = nullptr;
+    TLabel* Label15 = nullptr;
+    // Page 2, String Hash.
+    TTabSheet* TabSheet2 = nullptr;
+    TLabel* Label2 = nullptr;
+    TEdit* Edit3 = nullptr;
+    TBitBtn* BitBtn4 = nullptr;
+    TLabel* Label3 = nullptr;
+    TEdit* Edit2 = nullptr;
+    // Page 3, Compare Hash.
+    TTabSheet* TabSheet3 = nullptr;
+    TLabel* Label9 = nullptr;
+    TEdit* Edit4 = nullptr;
+    TBitBtn* BitBtn3 = nullptr;
+    TLabel* Label10 = nullptr;
+    TEdit* Edit7 = nullptr;
+    TBitBtn* BitBtn7 = nullptr;
+    TImage* Image1 = nullptr;
+    TImage* Image3 = nullptr;
+    TLabel* Label11 = nullptr;
+    // Page 4, Compare File.
+    TTabSheet* TabSheet6 = nullptr;
+    TLabel* Label12 = nullptr;
+    TEdit* Edit8 = nullptr;
+    TBitBtn* BitBtn8 = nullptr;
+    TLabel* Label13 = nullptr;
+    TEdit* Edit9 = nullptr;
+    TBitBtn* BitBtn9 = nullptr;
+    TBitBtn* BitBtn10 = nullptr;
+    TImage* Image2 = nullptr;
+    TImage* Image4 = nullptr;
+    TLabel* Label14 = nullptr;
+    // Page 5, Settings.
+    TTabSheet* TabSheet5 = nullptr;
+    TLabel* Label6 = nullptr;
+    TCheckBox* CheckBox1 = nullptr;
+    TCheckBox* CheckBox5 = nullptr;
+    TLabel* Label7 = nullptr;
+    TCheckBox* CheckBox2 = nullptr;
+    TCheckBox* CheckBox3 = nullptr;
+    TCheckBox* CheckBox4 = nullptr;
+    TLabel* Label8 = nullptr;
+    TComboBox* cb = nullptr;
+
+    // Main menu.
+    TMainMenu* MainMenu1 = nullptr;
+    TMenuItem* File1 = nullptr;
+    TMenuItem* Radme1 = nullptr;
+    TMenuItem* Eula1 = nullptr;
+    TMenuItem* N3 = nullptr;
+    TMenuItem* Exit1 = nullptr;
+    TMenuItem* Resources1 = nullptr;
+    TMenuItem* HomePage1 = nullptr;
+    TMenuItem* Products1 = nullptr;
+    TMenuItem* Services1 = nullptr;
+    TMenuItem* Help1 = nullptr;
+    TMenuItem* FAQs1 = nullptr;
+    TMenuItem* N1 = nullptr;
+    TMenuItem* Info1 = nullptr;
+    TMenuItem* CheckforUpdates1 = nullptr;
+
+    // Window events and the application-wide message hook (Unit1.cpp).
+    void FormCreate(TObject* Sender);
+    void FormShow(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void Exit1Click(TObject* Sender);
+    void AppMessage(MSG& Msg, bool& Handled);
+
+    // Ends the process at once (File, Exit); tests replace it.
+    std::function<void()> Halt;
+
+    // File Hash page.
+    void BitBtn1Click(TObject* Sender);
+    void BitBtn2Click(TObject* Sender);
+    void BitBtn12Click(TObject* Sender);
+    // String Hash page.
+    void BitBtn4Click(TObject* Sender);
+    // Compare Hash and Compare File pages.
+    void BitBtn3Click(TObject* Sender);
+    void BitBtn7Click(TObject* Sender);
+    void BitBtn8Click(TObject* Sender);
+    void BitBtn9Click(TObject* Sender);
+    void BitBtn10Click(TObject* Sender);
+    // Folder Scan page.
+    void BitBtn5Click(TObject* Sender);
+    void BitBtn6Click(TObject* Sender);
+    void BitBtn11Click(TObject* Sender);
+    void BitBtn13Click(TObject* Sender);
+    // Settings page.
+    void CheckBox1Click(TObject* Sender);
+    void CheckBox5Click(TObject* Sender);
+    void cbChange(TObject* Sender);
+    // Menus and the link.
+    void Radme1Click(TObject* Sender);
+    void Eula1Click(TObject* Sender);
+    void FAQs1Click(TObject* Sender);
+    void HomePage1Click(TObject* Sender);
+    void Products1Click(TObject* Sender);
+    void Services1Click(TObject* Sender);
+    void Info1Click(TObject* Sender);
+    void CheckforUpdates1Click(TObject* Sender);
+    void Label17Click(TObject* Sender);
+
+    // Settings and languages.
+    void LoadTranslators();
+    void LoadSettings();
+    void SaveSettings();
+    void SelectLanguage(const std::wstring& language);
+
+private:
+    void CreateControls();
+    void CreatePages();
+    void CreateMenu();
+    void WireEvents();
+    bool shown_ = false;
+};
+
+extern TForm1* Form1;
+
+// The command line as the runtime splits it, without the program name.
+std::vector<std::wstring> CommandLineArguments();

@@ -1,0 +1,82 @@
+// Page control with tab sheets, and the status bar.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/Control.h"
+
+class TPageControl;
+
+// One page; its controls are placed in its own coordinates.
+class TTabSheet : public TWinControl {
+public:
+    explicit TTabSheet(TComponent* AOwner);
+    std::wstring ClassName() const override { return L"TTabSheet"; }
+    TPageControl* PageControl() const { return pageControl_; }
+    void SetPageControl(TPageControl* pageControl);
+    int PageIndex() const;
+    void SetText(const std::wstring& text) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+
+private:
+    TPageControl* pageControl_ = nullptr;
+};
+
+// Tabs over SysTabControl32; the active page is shown in the display area.
+class TPageControl : public TWinControl {
+public:
+    explicit TPageControl(TComponent* AOwner);
+    std::wstring ClassName() const override { return L"TPageControl"; }
+    void GetProperties(TPropList& props) override;
+
+    int PageCount() const { return static_cast<int>(pages_.size()); }
+    TTabSheet* Pages(int index) const { return pages_.at(index); }
+    int ActivePageIndex() const { return activeIndex_; }
+    void SetActivePageIndex(int index);
+    TTabSheet* ActivePage() const;
+    int TabHeight() const { return tabHeight_; }
+    void SetTabHeight(int height);
+    TNotifyEvent OnChange;
+    void SetBounds(int left, int top, int width, int height) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void CreateWindowHandle() override;
+    void WndProc(TMessage& msg) override;
+
+private:
+    friend class TTabSheet;
+    void InsertPage(TTabSheet* page);
+    void RemovePage(TTabSheet* page);
+    void UpdateTab(TTabSheet* page);
+    void PlacePages();
+    std::vector<TTabSheet*> pages_;
+    int activeIndex_ = -1;
+    int tabHeight_ = 0;
+};
+
+struct TStatusPanel {
+    std::wstring Text;
+    int Width = 50;
+};
+
+class TStatusBar : public TWinControl {
+public:
+    explicit TStatusBar(TComponent* AOwner);
+    std::wstring ClassName() const override { return L"TStatusBar"; }
+    void AddPanel(int width, const std::wstring& text);
+    int PanelCount() const { return static_cast<int>(panels_.size()); }
+    std::wstring PanelText(int index) const { return panels_.at(index).Text; }
+    void SetPanelText(int index, const std::wstring& text);
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void CreateWindowHandle() override;
+
+private:
+    void UpdatePanels();
+    std::vector<TStatusPanel> panels_;
+};

@@ -1,0 +1,167 @@
+// TControl and TWinControl: every control of the framework has a window.
+//
+// Each message of a control's window passes its WindowProc first. WindowProc
+// starts as the control's own WndProc; the skin engine saves it, installs its
+// own and calls the saved one to pass a message on. The window procedure
+// finds the control through the window property named by the control atom
+// (ui/WindowClass.h).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/Component.h"
+#include "ui/Font.h"
+
+class TWinControl;
+class TForm;
+
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* AOwner);
+    ~TControl() override;
+    std::wstring ClassName() const override { return L"TControl"; }
+    void GetProperties(TPropList& props) override;
+
+    TWinControl* Parent() const { return parent_; }
+    virtual void SetParent(TWinControl* parent);
+
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    virtual void SetBounds(int left, int top, int width, int height);
+
+    bool Visible() const { return visible_; }
+    virtual void SetVisible(bool visible);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    bool Enabled() const { return enabled_; }
+    virtual void SetEnabled(bool enabled);
+
+    // Caption and Text are the same window text.
+    virtual std::wstring Text() const { return text_; }
+    virtual void SetText(const std::wstring& text);
+    std::wstring Caption() const { return Text(); }
+    void SetCaption(const std::wstring& caption) { SetText(caption); }
+
+    TFont& Font() { return *font_; }
+    const TFont& Font() const { return *font_; }
+    TColor Color() const { return color_; }
+    virtual void SetColor(TColor color);
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor cursor) { cursor_ = cursor; }
+
+    TNotifyEvent OnClick;
+    virtual void Click();
+
+    // Replaceable message handler; see the file comment.
+    TWndMethod WindowProc;
+    // Sends a message through WindowProc (no window needed).
+    LRESULT Perform(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    // The form this control is placed on (itself for a form).
+    TForm* ParentForm() const;
+
+protected:
+    virtual void WndProc(TMessage& msg);
+    virtual void FontChanged() {}
+    virtual void ColorChanged() {}
+
+    std::wstring text_;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool visible_ = true;
+    bool enabled_ = true;
+    TColor color_ = clBtnFace;
+
+private:
+    TWinControl* parent_ = nullptr;
+    std::unique_ptr<TFont> font_;
+    TCursor cursor_ = crDefault;
+};
+
+// What CreateWnd needs to make the window.
+struct TCreateParams {
+    std::wstring WinClassName;           // registered under this name
+    const wchar_t* SystemClass = nullptr; // superclassed system class, or own class
+    UINT ClassStyle = CS_DBLCLKS;
+    DWORD Style = 0;
+    DWORD ExStyle = 0;
+    int X = 0, Y = 0, Width = 0, Height = 0;
+    HWND WndParent = nullptr;
+};
+
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* AOwner);
+    ~TWinControl() override;
+    std::wstring ClassName() const override { return L"TWinControl"; }
+    void GetProperties(TPropList& props) override;
+
+    // The window; created on first use when the parent chain has windows.
+    HWND Handle();
+    bool HandleAllocated() const { return handle_ != nullptr; }
+    void HandleNeeded() { Handle(); }
+
+    // Child controls in tab order.
+    const std::vector<TControl*>& Controls() const { return controls_; }
+    int ControlCount() const { return static_cast<int>(controls_.size()); }
+    int TabOrder() const;
+    void SetTabOrder(int order);
+    bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool tabStop);
+
+    bool CanFocus() const;
+    bool Focused() const;
+    virtual void SetFocus();
+    // Every focusable descendant in tab order (depth first).
+    void GetTabOrderList(std::vector<TWinControl*>& list);
+
+    void SetParent(TWinControl* parent) override;
+    void SetBounds(int left, int top, int width, int height) override;
+    void SetVisible(bool visible) override;
+    void SetEnabled(bool enabled) override;
+    std::wstring Text() const override;
+    void SetText(const std::wstring& text) override;
+    void SetColor(TColor color) override;
+    // Destroys and re-creates the window (CM_RECREATEWND).
+    void RecreateWnd();
+    void Invalidate();
+
+    // The procedure the window had before the framework: the system class's
+    // procedure for a superclassed control, DefWindowProc otherwise.
+    WNDPROC DefWndProc() const { return defWndProc_; }
+
+protected:
+    virtual void CreateParams(TCreateParams& params);
+    virtual void CreateWnd();
+    // Called once the window exists: apply what the window does not store.
+    virtual void CreateWindowHandle() {}
+    void DestroyHandle();
+    void WndProc(TMessage& msg) override;
+    void DefaultHandler(TMessage& msg);
+    void FontChanged() override;
+    // Brush and colours for WM_CTLCOLOR* reflected to this control.
+    virtual LRESULT ColorMessage(HDC dc);
+    HBRUSH Brush();
+    // Parent's client size and position for the window; forms override.
+    bool TextStoredInWindow() const { return handle_ != nullptr; }
+
+private:
+    friend struct WindowRouter;
+    void InsertControl(TControl* c);
+    void RemoveControl(TControl* c);
+    void UpdateZOrder();
+    void MouseMove();
+    bool ReflectToChild(TMessage& msg);
+
+    HWND handle_ = nullptr;
+    WNDPROC defWndProc_ = DefWindowProcW;
+    std::vector<TControl*> controls_;
+    bool tabStop_ = false;
+    bool mouseInside_ = false;
+    ui::BrushHandle brush_;
+    TColor brushColor_ = 0;
+    friend class TControl;
+};

@@ -1,0 +1,74 @@
+// TForm: a top-level window owned by the application window.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "ui/Application.h"
+#include "ui/Control.h"
+
+class TMainMenu;
+
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+enum TPosition { poDesigned, poScreenCenter };
+
+inline constexpr int mrNone = 0;
+inline constexpr int mrOk = IDOK;
+inline constexpr int mrCancel = IDCANCEL;
+
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* AOwner);
+    ~TForm() override;
+    std::wstring ClassName() const override { return L"TForm"; }
+    void GetProperties(TPropList& props) override;
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+    std::function<void(TObject* Sender, TCloseAction& Action)> OnClose;
+
+    // Set before the window is created (in the constructor).
+    TFormBorderStyle BorderStyle = bsSizeable;
+    bool BorderIconMinimize = true;
+    bool BorderIconMaximize = true;
+    TPosition Position = poDesigned;
+
+    int ClientWidth() const { return clientWidth_; }
+    int ClientHeight() const { return clientHeight_; }
+    void SetClientSize(int width, int height);
+
+    TMainMenu* Menu() const { return menu_; }
+    void SetMenu(TMainMenu* menu);
+
+    void SetVisible(bool visible) override;
+    // Runs OnClose; the main form ends the application, others hide.
+    void Close();
+    // Shows the form with every other form disabled until it closes.
+    int ShowModal();
+    int ModalResult = mrNone;
+
+    TWinControl* ActiveControl() const { return activeControl_; }
+    // Moves the focus to the next (or previous) control in tab order.
+    void SelectNext(TWinControl* current, bool forward);
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void CreateWindowHandle() override;
+    void WndProc(TMessage& msg) override;
+    virtual void DoCreate();
+    virtual void DoShow();
+
+private:
+    friend class TApplication;
+    friend class TWinControl;
+    void FocusChanged(TWinControl* control);
+    void ApplyClientSize();
+    void Center();
+    int clientWidth_ = 0;
+    int clientHeight_ = 0;
+    bool centered_ = false;
+    TMainMenu* menu_ = nullptr;
+    TWinControl* activeControl_ = nullptr;
+    bool modal_ = false;
+};

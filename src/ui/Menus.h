@@ -1,0 +1,92 @@
+// Main menu and popup menus. Item captions can be changed at any time (the
+// language switch does); the form is told with CM_MENUCHANGED.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/Component.h"
+#include "ui/Handles.h"
+
+class TMenu;
+
+class TMenuItem : public TComponent {
+public:
+    explicit TMenuItem(TComponent* AOwner);
+    ~TMenuItem() override;
+    std::wstring ClassName() const override { return L"TMenuItem"; }
+    void GetProperties(TPropList& props) override;
+
+    const std::wstring& Caption() const { return caption_; }
+    // "-" makes a separator.
+    void SetCaption(const std::wstring& caption);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+
+    void Add(TMenuItem* item);
+    int Count() const { return static_cast<int>(items_.size()); }
+    TMenuItem* Items(int index) const { return items_.at(index); }
+    TMenuItem* Parent() const { return parent_; }
+    UINT Command() const { return command_; }
+    HMENU SubMenuHandle() const { return subMenu_.get(); }
+
+    TNotifyEvent OnClick;
+    void Click();
+
+private:
+    friend class TMenu;
+    void AppendTo(HMENU menu);
+    void Changed();
+    TMenu* Menu() const;
+    std::wstring caption_;
+    bool enabled_ = true;
+    std::vector<TMenuItem*> items_;
+    TMenuItem* parent_ = nullptr;
+    TMenu* menu_ = nullptr; // set on top-level items
+    UINT command_;
+    HMENU parentMenu_ = nullptr; // borrowed: the menu this item sits in
+    ui::MenuHandle subMenu_;
+};
+
+class TMenu : public TComponent {
+public:
+    explicit TMenu(TComponent* AOwner);
+    // The invisible root; top-level entries are its Items.
+    TMenuItem& Items() { return root_; }
+    const TMenuItem& Items() const { return root_; }
+    HMENU Handle();
+    // The item with this command id anywhere in the menu, or nullptr.
+    TMenuItem* FindItem(UINT command) const;
+    // Rebuilds the menu handle from the items.
+    void Rebuild();
+
+protected:
+    friend class TMenuItem;
+    virtual HMENU NewMenu() const = 0;
+    virtual void Changed() {}
+    ui::MenuHandle handle_;
+
+private:
+    TMenuItem root_{nullptr};
+};
+
+class TMainMenu : public TMenu {
+public:
+    explicit TMainMenu(TComponent* AOwner) : TMenu(AOwner) {}
+    std::wstring ClassName() const override { return L"TMainMenu"; }
+
+protected:
+    HMENU NewMenu() const override { return CreateMenu(); }
+    void Changed() override;
+};
+
+class TPopupMenu : public TMenu {
+public:
+    explicit TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
+    std::wstring ClassName() const override { return L"TPopupMenu"; }
+    // Tracks the menu at a screen point and runs the chosen item's OnClick.
+    void Popup(int x, int y);
+
+protected:
+    HMENU NewMenu() const override { return CreatePopupMenu(); }
+};

@@ -1,0 +1,154 @@
+// Standard controls over the system's STATIC, EDIT, BUTTON and COMBOBOX classes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/Control.h"
+
+// Text label (STATIC); its background is the parent's colour.
+class TLabel : public TWinControl {
+public:
+    explicit TLabel(TComponent* AOwner);
+    std::wstring ClassName() const override { return L"TLabel"; }
+    void GetProperties(TPropList& props) override;
+    // Sizes the label to its text (on by default, as for a designed label).
+    bool AutoSize = true;
+    void SetText(const std::wstring& text) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void CreateWindowHandle() override;
+    void WndProc(TMessage& msg) override;
+    LRESULT ColorMessage(HDC dc) override;
+    void FontChanged() override;
+
+private:
+    void AdjustSize();
+};
+
+class TCustomEdit : public TWinControl {
+public:
+    explicit TCustomEdit(TComponent* AOwner);
+    void GetProperties(TPropList& props) override;
+    TNotifyEvent OnChange;
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool readOnly);
+    void SelectAll();
+
+protected:
+    void CreateWindowHandle() override;
+    void WndProc(TMessage& msg) override;
+    bool readOnly_ = false;
+};
+
+// One-line text box.
+class TEdit : public TCustomEdit {
+public:
+    explicit TEdit(TComponent* AOwner);
+    std::wstring ClassName() const override { return L"TEdit"; }
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+};
+
+class TMemo;
+
+// Line access of a memo; each added line ends with a line break.
+class TMemoLines {
+public:
+    explicit TMemoLines(TMemo& memo) : memo_(memo) {}
+    void Clear();
+    // Appends at the end without rewriting the text: costs the same for the
+    // 50,000th line as for the first.
+    void Add(const std::wstring& line);
+    int Count() const;
+    std::wstring operator[](int index) const;
+    std::wstring Text() const;
+    void SetText(const std::wstring& text);
+
+private:
+    TMemo& memo_;
+};
+
+// Multi-line text box with both scroll bars.
+class TMemo : public TCustomEdit {
+public:
+    explicit TMemo(TComponent* AOwner);
+    std::wstring ClassName() const override { return L"TMemo"; }
+    TMemoLines& Lines() { return lines_; }
+    // Inserts text at the end (selection moved there, then replaced).
+    void Append(const std::wstring& text);
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void CreateWindowHandle() override;
+
+private:
+    TMemoLines lines_{*this};
+};
+
+// Push button; OnClick on BN_CLICKED.
+class TButton : public TWinControl {
+public:
+    explicit TButton(TComponent* AOwner);
+    std::wstring ClassName() const override { return L"TButton"; }
+    void GetProperties(TPropList& props) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void WndProc(TMessage& msg) override;
+};
+
+// Button of the glyph-button family; no glyphs are used by this program.
+class TBitBtn : public TButton {
+public:
+    explicit TBitBtn(TComponent* AOwner);
+    std::wstring ClassName() const override { return L"TBitBtn"; }
+    void GetProperties(TPropList& props) override;
+};
+
+class TCheckBox : public TWinControl {
+public:
+    explicit TCheckBox(TComponent* AOwner);
+    std::wstring ClassName() const override { return L"TCheckBox"; }
+    void GetProperties(TPropList& props) override;
+    bool Checked() const { return checked_; }
+    // Runs OnClick when the state changes, whether the user or the program set it.
+    void SetChecked(bool checked);
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void CreateWindowHandle() override;
+    void WndProc(TMessage& msg) override;
+    LRESULT ColorMessage(HDC dc) override;
+
+private:
+    bool checked_ = false;
+};
+
+// Editable combo box with a drop-down list. OnChange runs on every change of
+// the typed text and when an item is picked.
+class TComboBox : public TWinControl {
+public:
+    explicit TComboBox(TComponent* AOwner);
+    std::wstring ClassName() const override { return L"TComboBox"; }
+    void GetProperties(TPropList& props) override;
+    TNotifyEvent OnChange;
+
+    const std::vector<std::wstring>& Items() const { return items_; }
+    void ClearItems();
+    void AddItem(const std::wstring& item);
+    int IndexOfItem(const std::wstring& item) const; // case-insensitive, -1 when absent
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void CreateWindowHandle() override;
+    void WndProc(TMessage& msg) override;
+
+private:
+    std::vector<std::wstring> items_;
+    int itemIndex_ = -1;
+};

@@ -1,2 +1,3 @@
 # Shell integration and the update check.
 quill_portable(${CMAKE_CURRENT_LIST_DIR}/UpdateVerdict.cpp)
+quill_win32(${CMAKE_CURRENT_LIST_DIR}/UpdateCheck.cpp)

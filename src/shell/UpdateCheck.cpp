@@ -1,0 +1,112 @@
+#include "shell/UpdateCheck.h"
+
+#include <wininet.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "shell/UpdateVerdict.h"
+#include "ui/Handles.h"
+
+std::atomic<bool> UpdateBusy{false};
+
+namespace {
+
+constexpr wchar_t kDefaultUpdateAddress[] =
+    L"https://download.velmora.example/updates/quillsum/version.ini";
+
+struct InternetHandleTraits {
+    using handle_type = HINTERNET;
+    static handle_type invalid() { return nullptr; }
+    static void close(handle_type h) { InternetCloseHandle(h); }
+};
+using InternetHandle = ui::UniqueHandle<InternetHandleTraits>;
+
+UpdateVerdict Fetch(const UpdateCheckState& check) {
+    InternetHandle root(
+        InternetOpenW(L"Velmora Update Check", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+    if (!root)
+        return UpdateVerdict::Unreachable;
+    // Always from the server, never into the cache, and a redirection is an
+    // answer of its own (not 200), not something to follow.
+    const DWORD flags =
+        INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_AUTO_REDIRECT;
+    InternetHandle request(
+        InternetOpenUrlW(root.get(), check.address.c_str(), nullptr, 0, flags, 0));
+    if (!request)
+        return UpdateVerdict::Unreachable;
+
+    wchar_t status[10] = {};
+    DWORD statusSize = sizeof status;
+    if (!HttpQueryInfoW(request.get(), HTTP_QUERY_STATUS_CODE, status, &statusSize, nullptr) ||
+        std::wstring_view(status) != L"200")
+        return UpdateVerdict::BadStatus;
+
+    std::string body;
+    char piece[1024];
+    DWORD got = 0;
+    while (InternetReadFile(request.get(), piece, sizeof piece, &got) && got > 0)
+        body.append(piece, got);
+    return PublishedVersionDiffers(body, check.currentVersion) ? UpdateVerdict::OtherVersion
+                                                              : UpdateVerdict::NoOtherVersion;
+}
+
+} // namespace
+
+std::wstring UpdateAddress() {
+    wchar_t buffer[2048];
+    DWORD n = GetEnvironmentVariableW(L"QUILLSUM_UPDATE_URL", buffer, 2048);
+    if (n > 0 && n < 2048)
+        return std::wstring(buffer, n);
+    return kDefaultUpdateAddress;
+}
+
+DWORD WINAPI UpdateCheckWorker(LPVOID param) {
+    std::unique_ptr<std::shared_ptr<UpdateCheckState>> holder(
+        static_cast<std::shared_ptr<UpdateCheckState>*>(param));
+    std::shared_ptr<UpdateCheckState> check = *holder;
+    UpdateVerdict verdict = UpdateVerdict::Unreachable;
+    try {
+        verdict = Fetch(*check);
+    } catch (...) {
+        // Nothing may unwind into the system's thread start; running out of
+        // memory while reading counts as not having reached the file.
+    }
+    check->UpdateResult.store(verdict, std::memory_order_release);
+    return 0;
+}
+
+std::optional<UpdateVerdict> RunUpdateCheck(const std::wstring& address,
+                                            const std::string& currentVersion, DWORD waitMs,
+                                            const std::function<void()>& pumpMessages) {
+    bool idle = false;
+    if (!UpdateBusy.compare_exchange_strong(idle, true))
+        return std::nullopt;
+    struct ClearBusy {
+        ~ClearBusy() { UpdateBusy.store(false); }
+    } clearBusy;
+
+    auto check = std::make_shared<UpdateCheckState>();
+    check->address = address;
+    check->currentVersion = currentVersion;
+    auto param = std::make_unique<std::shared_ptr<UpdateCheckState>>(check);
+    ui::KernelHandle worker(CreateThread(nullptr, 0, UpdateCheckWorker, param.get(), 0, nullptr));
+    if (!worker)
+        return UpdateVerdict::NoThread;
+    param.release(); // the worker owns it now
+
+    // Wake on the worker's end or on input, at least every 100 ms, until the
+    // deadline; the worker is left running (and keeps its state) if it is late.
+    const DWORD start = GetTickCount();
+    HANDLE h = worker.get();
+    while (WaitForSingleObject(h, 0) == WAIT_TIMEOUT) {
+        DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= waitMs)
+            break;
+        MsgWaitForMultipleObjects(1, &h, FALSE, std::min<DWORD>(100, waitMs - elapsed),
+                                  QS_ALLINPUT);
+        if (pumpMessages)
+            pumpMessages();
+    }
+    return check->UpdateResult.load(std::memory_order_acquire);
+}

@@ -1,0 +1,70 @@
+#include "skin/data/SkinObjectSet.h"
+
+#include "skin/data/QuickIni.h"
+#include "skin/data/SkinBuilder.h"
+#include "skin/data/SkinReader.h"
+
+namespace skin {
+
+TSkinObjects::TSkinObjects()
+    : Left(std::make_unique<TDataSkinBorder>("Left")),
+      Right(std::make_unique<TDataSkinBorder>("Right")),
+      Top(std::make_unique<TDataSkinBorder>("Top")),
+      Bottom(std::make_unique<TDataSkinBorder>("Bottom")),
+      Buttons(std::make_unique<TDataSkinButton>("Buttons")),
+      Title(std::make_unique<TDataSkinTitle>("Title")) {
+    CustomColours.fill(0xFFFFFF);
+}
+
+TSkinObjects::~TSkinObjects() = default;
+
+void TSkinObjects::Build(const TQuickIni& ini, const TSkinReader& reader,
+                         const TSystemInfo& system) {
+    SkinBuilder(*this, ini, reader, system).Run();
+}
+
+bool TSkinObjects::Load(std::span<const uint8_t> skinImage, const TSystemInfo& system,
+                        std::string& error) {
+    loaded_ = false;
+    TSkinReader reader;
+    if (!reader.Open(skinImage)) {
+        error = reader.Error();
+        return false;
+    }
+    std::vector<uint8_t> description;
+    reader.ExtractFirstMatch(".ini", description);
+    TQuickIni ini;
+    ini.LoadFromStream(description);
+    Build(ini, reader, system);
+    error.clear();
+    return true;
+}
+
+std::vector<const TDataSkinObject*> TSkinObjects::AllObjects() const {
+    const TDataSkinObject* ordered[] = {
+        Left.get(), Right.get(), Top.get(), Bottom.get(), Buttons.get(), Title.get(),
+        Progress.get(), ProgressChunk.get(), MenuBar.get(), GroupBoxEdge.get(), GroupBox.get(),
+        Tabs.get(), StatusBarEdges.get(), TabPane.get(), ToolBars.get(), ComboButton.get(),
+        SunkEdge.get(), ExtraImages.get(), Headerbar.get(), MenuItem.get(), MenuBackground.get(),
+        Scrollbar.get(), HorzScroll.get(), VertScroll.get(), HorzScrollThumb.get(),
+        VertScrollThumb.get(), ThumbHorz.get(), ThumbVert.get(), ThumbLeft.get(), ThumbRight.get(),
+        ThumbUp.get(), ThumbDown.get(), UpDownHorz.get(), UpDownVert.get(), Track.get(),
+        TrackVert.get(), Toolbar.get(), ComboxArrow.get(),
+    };
+    std::vector<const TDataSkinObject*> all;
+    for (const TDataSkinObject* o : ordered)
+        if (o)
+            all.push_back(o);
+    for (const auto& b : CaptionButtons)
+        all.push_back(b.get());
+    return all;
+}
+
+const TDataSkinObject* TSkinObjects::Find(const std::string& idName) const {
+    for (const TDataSkinObject* o : AllObjects())
+        if (o->IDName == idName)
+            return o;
+    return nullptr;
+}
+
+} // namespace skin

@@ -1,0 +1,1 @@
+quill_win32(${CMAKE_CURRENT_LIST_DIR}/VersionInfo.cpp)

@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <string_view>
 
+#include "app/Constants.h"
+#include "app/Unit1.h"
+#include "shell/Links.h"
 #include "shell/UpdateVerdict.h"
 #include "ui/Handles.h"
 
 std::atomic<bool> UpdateBusy{false};
 
 namespace {
-
-constexpr wchar_t kDefaultUpdateAddress[] =
-    L"https://download.velmora.example/updates/quillsum/version.ini";
 
 struct InternetHandleTraits {
     using handle_type = HINTERNET;
@@ -24,7 +24,7 @@ using InternetHandle = ui::UniqueHandle<InternetHandleTraits>;
 
 UpdateVerdict Fetch(const UpdateCheckState& check) {
     InternetHandle root(
-        InternetOpenW(L"Velmora Update Check", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+        InternetOpenW(UpdateAgentName, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!root)
         return UpdateVerdict::Unreachable;
     // Always from the server, never into the cache, and a redirection is an
@@ -58,7 +58,7 @@ std::wstring UpdateAddress() {
     DWORD n = GetEnvironmentVariableW(L"QUILLSUM_UPDATE_URL", buffer, 2048);
     if (n > 0 && n < 2048)
         return std::wstring(buffer, n);
-    return kDefaultUpdateAddress;
+    return UpdateInfoUrl;
 }
 
 DWORD WINAPI UpdateCheckWorker(LPVOID param) {
@@ -109,4 +109,49 @@ std::optional<UpdateVerdict> RunUpdateCheck(const std::wstring& address,
             pumpMessages();
     }
     return check->UpdateResult.load(std::memory_order_acquire);
+}
+
+void CheckForUpdates() {
+    if (UpdateBusy.load())
+        return;
+    std::string current;
+    for (const wchar_t* c = ProductVersion; *c; ++c)
+        current += char(*c);
+    auto verdict = RunUpdateCheck(UpdateAddress(), current, 8000, [] {
+        if (Application)
+            Application->ProcessMessages();
+    });
+    if (!verdict)
+        return;
+    switch (*verdict) {
+    case UpdateVerdict::OtherVersion:
+        if (MessageBoxW(nullptr, (lng(97) + L"\r\n" + lng(98)).c_str(), L"Info",
+                        MB_ICONINFORMATION | MB_YESNO) == IDYES)
+            ShellOpen(HomePageUrl);
+        break;
+    case UpdateVerdict::NoOtherVersion:
+        MessageBoxW(nullptr, lng(99).c_str(), L"Info", MB_ICONINFORMATION);
+        break;
+    case UpdateVerdict::Undecided: // no answer within the wait: not reached
+    case UpdateVerdict::Unreachable:
+        MessageBoxW(nullptr, lng(96).c_str(), L"Error", MB_ICONWARNING);
+        break;
+    case UpdateVerdict::BadStatus:
+        MessageBoxW(nullptr, lng(100).c_str(), L"Error", MB_ICONWARNING);
+        break;
+    case UpdateVerdict::NoThread:
+        MessageBoxW(nullptr, L"ERROR #6 : Cannot create thread.", L"Warning", MB_ICONWARNING);
+        break;
+    }
+}
+
+void TForm1::CheckforUpdates1Click(TObject*) {
+    if (UpdateBusy.load())
+        return;
+    CheckforUpdates1->SetEnabled(false);
+    struct Reenable {
+        TMenuItem* item;
+        ~Reenable() { item->SetEnabled(true); }
+    } reenable{CheckforUpdates1};
+    CheckForUpdates();
 }

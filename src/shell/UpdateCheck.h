@@ -43,3 +43,7 @@ DWORD WINAPI UpdateCheckWorker(LPVOID state);
 std::optional<UpdateVerdict> RunUpdateCheck(const std::wstring& address,
                                             const std::string& currentVersion, DWORD waitMs,
                                             const std::function<void()>& pumpMessages);
+
+// The menu's check: waits about 8 seconds for the worker, pumping messages,
+// then reports the outcome in a message box.
+void CheckForUpdates();

@@ -1,3 +1,4 @@
 # Shell integration and the update check.
 quill_portable(${CMAKE_CURRENT_LIST_DIR}/UpdateVerdict.cpp)
-quill_win32(${CMAKE_CURRENT_LIST_DIR}/UpdateCheck.cpp)
+quill_win32(${CMAKE_CURRENT_LIST_DIR}/UpdateCheck.cpp ${CMAKE_CURRENT_LIST_DIR}/SendTo.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/Links.cpp)

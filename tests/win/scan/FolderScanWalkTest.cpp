@@ -1,0 +1,154 @@
+// The scan's listing order and what it enters, on real folders.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "ScanTree.h"
+#include "md5/MD5File.h"
+#include "pages/FolderScanWalk.h"
+
+namespace {
+
+using scantest::DepthFirstMismatch;
+using scantest::Expected;
+using scantest::TempTree;
+
+struct Walk {
+    std::vector<std::wstring> files; // relative to the scanned folder
+    std::vector<std::wstring> dirs;  // dir argument of each file, as handed over
+    int foldersEntered = 0;
+};
+
+Walk Scan(const std::wstring& folder, const std::wstring& wildcard, bool recursive,
+         size_t stopAfter = SIZE_MAX) {
+    Walk w;
+    const std::wstring base = FolderWithBackslash(folder);
+    FolderScanHooks hooks;
+    hooks.enteringFolder = [&] { ++w.foldersEntered; };
+    hooks.keepGoing = [&] { return w.files.size() < stopAfter; };
+    hooks.pump = [] {};
+    hooks.file = [&](const std::wstring& dir, const WIN32_FIND_DATAW& e) {
+        w.dirs.push_back(dir);
+        w.files.push_back((dir + e.cFileName).substr(base.size()));
+    };
+    WalkFolder(folder, wildcard, recursive, hooks);
+    return w;
+}
+
+// root: two plain files, a hidden and a system file, a non-Latin name; a
+// nested visible folder; a hidden and a system folder; an empty folder.
+struct SampleTree {
+    TempTree tree;
+    Expected all;
+    SampleTree() {
+        tree.File(L"a.txt", "a");
+        tree.File(L"b.bin", "bb");
+        tree.File(L"hidden.txt", "h", FILE_ATTRIBUTE_HIDDEN);
+        tree.File(L"system.dat", "s", FILE_ATTRIBUTE_SYSTEM);
+        tree.File(L"\u0444\u0430\u0439\u043b \u65e5\u672c.txt", "non-latin");
+        tree.File(L"sub\\c.txt", "c");
+        tree.File(L"sub\\deep\\d.txt", "d");
+        tree.File(L"sub\\deep\\e.log", "e");
+        tree.File(L"sub\\\u03a9mega\\f.txt", "f");
+        tree.File(L"hiddendir\\x.txt", "x");
+        tree.Folder(L"hiddendir", FILE_ATTRIBUTE_HIDDEN);
+        tree.File(L"systemdir\\y.txt", "y");
+        tree.Folder(L"systemdir", FILE_ATTRIBUTE_SYSTEM);
+        tree.Folder(L"empty");
+        all = {L"",
+               {L"a.txt", L"b.bin", L"hidden.txt", L"system.dat",
+                L"\u0444\u0430\u0439\u043b \u65e5\u672c.txt"},
+               {{L"sub",
+                 {L"sub\\c.txt"},
+                 {{L"sub\\deep", {L"sub\\deep\\d.txt", L"sub\\deep\\e.log"}, {}},
+                  {L"sub\\\u03a9mega", {L"sub\\\u03a9mega\\f.txt"}, {}}}},
+                {L"empty", {}, {}}}};
+    }
+};
+
+TEST(WalkFolder, ListsDepthFirstAndSkipsHiddenAndSystemFolders) {
+    SampleTree s;
+    const Walk w = Scan(s.tree.Root(), L"*.*", true);
+    EXPECT_EQ(DepthFirstMismatch(s.all, w.files), L"");
+    EXPECT_EQ(w.foldersEntered, 5); // root, sub, sub\deep, sub\Omega, empty
+
+    // The same folder with a trailing backslash lists the same.
+    EXPECT_EQ(Scan(s.tree.Root() + L"\\", L"*.*", true).files, w.files);
+}
+
+TEST(WalkFolder, WildcardAndRecursionOptions) {
+    SampleTree s;
+    struct Case {
+        const wchar_t* wildcard;
+        bool recursive;
+        Expected expected;
+        int foldersEntered;
+    } cases[] = {
+        {L"*.*", false, {L"", s.all.files, {}}, 1},
+        {L"*.txt",
+         true,
+         {L"",
+          {L"a.txt", L"hidden.txt", L"\u0444\u0430\u0439\u043b \u65e5\u672c.txt"},
+          {{L"sub",
+            {L"sub\\c.txt"},
+            {{L"sub\\deep", {L"sub\\deep\\d.txt"}, {}},
+             {L"sub\\\u03a9mega", {L"sub\\\u03a9mega\\f.txt"}, {}}}}}},
+         5},
+        // An empty wildcard matches no file, but subfolders are still entered.
+        {L"", true, {L"", {}, {}}, 5},
+        // Several patterns are one platform pattern, which matches nothing here.
+        {L"*.txt;*.log", true, {L"", {}, {}}, 5},
+    };
+    for (const auto& c : cases) {
+        const Walk w = Scan(s.tree.Root(), c.wildcard, c.recursive);
+        EXPECT_EQ(DepthFirstMismatch(c.expected, w.files), L"") << "wildcard '" << c.wildcard << "'";
+        EXPECT_EQ(w.foldersEntered, c.foldersEntered) << "wildcard '" << c.wildcard << "'";
+    }
+}
+
+TEST(WalkFolder, StopEndsEveryLevelBeforeTheNextFile) {
+    SampleTree s;
+    const Walk whole = Scan(s.tree.Root(), L"*.*", true);
+    ASSERT_EQ(whole.files.size(), 9u);
+    for (size_t stopAfter : {size_t(0), size_t(1), size_t(5), size_t(6), size_t(8)}) {
+        const Walk part = Scan(s.tree.Root(), L"*.*", true, stopAfter);
+        EXPECT_EQ(part.files, std::vector<std::wstring>(whole.files.begin(),
+                                                         whole.files.begin() + stopAfter))
+            << "stopped after " << stopAfter;
+    }
+    // Stopped before the first folder: nothing at all, but the status was set.
+    const Walk none = Scan(s.tree.Root(), L"*.*", true, 0);
+    EXPECT_EQ(none.foldersEntered, 1);
+}
+
+TEST(WalkFolder, PathsLongerThanMaxPathAreScannedWhole) {
+    TempTree tree;
+    const std::wstring part(60, L'q');
+    std::wstring rel = L"long";
+    for (int i = 0; i < 5; ++i)
+        rel += L"\\" + part + std::to_wstring(i);
+    tree.File(rel + L"\\inner.txt", "hello world");
+    ASSERT_GT(tree.Root().size() + rel.size(), size_t(MAX_PATH));
+
+    // Scanned from above, and with the long folder itself given.
+    for (const std::wstring& folder : {tree.Root(), tree.Root() + L"\\" + rel}) {
+        const Walk w = Scan(folder, L"*.*", true);
+        ASSERT_EQ(w.files.size(), 1u);
+        const std::wstring full = w.dirs[0] + L"inner.txt";
+        EXPECT_EQ(full, tree.Root() + L"\\" + rel + L"\\inner.txt");
+        const auto digest = MD5OfFile(full);
+        ASSERT_TRUE(digest.has_value());
+        EXPECT_EQ(MD5ToHex(*digest), "5eb63bbbe01eeed093cb22bb8f5acdc3");
+    }
+}
+
+TEST(WalkFolder, FoldersThatCannotBeListedGiveNothing) {
+    TempTree tree;
+    const Walk w = Scan(tree.Root() + L"\\missing", L"*.*", true);
+    EXPECT_TRUE(w.files.empty());
+    EXPECT_EQ(w.foldersEntered, 1);
+}
+
+} // namespace

@@ -1,0 +1,271 @@
+#include "skin/data/BitmapOps.h"
+#include "skin/data/BmpFile.h"
+#include "skin/data/LZH.h"
+#include "skin/data/QuickIni.h"
+#include "skin/data/SkinArchiveWriter.h"
+#include "skin/data/SkinObjectSet.h"
+#include "skin/data/SkinReader.h"
+
+#include <gtest/gtest.h>
+
+using namespace skin;
+
+namespace {
+
+ArchiveMember Picture(const std::string& name, int w, int h, Colour c) {
+    return {name, WriteBmp24(Bitmap(w, h, c))};
+}
+
+// Builds a skin from a description and pictures through the archive.
+struct Built {
+    TSkinObjects skin;
+    TFixedSystemInfo sys;
+    bool ok = false;
+    std::string error;
+    Built(const std::string& description, std::vector<ArchiveMember> pictures) {
+        sys.colours[kButtonFaceColour] = MakeColour(212, 208, 200);
+        sys.colours[kWindowTextColour] = MakeColour(1, 1, 1);
+        pictures.push_back({"skin.ini", {description.begin(), description.end()}});
+        ok = skin.Load(PackSkin(pictures), sys, error);
+    }
+};
+
+const TDataSkinSysButton* CaptionButton(const TSkinObjects& s, const std::string& name) {
+    for (const auto& b : s.CaptionButtons)
+        if (b->IDName == name)
+            return b.get();
+    return nullptr;
+}
+
+} // namespace
+
+TEST(SkinBuild, CaptionButtonsFramesAndCoordinates) {
+    Built b("[Button.Close]\nAction=0\nButtonImage=wide.bmp\nXcoord=5\n"
+            "[button.min]\nAction=1\nVisibility=2\nXcoord=40\nYcoord=4\nButtonImage=narrow.bmp\n"
+            "[Button.Max]\nAction=4\nXcoord=99\nButtonImage=wide.bmp\n"
+            "[Button.Given]\nAction=2\nframe=2\nButtonImage=wide.bmp\n"
+            "[Button.Help]\nAction=3\nButtonImage=narrow.bmp\n"
+            "[Button.Negative]\nAction=-2\nButtonImage=narrow.bmp\n"
+            "[Button.Skipped]\nAction=-1\n"
+            "[Button.Kept]\nAction=-1\nVisibility=0\n"
+            "[Buttons]\n[Button.Radio]\n[Button.CheckBox]\n[Button]\n"
+            "[MDIControls]\nImage=mdi.bmp\n",
+            {Picture("wide.bmp", 210, 21, 0x102030), Picture("narrow.bmp", 63, 21, 0x405060),
+             Picture("mdi.bmp", 120, 9, 0x708090)});
+    ASSERT_TRUE(b.ok);
+    std::vector<std::string> names;
+    for (const auto& cb : b.skin.CaptionButtons)
+        names.push_back(cb->IDName);
+    EXPECT_EQ(names, (std::vector<std::string>{"BUTTON.CLOSE", "BUTTON.MIN", "BUTTON.MAX",
+                                               "BUTTON.GIVEN", "BUTTON.HELP", "BUTTON.NEGATIVE",
+                                               "BUTTON.KEPT", "MDI7", "MDI8", "MDI9"}));
+    EXPECT_EQ(CaptionButton(b.skin, "BUTTON.CLOSE")->Frame, 6);
+    EXPECT_EQ(CaptionButton(b.skin, "BUTTON.MIN")->Frame, 3);
+    EXPECT_EQ(CaptionButton(b.skin, "BUTTON.GIVEN")->Frame, 2);
+    EXPECT_EQ(CaptionButton(b.skin, "BUTTON.NEGATIVE")->Frame, 6);
+    EXPECT_TRUE(CaptionButton(b.skin, "BUTTON.HELP")->Image.Empty());
+    EXPECT_EQ(CaptionButton(b.skin, "BUTTON.KEPT")->Visibility1, -1);
+    const auto* max = CaptionButton(b.skin, "BUTTON.MAX");
+    EXPECT_EQ(max->Xcoord, 40);
+    EXPECT_EQ(max->Ycoord, 4);
+    for (int i = 0; i < 3; ++i) {
+        const auto* m = CaptionButton(b.skin, "MDI" + std::to_string(7 + i));
+        EXPECT_EQ(m->Action, 7 + i);
+        EXPECT_EQ(m->Frame, 4);
+        EXPECT_EQ(m->Align, 100);
+        EXPECT_EQ(m->Image.Width(), 40);
+        EXPECT_EQ(m->Image.Height(), 9);
+        EXPECT_EQ(m->Xcoord, (3 - i) * 14);
+    }
+}
+
+TEST(SkinBuild, ColourTableExtraAndCustomColours) {
+    Built b("[Colours]\nButtonFace=1 2 3\nHilight=10,20,30\n"
+            "[Colour1]\ncolor=4 5 6\n[COLOURS2]\n[Customcolors]\nColor3=7 8 9\n",
+            {});
+    ASSERT_TRUE(b.ok);
+    const TSkinObjects& s = b.skin;
+    EXPECT_EQ(s.Colours[kSkinButtonFace], MakeColour(1, 2, 3));
+    EXPECT_TRUE(s.ColourGiven[kSkinButtonFace]);
+    EXPECT_EQ(s.Colours[kSkinMenubar], MakeColour(1, 2, 3)); // follows ButtonFace
+    EXPECT_FALSE(s.ColourGiven[kSkinMenubar]);
+    EXPECT_EQ(s.Colours[kSkinHilight], MakeColour(10, 20, 30));
+    EXPECT_EQ(s.Colours[kSkinWindowText], MakeColour(1, 1, 1));
+    EXPECT_FALSE(s.ColourGiven[kSkinWindowText]);
+    EXPECT_EQ(s.Colours[kSkinBorderSample], MakeColour(1, 2, 3)); // no Top picture
+    EXPECT_EQ(s.ExtraColours, (std::vector<Colour>{MakeColour(4, 5, 6), MakeColour(1, 1, 1)}));
+    EXPECT_EQ(s.CustomColours[3], MakeColour(7, 8, 9));
+    EXPECT_EQ(s.CustomColours[0], 0xFFFFFFu);
+}
+
+TEST(SkinBuild, ObjectsMarginsAndFrameCounts) {
+    Built b("[Personality]\nTop=top.bmp\nTopTopHeight=5\nTopBotHeight=6\nTopFrame=2\n"
+            "LeftTopHeight=7\nLeftStretch=5\nmenuBar=bar.bmp\n"
+            "TextShift=3\nActiveTextR=1\nActiveTextG=2\nActiveTextB=3\nInActiveTextR=1\n"
+            "[Fonts]\nFontHeight=$10\n"
+            "[Tab.Pane]\nImage=pane.bmp\nLeftWidth=6\nTopHeight=2\nRightWidth=6\nBottomHeight=6\n"
+            "[Tabs]\nImage=pane.bmp\nBorder=bar.bmp\nFrame=9\n"
+            "[ToolBars]\nImage=pane.bmp\nTile=4\n"
+            "[HorzScrollThumb]\nImage=pane.bmp\nFrameCount=7\n"
+            "[Headerbar]\nImage=pane.bmp\nFrame=2\n"
+            "[Progress]\nBitmap=bar.bmp\nStyle=1\nTile=3\n"
+            "[Progress.Chunk]\nImage=missing.bmp\nFrame=0\n"
+            "[GroupBox]\nImage=pane.bmp\nBackgroundLeftShift=4\n"
+            "[Buttons]\nBitmap=pane.bmp\nCheckButton=check.bmp\nRadioButton=radio.bmp\n"
+            "NormalColour2=9 9 9\n"
+            "[Scrollbar]\nImage=notabitmap.png\n",
+            {Picture("top.bmp", 30, 12, 0x0000FF), Picture("bar.bmp", 8, 8, 0x00FF00),
+             Picture("pane.bmp", 20, 20, 0x808080), Picture("check.bmp", 78, 13, 0),
+             Picture("radio.bmp", 160, 16, 0)});
+    ASSERT_TRUE(b.ok);
+    const TSkinObjects& s = b.skin;
+    EXPECT_EQ(s.Top->LeftWidth, 5);
+    EXPECT_EQ(s.Top->RightWidth, 6);
+    EXPECT_EQ(s.Top->TopHeight, 0);
+    EXPECT_EQ(s.Top->Frame, 2);
+    EXPECT_EQ(s.Left->TopHeight, 7);
+    EXPECT_EQ(s.Left->Tile, 1);
+    EXPECT_EQ(s.Left->Trans, 1);
+    EXPECT_EQ(s.Colours[kSkinBorderSample], 0x0000FFu);
+
+    EXPECT_EQ(s.Title->LeftWidth, 3);
+    EXPECT_EQ(s.Title->FontHeight, 16);
+    EXPECT_EQ(s.Title->ActiveText, MakeColour(1, 2, 3));
+    EXPECT_EQ(s.Title->InActiveText, TDataSkinTitle::kNotGiven);
+    EXPECT_EQ(s.Title->Frame, 2);
+
+    EXPECT_EQ(s.TabPane->LeftWidth, 4);
+    EXPECT_EQ(s.TabPane->TopHeight, 2);
+    EXPECT_EQ(s.TabPane->BottomHeight, 4);
+    EXPECT_EQ(s.TabPane->Frame, 1);
+    EXPECT_EQ(s.Tabs->Frame, 5);
+    EXPECT_EQ(s.Tabs->Image2.Width(), 8);
+    EXPECT_EQ(s.ToolBars->Tile, 0);
+    EXPECT_EQ(s.HorzScrollThumb->Frame, 7);
+    EXPECT_EQ(s.Headerbar->Frame, 2);
+    EXPECT_EQ(s.Progress->Frame, 1);
+    EXPECT_EQ(s.Progress->Tile, 1);
+    EXPECT_EQ(s.MenuBar->Frame, 2);
+    EXPECT_EQ(s.MenuBar->LeftWidth, 1);
+    EXPECT_EQ(s.GroupBox->BackgroundLeftShift, 4);
+    ASSERT_TRUE(s.ProgressChunk);
+    EXPECT_TRUE(s.ProgressChunk->Image.Empty()); // named but missing: object without picture
+    ASSERT_TRUE(s.Scrollbar);
+    EXPECT_TRUE(s.Scrollbar->Image.Empty());
+    EXPECT_EQ(s.Scrollbar->Frame, 23);
+    EXPECT_EQ(s.Problems.size(), 2u);
+
+    EXPECT_EQ(s.Buttons->Frame, 5);
+    EXPECT_EQ(s.Buttons->CheckButtonFrame, 6);  // 78 / 13
+    EXPECT_EQ(s.Buttons->RadioButtonFrame, 10); // 160 / 16
+    EXPECT_TRUE(s.Buttons->NormalColour2Given);
+    EXPECT_FALSE(s.Buttons->PressedColour2Given);
+    EXPECT_EQ(s.Buttons->NormalColour2, MakeColour(9, 9, 9));
+    EXPECT_EQ(s.Buttons->PressedColour2, s.Colours[kSkinButtonText]);
+
+    EXPECT_FALSE(s.SunkEdge);
+    EXPECT_FALSE(s.ComboButton);
+    EXPECT_TRUE(s.ComboxArrow && s.ComboxArrow->Image.Empty());
+}
+
+TEST(SkinBuild, BuiltinTrackWhenTheSkinHasNone) {
+    Built b("[TRACKVERT]\nImage=v.bmp\nLeftWidth=1\n", {Picture("v.bmp", 5, 30, 0)});
+    ASSERT_TRUE(b.ok);
+    EXPECT_EQ(b.skin.Track->Image.Width(), 16);
+    EXPECT_EQ(b.skin.Track->Image.Height(), 4);
+    EXPECT_EQ(b.skin.Track->LeftWidth, 3);
+    EXPECT_EQ(b.skin.Track->BottomHeight, 3);
+    EXPECT_EQ(b.skin.Track->Frame, 1);
+    EXPECT_EQ(b.skin.TrackVert->Image.Width(), 5);
+    EXPECT_EQ(b.skin.TrackVert->LeftWidth, 1);
+}
+
+TEST(SkinBuild, ComboPictureArrowAndToolbar) {
+    // Sunken edge: four frames of 10 x 21; combo button: four frames of 19 x 21
+    // with a magenta corner.
+    Bitmap button(76, 21, MakeColour(0, 0, 200));
+    button.SetPixel(0, 0, kKeyColour);
+    const std::string ini = "[SunkEdge]\nImage=sunk.bmp\nLeftWidth=2\nRightWidth=2\nTopHeight=2\n"
+                            "BottomHeight=2\n[ComboButton]\nImage=button.bmp\n";
+    Built b(ini, {Picture("sunk.bmp", 40, 21, MakeColour(0, 100, 0)),
+                  {"button.bmp", WriteBmp24(button)}});
+    ASSERT_TRUE(b.ok);
+    const TSkinObjects& s = b.skin;
+    const int w = 17 + 2;
+    EXPECT_EQ(s.ComboButton->Style, 2);
+    EXPECT_EQ(s.ComboButton->Image.Width(), 200);
+    EXPECT_EQ(s.ComboButton->Image.Height(), 21);
+    EXPECT_EQ(s.ComboButton->LeftWidth, 2);
+    EXPECT_EQ(s.ComboButton->RightWidth, w + 2);
+    EXPECT_EQ(s.ComboButton->TopHeight, 2);
+    EXPECT_EQ(s.ComboButton->Image2.Width(), 76); // the mirrored original
+    EXPECT_EQ(s.ComboButton->Image2.Pixel(75, 0), kKeyColour);
+    EXPECT_EQ(s.SunkEdge->LeftWidth, w + 2);
+    EXPECT_EQ(s.SunkEdge->RightWidth, 2);
+    // Edit area magenta, button on the right in the combo picture and on the
+    // left in the mirrored sunken edge.
+    EXPECT_EQ(s.ComboButton->Image.Pixel(10, 10), kKeyColour);
+    EXPECT_EQ(s.ComboButton->Image.Pixel(45, 10), MakeColour(0, 0, 200));
+    EXPECT_EQ(s.ComboButton->Image.Pixel(1, 10), MakeColour(0, 100, 0));
+    EXPECT_EQ(s.SunkEdge->Image.Pixel(4, 10), MakeColour(0, 0, 200));
+    EXPECT_EQ(s.ComboxArrow->Image.Width(), 68);
+    EXPECT_EQ(s.ComboxArrow->Image.Height(), 17);
+    EXPECT_EQ(s.ComboxArrow->Frame, 4);
+    EXPECT_EQ(s.ComboxArrow->Image.Pixel(8, 8), MakeColour(0, 0, 200));
+
+    // Without the sunken edge the arrow is the button picture, magenta in ButtonFace.
+    Built plain("[ComboButton]\nImage=button.bmp\n", {{"button.bmp", WriteBmp24(button)}});
+    EXPECT_EQ(plain.skin.ComboxArrow->Image.Pixel(0, 0), MakeColour(212, 208, 200));
+    EXPECT_EQ(plain.skin.ComboxArrow->Frame, 4);
+
+    // Tool-bar gradient: ButtonFace base, not saturated.
+    const Colour face = MakeColour(212, 208, 200);
+    EXPECT_EQ(s.Toolbar->Image.Width(), 10);
+    EXPECT_EQ(s.Toolbar->Image.Height(), 40);
+    EXPECT_EQ(s.Toolbar->Image.Pixel(0, 0), Blend(face, 0xFFFFFF, 150));
+    // The gradient's rounding may stop one step short of a darker end colour.
+    EXPECT_EQ(s.Toolbar->Image.Pixel(9, 39),
+              GradientArray(40, Blend(face, 0xFFFFFF, 150), Blend(0x808080, face, 150)).back());
+}
+
+TEST(SkinBuild, SaturatedBorderGivesALighterToolbarBottom) {
+    Built b("[Personality]\nTop=top.bmp\n", {Picture("top.bmp", 9, 9, MakeColour(255, 0, 0))});
+    ASSERT_TRUE(b.ok);
+    const Colour top = Blend(b.sys.colours[kButtonFaceColour], 0xFFFFFF, 150);
+    EXPECT_EQ(b.skin.Toolbar->Image.Pixel(0, 39),
+              GradientArray(40, top, Blend(MakeColour(255, 0, 0), 0xFFFFFF, 45)).back());
+    EXPECT_NE(b.skin.Toolbar->Image.Pixel(0, 39),
+              GradientArray(40, top, Blend(0x808080, MakeColour(255, 0, 0), 150)).back());
+}
+
+TEST(SkinBuild, RefusedSkinKeepsThePreviousObjects) {
+    Built b("[TitlebarSkin]\nSkinName=First\n", {});
+    ASSERT_TRUE(b.ok);
+    EXPECT_EQ(b.skin.SkinName, "First");
+    std::vector<uint8_t> archive = BuildSkinArchive({{"a.ini", {}}});
+    archive[0] = 0x10; // version 10000
+    archive[1] = 0x27;
+    archive[2] = 0;
+    std::string error;
+    EXPECT_FALSE(b.skin.Load(LzhEncode(archive), b.sys, error));
+    EXPECT_EQ(error, TSkinReader::kOlderSkinMessage);
+    EXPECT_EQ(b.skin.SkinName, "First");
+    EXPECT_FALSE(b.skin.Loaded());
+}
+
+TEST(SkinBuild, LoadSkinBitmapNameRules) {
+    TSkinReader reader;
+    ASSERT_TRUE(reader.Open(PackSkin({Picture("a.bmp", 2, 2, 0), Picture("b.BMP", 2, 2, 0),
+                                      Picture(".bmp", 2, 2, 0)})));
+    struct Case {
+        const char* name;
+        bool loads;
+    };
+    for (const Case& c : {Case{"a.bmp", true}, Case{"A.bmp", true}, Case{"b.BMP", false},
+                          Case{"a.BMP", false}, Case{"x\\", false}, Case{"", false},
+                          Case{".bmp", true}, Case{"dir\\a.bmp", false}, Case{"c.bmp", false}}) {
+        Bitmap bmp(1, 1);
+        EXPECT_EQ(LoadSkinBitmap(bmp, c.name, reader), c.loads) << c.name;
+        EXPECT_EQ(bmp.Empty(), !c.loads) << c.name;
+    }
+}

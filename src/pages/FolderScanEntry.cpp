@@ -1,15 +1,14 @@
 #include "pages/FolderScanEntry.h"
 
+#include "pages/Report.h"
+
 std::wstring ScanEntryText(const ScanEntryLabels& labels, const ScanEntryFacts& facts) {
+    // Same line forms as the File Hash page, so both pages' reports read alike.
     static const std::wstring kLineEnd = L"\r\n";
-    std::wstring text;
-    text.reserve(256);
-    text += labels.name + L" " + facts.shownName + kLineEnd;
-    text += labels.size + L" " + std::to_wstring(facts.size) + L" bytes" + kLineEnd;
+    std::wstring text = ResultLine(labels.name, facts.shownName) + kLineEnd;
+    text += ResultLine(labels.size, SizeText(facts.size)) + kLineEnd;
     if (facts.publisher)
-        text += labels.publisher + L" " + *facts.publisher + kLineEnd;
-    text += labels.digest + L" " + (facts.digest ? MD5ToHexW(*facts.digest) : labels.unreadable) +
-            kLineEnd;
+        text += ResultLine(labels.publisher, *facts.publisher) + kLineEnd;
+    text += ResultLine(labels.digest, DigestText(facts.digest, labels.unreadable)) + kLineEnd;
     return text;
 }
-

@@ -21,7 +21,7 @@ inline constexpr int kUnreadableFileSlot = 43;
 // The name part of a path: what follows its last '\', '/' or ':'.
 std::wstring FileNamePart(std::wstring_view path);
 
-// One result line: label, one blank, value, CR LF.
+// One result line without its line break: label, one blank, value.
 std::wstring ResultLine(std::wstring_view label, std::wstring_view value);
 
 // "1234 bytes".
@@ -75,6 +75,10 @@ void AppendTextFile(const std::wstring& path, const std::wstring& text);
 
 // ReportWithFooter with the program's name and home page.
 std::wstring ReportWithFooter(std::wstring_view results);
+
+// The modal "Error" message box of the hash pages: no owner window, one OK
+// button, icon MB_ICONWARNING (or MB_ICONSTOP on the String Hash page).
+void ShowErrorMessage(const std::wstring& text, unsigned icon);
 
 // The Save Report action of a result box: message lng104 when it is empty,
 // else the save dialog (title lng39, text and log filters, no default

@@ -9,7 +9,6 @@ std::wstring ResultLine(std::wstring_view label, std::wstring_view value) {
     std::wstring line(label);
     line += L' ';
     line += value;
-    line += L"\r\n";
     return line;
 }
 

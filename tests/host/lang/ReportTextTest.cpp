@@ -10,8 +10,8 @@ TEST(ReportText, ResultLinesAndFooter) {
     EXPECT_EQ(FileNamePart(L"C:/data/x.iso"), L"x.iso");
     EXPECT_EQ(FileNamePart(L"plain"), L"plain");
 
-    EXPECT_EQ(ResultLine(L"Size:", SizeText(0)), L"Size: 0 bytes\r\n");
-    EXPECT_EQ(ResultLine(L"", L"x"), L" x\r\n"); // no language loaded
+    EXPECT_EQ(ResultLine(L"Size:", SizeText(0)), L"Size: 0 bytes");
+    EXPECT_EQ(ResultLine(L"", L"x"), L" x"); // no language loaded
     EXPECT_EQ(SizeText((uint64_t(1) << 32) + 5), L"4294967301 bytes");
 
     MD5Digest empty = MD5OfBuffer("", 0);

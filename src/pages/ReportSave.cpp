@@ -1,0 +1,32 @@
+// Saving a result box as a report, shared by the File Hash and Folder Scan
+// pages, and their error message box.
+#include <windows.h>
+
+#include "app/Constants.h"
+#include "app/Unit1.h"
+#include "pages/Report.h"
+
+std::wstring ReportWithFooter(std::wstring_view results) {
+    return ReportWithFooter(results, ProductName, HomePageUrl);
+}
+
+void ShowErrorMessage(const std::wstring& text, unsigned icon) {
+    // Task-modal: the program's windows wait for the answer, so a second
+    // click cannot start the same action again behind the message.
+    MessageBoxW(nullptr, text.c_str(), L"Error", MB_OK | MB_TASKMODAL | icon);
+}
+
+void SaveResultsReport(TForm1& form, const std::wstring& results) {
+    if (results.empty()) {
+        ShowErrorMessage(lng(104), MB_ICONWARNING);
+        return;
+    }
+    TSaveDialog& dialog = *form.SaveDialog1;
+    dialog.Title = lng(39);
+    dialog.Filter = L"Text File (*.txt)|*.txt|Log File (*.log)|*.log";
+    dialog.FilterIndex = 1;
+    dialog.DefaultExt.clear(); // a name typed without an extension is used as typed
+    if (!dialog.Execute())
+        return;
+    AppendTextFile(dialog.FileName, ReportWithFooter(results));
+}

@@ -1,2 +1,2 @@
-quill_portable(FolderScanEntry.cpp)
-quill_win32(FolderScanWalk.cpp)
+quill_portable(${CMAKE_CURRENT_LIST_DIR}/FolderScanEntry.cpp)
+quill_win32(${CMAKE_CURRENT_LIST_DIR}/FolderScanWalk.cpp ${CMAKE_CURRENT_LIST_DIR}/FolderScan.cpp)

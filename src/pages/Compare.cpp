@@ -1,0 +1,93 @@
+// Compare Hash and Compare File pages: a verdict, equal or different, shown
+// with an icon and a coloured line of text.
+#include <windows.h>
+
+#include "app/Unit1.h"
+#include "md5/MD5File.h"
+#include "pages/CompareDigest.h"
+#include "pages/CompareVerdict.h"
+#include "pages/Report.h"
+#include "ui/Handles.h"
+
+namespace {
+
+constexpr TColor kEqualColour = 2514725;     // green
+constexpr TColor kDifferentColour = 1847144; // dark red
+
+void ShowError(int slot) {
+    MessageBoxW(nullptr, lng(slot).c_str(), L"Error", MB_OK | MB_ICONWARNING);
+}
+
+// A file, not a folder; any length of path.
+bool IsExistingFile(const std::wstring& path) {
+    if (path.empty())
+        return false;
+    const DWORD attributes = GetFileAttributesW(ui::LongPath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void ShowVerdict(TImage& tick, TImage& cross, TLabel& label, bool equal) {
+    // Loaded on first use: the pictures stay hidden until the first verdict.
+    if (!tick.Icon())
+        tick.SetIcon(LoadVerdictIcon(VerdictIcon::tick));
+    if (!cross.Icon())
+        cross.SetIcon(LoadVerdictIcon(VerdictIcon::cross));
+    label.Font().SetColor(equal ? kEqualColour : kDifferentColour);
+    label.SetCaption(lng(equal ? 20 : 21));
+    tick.SetVisible(equal);
+    cross.SetVisible(!equal);
+    label.Show();
+}
+
+// The chosen file replaces the box's text; nothing else on the page changes.
+void BrowseInto(TOpenDialog& dialog, TEdit& target) {
+    if (dialog.Execute())
+        target.SetText(dialog.FileName);
+}
+
+} // namespace
+
+HICON LoadVerdictIcon(VerdictIcon which) {
+    const wchar_t* name = which == VerdictIcon::tick ? L"VERDICT_TICK" : L"VERDICT_CROSS";
+    return static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_ICON, 48, 48, LR_DEFAULTCOLOR));
+}
+
+void TForm1::BitBtn3Click(TObject*) { BrowseInto(*OpenDialog1, *Edit4); }
+
+void TForm1::BitBtn7Click(TObject*) {
+    const std::wstring path = Edit4->Text();
+    const std::wstring expected = Edit7->Text();
+    if (!IsExistingFile(path) || expected.empty() || !ExpectedDigestHasDigestLength(expected)) {
+        ShowError(106);
+        return;
+    }
+    const std::optional<MD5Digest> digest = MD5OfFile(path);
+    if (!digest) {
+        // The digest of no data would be a false verdict; the last one stays.
+        ShowError(kUnreadableFileSlot);
+        return;
+    }
+    ShowVerdict(*Image1, *Image3, *Label11, DigestMatchesExpected(*digest, expected));
+}
+
+void TForm1::BitBtn8Click(TObject*) { BrowseInto(*OpenDialog1, *Edit8); }
+
+void TForm1::BitBtn9Click(TObject*) { BrowseInto(*OpenDialog1, *Edit9); }
+
+void TForm1::BitBtn10Click(TObject*) {
+    const std::wstring first = Edit8->Text();
+    const std::wstring second = Edit9->Text();
+    if (!IsExistingFile(first) || !IsExistingFile(second)) {
+        ShowError(105);
+        return;
+    }
+    const std::optional<MD5Digest> secondDigest = MD5OfFile(second);
+    const std::optional<MD5Digest> firstDigest = MD5OfFile(first);
+    if (!firstDigest || !secondDigest) {
+        // Two unreadable files must never pass for equal.
+        ShowError(kUnreadableFileSlot);
+        return;
+    }
+    ShowVerdict(*Image2, *Image4, *Label14, MD5Equal(*firstDigest, *secondDigest));
+}

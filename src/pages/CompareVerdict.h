@@ -1,0 +1,9 @@
+// The verdict pictures of the compare pages, embedded as icon resources.
+#pragma once
+
+#include <windows.h>
+
+enum class VerdictIcon { tick, cross };
+
+// A new 48 x 48 icon owned by the caller; nullptr when the resource is missing.
+HICON LoadVerdictIcon(VerdictIcon which);

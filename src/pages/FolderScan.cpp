@@ -1,0 +1,124 @@
+// Folder Scan page: Scan, Stop, the folder browser and Save Report.
+#include "pages/FolderScan.h"
+
+#include <shlobj.h>
+
+#include <memory>
+
+#include "app/Unit1.h"
+#include "md5/MD5File.h"
+#include "pages/FolderScanEntry.h"
+#include "pages/FolderScanWalk.h"
+#include "pages/Report.h"
+#include "shell/VersionInfo.h"
+#include "ui/Handles.h"
+
+namespace {
+
+// True from Scan until the scan has returned, also after Stop: Stop only
+// clears ScanRunning, and the file being digested is finished first.
+bool scanInProgress = false;
+
+bool IsExistingFolder(const std::wstring& path) {
+    if (path.empty())
+        return false;
+    const DWORD attributes = GetFileAttributesW(ui::LongPath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+ScanEntryLabels CurrentLabels() {
+    return {lng(35), lng(36), lng(37), lng(38), lng(kUnreadableFileSlot)};
+}
+
+struct ItemListDeleter {
+    void operator()(ITEMIDLIST* list) const { CoTaskMemFree(list); }
+};
+using ItemList = std::unique_ptr<ITEMIDLIST, ItemListDeleter>;
+
+struct CoTaskTextDeleter {
+    void operator()(wchar_t* text) const { CoTaskMemFree(text); }
+};
+
+// The file-system path of an item, whole: SHGetPathFromIDList would cut it
+// at MAX_PATH.
+std::wstring PathOfItem(const ITEMIDLIST* item) {
+    wchar_t* name = nullptr;
+    if (FAILED(SHGetNameFromIDList(item, SIGDN_FILESYSPATH, &name)) || !name)
+        return L"";
+    std::unique_ptr<wchar_t, CoTaskTextDeleter> owned(name);
+    return owned.get();
+}
+
+} // namespace
+
+void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool recursive,
+                TMemoLines& results) {
+    FolderScanHooks hooks;
+    hooks.enteringFolder = [] { Form1->Label15->SetCaption(lng(13)); };
+    hooks.keepGoing = [] { return ScanRunning; };
+    hooks.pump = [] { Application->ProcessMessages(); };
+    hooks.file = [&results](const std::wstring& dir, const WIN32_FIND_DATAW& entry) {
+        const std::wstring path = dir + entry.cFileName;
+        ScanEntryFacts facts;
+        // The options are read for every file: changing them mid-scan affects
+        // the entries that follow.
+        facts.shownName = Form1->CheckBox3->Checked() ? std::wstring(entry.cFileName) : path;
+        // The directory entry just listed carries the size; a second search for
+        // the same entry would only slow large scans down.
+        facts.size = (uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+        if (Form1->CheckBox4->Checked())
+            facts.publisher = GetFilePublisher(path);
+        facts.digest = MD5OfFile(path);
+        results.Add(ScanEntryText(CurrentLabels(), facts));
+    };
+    WalkFolder(folder, wildcard, recursive, hooks);
+}
+
+std::wstring BrowseForFolder(const std::wstring& title, UINT flags) {
+    BROWSEINFOW info{};
+    info.hwndOwner = Application ? Application->Handle() : nullptr;
+    info.lpszTitle = title.c_str();
+    info.ulFlags = flags;
+    ItemList chosen(SHBrowseForFolderW(&info));
+    return chosen ? PathOfItem(chosen.get()) : L"";
+}
+
+void TForm1::BitBtn5Click(TObject*) {
+    Memo2->Lines().Clear();
+    Edit5->SetText(BrowseForFolder(lng(34), BIF_RETURNONLYFSDIRS));
+}
+
+void TForm1::BitBtn11Click(TObject*) {
+    if (scanInProgress)
+        return; // a scan is still finishing its last file
+    const std::wstring folder = Edit5->Text();
+    if (!IsExistingFolder(folder)) {
+        MessageBoxW(nullptr, lng(103).c_str(), L"Error", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    ScanRunning = true;
+    scanInProgress = true;
+    BitBtn13->SetEnabled(true);
+    BitBtn11->SetEnabled(false);
+    Memo2->Lines().Clear();
+
+    // Back to idle however the scan ends, an error report included.
+    struct BackToIdle {
+        TForm1& form;
+        ~BackToIdle() {
+            ScanRunning = false;
+            scanInProgress = false;
+            form.Label15->SetCaption(lng(102));
+            form.BitBtn13->SetEnabled(false);
+            form.BitBtn11->SetEnabled(true);
+        }
+    } idle{*this};
+    ScanFolder(folder, Edit6->Text(), CheckBox2->Checked(), Memo2->Lines());
+}
+
+void TForm1::BitBtn13Click(TObject*) {
+    ScanRunning = false;
+    BitBtn13->SetEnabled(false);
+}
+
+void TForm1::BitBtn6Click(TObject*) { SaveResultsReport(*this, Memo2->Text()); }

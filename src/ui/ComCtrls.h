@@ -12,6 +12,7 @@ class TPageControl;
 class TTabSheet : public TWinControl {
 public:
     explicit TTabSheet(TComponent* AOwner);
+    ~TTabSheet() override;
     std::wstring ClassName() const override { return L"TTabSheet"; }
     TPageControl* PageControl() const { return pageControl_; }
     void SetPageControl(TPageControl* pageControl);
@@ -22,6 +23,7 @@ protected:
     void CreateParams(TCreateParams& params) override;
 
 private:
+    friend class TPageControl;
     TPageControl* pageControl_ = nullptr;
 };
 
@@ -29,6 +31,7 @@ private:
 class TPageControl : public TWinControl {
 public:
     explicit TPageControl(TComponent* AOwner);
+    ~TPageControl() override;
     std::wstring ClassName() const override { return L"TPageControl"; }
     void GetProperties(TPropList& props) override;
 

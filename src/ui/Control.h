@@ -76,6 +76,7 @@ protected:
     TColor color_ = clBtnFace;
 
 private:
+    friend class TWinControl;
     TWinControl* parent_ = nullptr;
     std::unique_ptr<TFont> font_;
     TCursor cursor_ = crDefault;
@@ -128,6 +129,8 @@ public:
     // Destroys and re-creates the window (CM_RECREATEWND).
     void RecreateWnd();
     void Invalidate();
+    // A solid brush of Color, owned by the control.
+    HBRUSH Brush();
 
     // The procedure the window had before the framework: the system class's
     // procedure for a superclassed control, DefWindowProc otherwise.
@@ -141,12 +144,13 @@ protected:
     void DestroyHandle();
     void WndProc(TMessage& msg) override;
     void DefaultHandler(TMessage& msg);
+    // Tells the form that this control has the focus now.
+    void NotifyFocus();
     void FontChanged() override;
     // Brush and colours for WM_CTLCOLOR* reflected to this control.
     virtual LRESULT ColorMessage(HDC dc);
-    HBRUSH Brush();
-    // Parent's client size and position for the window; forms override.
-    bool TextStoredInWindow() const { return handle_ != nullptr; }
+    // Height given to the window for a control height (combo boxes add their list).
+    virtual int WindowHeight(int height) const { return height; }
 
 private:
     friend struct WindowRouter;

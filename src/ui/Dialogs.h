@@ -25,6 +25,9 @@ public:
 
 protected:
     virtual bool RunDialog(OPENFILENAMEW& ofn);
+
+private:
+    std::wstring lastFolder_;
 };
 
 class TSaveDialog : public TOpenDialog {

@@ -28,7 +28,7 @@ public:
     TMenuItem* Items(int index) const { return items_.at(index); }
     TMenuItem* Parent() const { return parent_; }
     UINT Command() const { return command_; }
-    HMENU SubMenuHandle() const { return subMenu_.get(); }
+    HMENU SubMenuHandle() const { return subMenu_; }
 
     TNotifyEvent OnClick;
     void Click();
@@ -45,7 +45,7 @@ private:
     TMenu* menu_ = nullptr; // set on top-level items
     UINT command_;
     HMENU parentMenu_ = nullptr; // borrowed: the menu this item sits in
-    ui::MenuHandle subMenu_;
+    HMENU subMenu_ = nullptr;    // borrowed: freed with the menu it sits in
 };
 
 class TMenu : public TComponent {

@@ -142,13 +142,17 @@ public:
     int IndexOfItem(const std::wstring& item) const; // case-insensitive, -1 when absent
     int ItemIndex() const;
     void SetItemIndex(int index);
+    // Setting the text from code does not run OnChange.
+    void SetText(const std::wstring& text) override;
 
 protected:
     void CreateParams(TCreateParams& params) override;
     void CreateWindowHandle() override;
     void WndProc(TMessage& msg) override;
+    int WindowHeight(int height) const override;
 
 private:
     std::vector<std::wstring> items_;
     int itemIndex_ = -1;
+    bool settingText_ = false;
 };

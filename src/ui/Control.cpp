@@ -1,0 +1,439 @@
+#include "ui/Control.h"
+
+#include <algorithm>
+
+#include "ui/Forms.h"
+#include "ui/Properties.h"
+#include "ui/WindowClass.h"
+
+// ---- TControl ----
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner), font_(std::make_unique<TFont>()) {
+    font_->OnChange = [this] { FontChanged(); };
+    WindowProc = [this](TMessage& msg) { WndProc(msg); };
+}
+
+TControl::~TControl() {
+    if (parent_)
+        parent_->RemoveControl(this);
+}
+
+void TControl::GetProperties(TPropList& props) {
+    TComponent::GetProperties(props);
+    props.Ordinal(L"Left", [this] { return static_cast<long>(left_); },
+                  [this](long v) { SetBounds(static_cast<int>(v), top_, width_, height_); });
+    props.Ordinal(L"Top", [this] { return static_cast<long>(top_); },
+                  [this](long v) { SetBounds(left_, static_cast<int>(v), width_, height_); });
+    props.Ordinal(L"Width", [this] { return static_cast<long>(width_); },
+                  [this](long v) { SetBounds(left_, top_, static_cast<int>(v), height_); });
+    props.Ordinal(L"Height", [this] { return static_cast<long>(height_); },
+                  [this](long v) { SetBounds(left_, top_, width_, static_cast<int>(v)); });
+    props.Boolean(L"Visible", [this] { return visible_; }, [this](bool v) { SetVisible(v); });
+    props.Boolean(L"Enabled", [this] { return enabled_; }, [this](bool v) { SetEnabled(v); });
+    props.Text(L"Caption", [this] { return Text(); },
+               [this](const std::wstring& v) { SetText(v); });
+    props.Text(L"Text", [this] { return Text(); }, [this](const std::wstring& v) { SetText(v); });
+    props.Object(L"Font", [this]() -> TObject* { return font_.get(); });
+    props.Ordinal(L"Color", [this] { return static_cast<long>(color_); },
+                  [this](long v) { SetColor(static_cast<TColor>(v)); });
+    props.Enumeration(L"Cursor", {L"crDefault", L"crHandPoint", L"crHourGlass"},
+                      [this] { return static_cast<long>(cursor_); },
+                      [this](long v) { cursor_ = static_cast<TCursor>(v); });
+}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent_ == parent)
+        return;
+    if (parent_)
+        parent_->RemoveControl(this);
+    parent_ = parent;
+    if (parent_)
+        parent_->InsertControl(this);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+}
+
+void TControl::SetVisible(bool visible) {
+    if (visible_ != visible) {
+        visible_ = visible;
+        Perform(CM_VISIBLECHANGED, visible);
+    }
+}
+
+void TControl::SetEnabled(bool enabled) {
+    if (enabled_ != enabled) {
+        enabled_ = enabled;
+        Perform(CM_ENABLEDCHANGED);
+    }
+}
+
+void TControl::SetText(const std::wstring& text) {
+    text_ = text;
+    Perform(CM_TEXTCHANGED);
+}
+
+void TControl::SetColor(TColor color) {
+    if (color_ != color) {
+        color_ = color;
+        ColorChanged();
+    }
+}
+
+void TControl::Click() {
+    if (OnClick)
+        OnClick(this);
+}
+
+LRESULT TControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
+    TMessage m{msg, wParam, lParam, 0};
+    if (WindowProc)
+        WindowProc(m);
+    else
+        WndProc(m);
+    return m.Result;
+}
+
+TForm* TControl::ParentForm() const {
+    const TControl* c = this;
+    while (c->parent_)
+        c = c->parent_;
+    return dynamic_cast<TForm*>(const_cast<TControl*>(c));
+}
+
+void TControl::WndProc(TMessage&) {}
+
+// ---- TWinControl ----
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+
+TWinControl::~TWinControl() {
+    DestroyComponents();
+    for (auto c : controls_)
+        c->parent_ = nullptr;
+    controls_.clear();
+    DestroyHandle();
+}
+
+void TWinControl::GetProperties(TPropList& props) {
+    TControl::GetProperties(props);
+    props.Ordinal(L"TabOrder", [this] { return static_cast<long>(TabOrder()); },
+                  [this](long v) { SetTabOrder(static_cast<int>(v)); });
+    props.Boolean(L"TabStop", [this] { return tabStop_; }, [this](bool v) { SetTabStop(v); });
+}
+
+HWND TWinControl::Handle() {
+    if (!handle_ && (!Parent() || Parent()->Handle()))
+        CreateWnd();
+    return handle_;
+}
+
+void TWinControl::CreateParams(TCreateParams& p) {
+    p.WinClassName = ClassName();
+    p.Style = WS_CHILD | WS_CLIPSIBLINGS;
+    if (visible_)
+        p.Style |= WS_VISIBLE;
+    if (tabStop_)
+        p.Style |= WS_TABSTOP;
+    if (!enabled_)
+        p.Style |= WS_DISABLED;
+    p.X = left_;
+    p.Y = top_;
+    p.Width = width_;
+    p.Height = WindowHeight(height_);
+    p.WndParent = Parent() ? Parent()->handle_ : nullptr;
+}
+
+void TWinControl::CreateWnd() {
+    TCreateParams p;
+    CreateParams(p);
+    defWndProc_ = ui::RegisterControlClass(p.WinClassName, p.SystemClass, p.ClassStyle);
+    ui::CreateControlWindow(this, p.WinClassName, p.ExStyle, p.Style, p.X, p.Y, p.Width, p.Height,
+                            p.WndParent);
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), FALSE);
+    if (!text_.empty())
+        SetWindowTextW(handle_, text_.c_str());
+    CreateWindowHandle();
+    for (auto c : controls_)
+        if (auto w = dynamic_cast<TWinControl*>(c); w && !w->handle_)
+            w->CreateWnd();
+    UpdateZOrder();
+}
+
+void TWinControl::DestroyHandle() {
+    if (handle_) {
+        text_ = Text();
+        DestroyWindow(handle_); // WM_NCDESTROY clears handle_
+        handle_ = nullptr;
+    }
+}
+
+void TWinControl::RecreateWnd() {
+    if (handle_)
+        Perform(CM_RECREATEWND);
+}
+
+void TWinControl::InsertControl(TControl* c) {
+    controls_.push_back(c);
+    auto w = dynamic_cast<TWinControl*>(c);
+    if (w && handle_ && !w->handle_) {
+        w->CreateWnd();
+        UpdateZOrder();
+    }
+}
+
+void TWinControl::RemoveControl(TControl* c) {
+    controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
+    if (auto form = ParentForm(); form && form->activeControl_ == c)
+        form->activeControl_ = nullptr;
+}
+
+int TWinControl::TabOrder() const {
+    if (!Parent())
+        return -1;
+    auto& list = Parent()->controls_;
+    return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void TWinControl::SetTabOrder(int order) {
+    if (!Parent())
+        return;
+    auto& list = Parent()->controls_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    order = std::clamp(order, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + order, this);
+    Parent()->UpdateZOrder();
+}
+
+// Window z-order follows tab order, so keyboard and dialog navigation agree.
+void TWinControl::UpdateZOrder() {
+    if (!handle_)
+        return;
+    HWND after = HWND_TOP;
+    for (auto c : controls_)
+        if (auto w = dynamic_cast<TWinControl*>(c); w && w->handle_) {
+            SetWindowPos(w->handle_, after, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+            after = w->handle_;
+        }
+}
+
+void TWinControl::SetTabStop(bool tabStop) {
+    tabStop_ = tabStop;
+    if (handle_) {
+        LONG style = GetWindowLongW(handle_, GWL_STYLE);
+        SetWindowLongW(handle_, GWL_STYLE, tabStop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+    }
+}
+
+bool TWinControl::CanFocus() const {
+    return handle_ && IsWindowVisible(handle_) && IsWindowEnabled(handle_);
+}
+
+bool TWinControl::Focused() const {
+    HWND focus = GetFocus();
+    return handle_ && (focus == handle_ || IsChild(handle_, focus));
+}
+
+void TWinControl::SetFocus() {
+    if (HWND h = Handle())
+        ::SetFocus(h);
+}
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) {
+    for (auto c : controls_)
+        if (auto w = dynamic_cast<TWinControl*>(c)) {
+            list.push_back(w);
+            w->GetTabOrderList(list);
+        }
+}
+
+void TWinControl::SetParent(TWinControl* parent) {
+    if (parent == Parent())
+        return;
+    DestroyHandle();
+    TControl::SetParent(parent);
+}
+
+void TWinControl::SetBounds(int left, int top, int width, int height) {
+    TControl::SetBounds(left, top, width, height);
+    if (handle_)
+        SetWindowPos(handle_, nullptr, left, top, width, WindowHeight(height),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWinControl::SetVisible(bool visible) {
+    if (visible_ == visible)
+        return;
+    visible_ = visible;
+    if (handle_)
+        ShowWindow(handle_, visible ? SW_SHOWNOACTIVATE : SW_HIDE);
+    Perform(CM_VISIBLECHANGED, visible);
+}
+
+void TWinControl::SetEnabled(bool enabled) {
+    if (enabled_ == enabled)
+        return;
+    enabled_ = enabled;
+    if (handle_)
+        EnableWindow(handle_, enabled);
+    Perform(CM_ENABLEDCHANGED);
+}
+
+std::wstring TWinControl::Text() const {
+    if (!handle_)
+        return text_;
+    int n = GetWindowTextLengthW(handle_);
+    std::wstring s(static_cast<size_t>(n) + 1, L'\0');
+    n = GetWindowTextW(handle_, s.data(), n + 1);
+    s.resize(static_cast<size_t>(std::max(n, 0)));
+    return s;
+}
+
+void TWinControl::SetText(const std::wstring& text) {
+    text_ = text;
+    if (handle_)
+        SetWindowTextW(handle_, text.c_str());
+    Perform(CM_TEXTCHANGED);
+}
+
+void TWinControl::SetColor(TColor color) {
+    TControl::SetColor(color);
+    Invalidate();
+}
+
+void TWinControl::Invalidate() {
+    if (handle_)
+        InvalidateRect(handle_, nullptr, TRUE);
+}
+
+HBRUSH TWinControl::Brush() {
+    if (!brush_ || brushColor_ != color_) {
+        brush_.reset(CreateSolidBrush(ColorToRGB(color_)));
+        brushColor_ = color_;
+    }
+    return brush_.get();
+}
+
+void TWinControl::FontChanged() {
+    if (handle_) {
+        SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), TRUE);
+        Invalidate();
+    }
+}
+
+LRESULT TWinControl::ColorMessage(HDC dc) {
+    SetTextColor(dc, ColorToRGB(Font().Color()));
+    SetBkColor(dc, ColorToRGB(color_));
+    return reinterpret_cast<LRESULT>(Brush());
+}
+
+// WM_COMMAND, WM_NOTIFY and WM_CTLCOLOR* concern the child that sent them:
+// hand them to that control as CN_* so it handles its own notifications.
+bool TWinControl::ReflectToChild(TMessage& msg) {
+    HWND child = nullptr;
+    switch (msg.Msg) {
+    case WM_COMMAND:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC:
+        child = reinterpret_cast<HWND>(msg.LParam);
+        break;
+    case WM_NOTIFY:
+        child = reinterpret_cast<NMHDR*>(msg.LParam)->hwndFrom;
+        break;
+    default:
+        return false;
+    }
+    TWinControl* control = child && child != handle_ ? ui::FindControl(child) : nullptr;
+    if (!control)
+        return false;
+    msg.Result = control->Perform(CN_BASE + msg.Msg, msg.WParam, msg.LParam);
+    return true;
+}
+
+void TWinControl::MouseMove() {
+    if (mouseInside_)
+        return;
+    mouseInside_ = true;
+    TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, handle_, 0};
+    TrackMouseEvent(&tme);
+    Perform(CM_MOUSEENTER);
+}
+
+void TWinControl::WndProc(TMessage& msg) {
+    switch (msg.Msg) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC:
+        if (ReflectToChild(msg))
+            return;
+        break;
+    case CN_CTLCOLOREDIT:
+    case CN_CTLCOLORLISTBOX:
+    case CN_CTLCOLORBTN:
+    case CN_CTLCOLORSTATIC:
+        msg.Result = ColorMessage(reinterpret_cast<HDC>(msg.WParam));
+        return;
+    case WM_ERASEBKGND:
+        if (defWndProc_ == DefWindowProcW) {
+            RECT r;
+            GetClientRect(handle_, &r);
+            FillRect(reinterpret_cast<HDC>(msg.WParam), &r, Brush());
+            msg.Result = 1;
+            return;
+        }
+        break;
+    case WM_SETCURSOR:
+        if (Cursor() != crDefault && LOWORD(msg.LParam) == HTCLIENT &&
+            reinterpret_cast<HWND>(msg.WParam) == handle_) {
+            auto id = Cursor() == crHandPoint ? IDC_HAND : IDC_WAIT;
+            ::SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(id)));
+            msg.Result = TRUE;
+            return;
+        }
+        break;
+    case WM_SETFOCUS:
+        DefaultHandler(msg);
+        NotifyFocus();
+        return;
+    case WM_MOUSEMOVE:
+        MouseMove();
+        break;
+    case WM_MOUSELEAVE:
+        mouseInside_ = false;
+        DefaultHandler(msg);
+        Perform(CM_MOUSELEAVE);
+        return;
+    case CM_RECREATEWND:
+        if (handle_) {
+            DestroyHandle();
+            if (!Parent() || Parent()->handle_)
+                CreateWnd();
+        }
+        return;
+    default:
+        if (msg.Msg >= CM_BASE && msg.Msg < CM_BASE + 0x100)
+            return; // framework notifications end here unless a WindowProc took them
+        break;
+    }
+    DefaultHandler(msg);
+}
+
+void TWinControl::NotifyFocus() {
+    if (auto form = ParentForm(); form && form != this)
+        form->FocusChanged(this);
+}
+
+void TWinControl::DefaultHandler(TMessage& msg) {
+    if (handle_)
+        msg.Result = CallWindowProcW(defWndProc_, handle_, msg.Msg, msg.WParam, msg.LParam);
+}

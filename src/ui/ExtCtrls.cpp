@@ -1,0 +1,130 @@
+#include "ui/ExtCtrls.h"
+
+#include "ui/Application.h"
+#include "ui/Properties.h"
+
+// ---- TImage ----
+
+TImage::TImage(TComponent* AOwner) : TWinControl(AOwner) {}
+
+void TImage::CreateParams(TCreateParams& p) {
+    TWinControl::CreateParams(p);
+    p.SystemClass = L"STATIC";
+    // Centred, and the control keeps its size whatever the icon's.
+    p.Style |= SS_ICON | SS_CENTERIMAGE | SS_REALSIZECONTROL;
+}
+
+void TImage::CreateWindowHandle() {
+    if (icon_)
+        SendMessageW(Handle(), STM_SETICON, reinterpret_cast<WPARAM>(icon_.get()), 0);
+}
+
+void TImage::SetIcon(HICON icon) {
+    ui::IconHandle old = std::move(icon_); // freed after the window lets go of it
+    icon_.reset(icon);
+    if (HandleAllocated())
+        SendMessageW(Handle(), STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+}
+
+// ---- TBevel ----
+
+TBevel::TBevel(TComponent* AOwner) : TWinControl(AOwner) {}
+
+void TBevel::CreateParams(TCreateParams& p) {
+    TWinControl::CreateParams(p);
+    p.SystemClass = L"STATIC";
+    p.Style |= height_ <= 2 ? SS_ETCHEDHORZ : SS_ETCHEDFRAME;
+}
+
+// ---- TPanel ----
+
+TPanel::TPanel(TComponent* AOwner) : TWinControl(AOwner) {}
+
+void TPanel::GetProperties(TPropList& props) {
+    TWinControl::GetProperties(props);
+    props.Enumeration(L"BevelOuter", {L"bvNone", L"bvLowered", L"bvRaised"},
+                      [this] { return static_cast<long>(BevelOuter); },
+                      [this](long v) {
+                          BevelOuter = static_cast<TBevelCut>(v);
+                          Invalidate();
+                      });
+}
+
+void TPanel::CreateParams(TCreateParams& p) {
+    TWinControl::CreateParams(p);
+    p.Style |= WS_CLIPCHILDREN;
+}
+
+void TPanel::WndProc(TMessage& msg) {
+    if (msg.Msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(Handle(), &ps);
+        RECT r;
+        GetClientRect(Handle(), &r);
+        if (BevelOuter != bvNone)
+            DrawEdge(dc, &r, BevelOuter == bvRaised ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT);
+        std::wstring caption = Text();
+        if (!caption.empty()) {
+            ui::SelectObjectScope font(dc, Font().Handle());
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, ColorToRGB(Font().Color()));
+            DrawTextW(dc, caption.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        }
+        EndPaint(Handle(), &ps);
+        return;
+    }
+    TWinControl::WndProc(msg);
+}
+
+// ---- TTimer ----
+
+TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
+    static bool registered = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = TimerWndProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"TPUtilWindow";
+        return RegisterClassExW(&wc) != 0;
+    }();
+    (void)registered;
+    window_ = CreateWindowExW(0, L"TPUtilWindow", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    Update();
+}
+
+TTimer::~TTimer() {
+    if (window_) {
+        KillTimer(window_, 1);
+        DestroyWindow(window_);
+    }
+}
+
+void TTimer::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    Update();
+}
+
+void TTimer::SetInterval(unsigned ms) {
+    interval_ = ms;
+    Update();
+}
+
+void TTimer::Update() {
+    if (!window_)
+        return;
+    KillTimer(window_, 1);
+    if (enabled_ && interval_ > 0)
+        SetTimer(window_, 1, interval_, nullptr);
+}
+
+LRESULT CALLBACK TTimer::TimerWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_TIMER) {
+        auto timer = reinterpret_cast<TTimer*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
+        if (timer && timer->enabled_ && timer->OnTimer)
+            ui::Guarded([timer] { timer->OnTimer(timer); });
+        return 0;
+    }
+    return DefWindowProcW(wnd, msg, wParam, lParam);
+}

@@ -1,0 +1,149 @@
+#include "ui/Menus.h"
+
+#include <algorithm>
+
+#include "ui/Application.h"
+#include "ui/Control.h"
+#include "ui/Properties.h"
+
+namespace {
+UINT nextCommand = 100;
+}
+
+// ---- TMenuItem ----
+
+TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), command_(nextCommand++) {}
+
+TMenuItem::~TMenuItem() {
+    for (auto item : items_)
+        item->parent_ = nullptr;
+    if (parent_) {
+        auto& siblings = parent_->items_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        if (auto menu = parent_->Menu(); menu && menu->handle_)
+            menu->Rebuild();
+    }
+}
+
+void TMenuItem::GetProperties(TPropList& props) {
+    TComponent::GetProperties(props);
+    props.Text(L"Caption", [this] { return caption_; },
+               [this](const std::wstring& v) { SetCaption(v); });
+    props.Boolean(L"Enabled", [this] { return enabled_; }, [this](bool v) { SetEnabled(v); });
+}
+
+TMenu* TMenuItem::Menu() const {
+    const TMenuItem* item = this;
+    while (item->parent_)
+        item = item->parent_;
+    return item->menu_;
+}
+
+void TMenuItem::Add(TMenuItem* item) {
+    item->parent_ = this;
+    items_.push_back(item);
+    if (auto menu = Menu(); menu && menu->handle_)
+        menu->Rebuild();
+}
+
+void TMenuItem::SetCaption(const std::wstring& caption) {
+    caption_ = caption;
+    Changed();
+}
+
+void TMenuItem::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    Changed();
+}
+
+void TMenuItem::Click() {
+    if (OnClick)
+        OnClick(this);
+}
+
+void TMenuItem::AppendTo(HMENU menu) {
+    parentMenu_ = menu;
+    MENUITEMINFOW mii{};
+    mii.cbSize = sizeof mii;
+    mii.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE;
+    mii.wID = command_;
+    mii.fState = enabled_ ? MFS_ENABLED : MFS_GRAYED;
+    if (caption_ == L"-") {
+        mii.fType = MFT_SEPARATOR;
+    } else {
+        mii.fMask |= MIIM_STRING;
+        mii.dwTypeData = const_cast<wchar_t*>(caption_.c_str());
+    }
+    subMenu_ = nullptr;
+    if (!items_.empty()) {
+        subMenu_ = CreatePopupMenu();
+        for (auto item : items_)
+            item->AppendTo(subMenu_);
+        mii.fMask |= MIIM_SUBMENU;
+        mii.hSubMenu = subMenu_;
+    }
+    InsertMenuItemW(menu, GetMenuItemCount(menu), TRUE, &mii);
+}
+
+// Updates the item in place, then tells the menu's form.
+void TMenuItem::Changed() {
+    TMenu* menu = Menu();
+    if (!menu || !menu->handle_ || !parentMenu_)
+        return;
+    MENUITEMINFOW mii{};
+    mii.cbSize = sizeof mii;
+    mii.fMask = MIIM_STATE;
+    mii.fState = enabled_ ? MFS_ENABLED : MFS_GRAYED;
+    if (caption_ != L"-") {
+        mii.fMask |= MIIM_STRING;
+        mii.dwTypeData = const_cast<wchar_t*>(caption_.c_str());
+    }
+    SetMenuItemInfoW(parentMenu_, command_, FALSE, &mii);
+    menu->Changed();
+}
+
+// ---- TMenu ----
+
+TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner) { root_.menu_ = this; }
+
+HMENU TMenu::Handle() {
+    if (!handle_)
+        Rebuild();
+    return handle_.get();
+}
+
+void TMenu::Rebuild() {
+    ui::MenuHandle old = std::move(handle_); // freed once the form holds the new one
+    handle_.reset(NewMenu());
+    for (auto item : root_.items_)
+        item->AppendTo(handle_.get());
+    if (old)
+        Changed();
+}
+
+TMenuItem* TMenu::FindItem(UINT command) const {
+    std::vector<const TMenuItem*> stack{&root_};
+    while (!stack.empty()) {
+        const TMenuItem* item = stack.back();
+        stack.pop_back();
+        if (item != &root_ && item->command_ == command)
+            return const_cast<TMenuItem*>(item);
+        for (auto child : item->items_)
+            stack.push_back(child);
+    }
+    return nullptr;
+}
+
+void TMainMenu::Changed() {
+    if (auto control = dynamic_cast<TControl*>(Owner()))
+        control->Perform(CM_MENUCHANGED);
+}
+
+void TPopupMenu::Popup(int x, int y) {
+    HWND owner = Application ? Application->Handle() : nullptr;
+    UINT command = static_cast<UINT>(TrackPopupMenuEx(
+        Handle(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, x, y, owner, nullptr));
+    if (command)
+        if (auto item = FindItem(command))
+            item->Click();
+}

@@ -1,0 +1,413 @@
+#include "ui/StdCtrls.h"
+
+#include <cwctype>
+
+#include "ui/Handles.h"
+#include "ui/Properties.h"
+
+// ---- TLabel ----
+
+TLabel::TLabel(TComponent* AOwner) : TWinControl(AOwner) {}
+
+void TLabel::GetProperties(TPropList& props) {
+    TWinControl::GetProperties(props);
+    props.Boolean(L"AutoSize", [this] { return AutoSize; }, [this](bool v) { AutoSize = v; });
+    // The background is always the parent's colour.
+    props.Boolean(L"Transparent", [] { return true; });
+}
+
+void TLabel::CreateParams(TCreateParams& p) {
+    TWinControl::CreateParams(p);
+    p.SystemClass = L"STATIC";
+    p.Style |= SS_LEFT | SS_NOTIFY;
+}
+
+void TLabel::CreateWindowHandle() { AdjustSize(); }
+
+void TLabel::SetText(const std::wstring& text) {
+    TWinControl::SetText(text);
+    AdjustSize();
+    // The parent's colour shows through: repaint it under the old text too.
+    if (Parent() && HandleAllocated()) {
+        RECT r{left_, top_, left_ + width_, top_ + height_};
+        InvalidateRect(Parent()->Handle(), &r, TRUE);
+    }
+}
+
+void TLabel::FontChanged() {
+    TWinControl::FontChanged();
+    AdjustSize();
+}
+
+void TLabel::AdjustSize() {
+    if (!AutoSize || !HandleAllocated())
+        return;
+    ui::WindowDC dc(Handle());
+    ui::SelectObjectScope font(dc.get(), Font().Handle());
+    RECT r{0, 0, 0, 0};
+    std::wstring t = Text();
+    DrawTextW(dc.get(), t.empty() ? L" " : t.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
+    SetBounds(left_, top_, t.empty() ? 0 : r.right, r.bottom);
+}
+
+LRESULT TLabel::ColorMessage(HDC dc) {
+    SetTextColor(dc, ColorToRGB(Font().Color()));
+    SetBkMode(dc, TRANSPARENT);
+    return reinterpret_cast<LRESULT>(Parent() ? Parent()->Brush() : Brush());
+}
+
+void TLabel::WndProc(TMessage& msg) {
+    if (msg.Msg == CN_COMMAND && HIWORD(msg.WParam) == STN_CLICKED) {
+        Click();
+        return;
+    }
+    TWinControl::WndProc(msg);
+}
+
+// ---- TCustomEdit, TEdit ----
+
+TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
+    color_ = clWindow;
+    SetTabStop(true);
+}
+
+void TCustomEdit::GetProperties(TPropList& props) {
+    TWinControl::GetProperties(props);
+    props.Boolean(L"ReadOnly", [this] { return readOnly_; },
+                  [this](bool v) { SetReadOnly(v); });
+}
+
+void TCustomEdit::SetReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    if (HandleAllocated())
+        SendMessageW(Handle(), EM_SETREADONLY, readOnly, 0);
+}
+
+void TCustomEdit::SelectAll() {
+    if (HandleAllocated())
+        SendMessageW(Handle(), EM_SETSEL, 0, -1);
+}
+
+void TCustomEdit::CreateWindowHandle() {
+    if (readOnly_)
+        SendMessageW(Handle(), EM_SETREADONLY, TRUE, 0);
+}
+
+void TCustomEdit::WndProc(TMessage& msg) {
+    switch (msg.Msg) {
+    case CN_COMMAND:
+        if (HIWORD(msg.WParam) == EN_CHANGE && OnChange)
+            OnChange(this);
+        return;
+    case WM_GETDLGCODE:
+        // Tab moves to the next control, also out of a multi-line box.
+        TWinControl::WndProc(msg);
+        msg.Result &= ~static_cast<LRESULT>(DLGC_WANTTAB);
+        return;
+    default:
+        break;
+    }
+    TWinControl::WndProc(msg);
+}
+
+TEdit::TEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
+
+void TEdit::CreateParams(TCreateParams& p) {
+    TCustomEdit::CreateParams(p);
+    p.SystemClass = L"EDIT";
+    p.Style |= ES_AUTOHSCROLL;
+    p.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+// ---- TMemo ----
+
+TMemo::TMemo(TComponent* AOwner) : TCustomEdit(AOwner) {}
+
+void TMemo::CreateParams(TCreateParams& p) {
+    TCustomEdit::CreateParams(p);
+    p.SystemClass = L"EDIT";
+    p.Style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_VSCROLL |
+               WS_HSCROLL | ES_NOHIDESEL;
+    p.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+void TMemo::CreateWindowHandle() {
+    TCustomEdit::CreateWindowHandle();
+    // The default limit (32K characters) would stop a long scan listing.
+    SendMessageW(Handle(), EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
+}
+
+void TMemo::Append(const std::wstring& text) {
+    if (!HandleAllocated()) {
+        text_ += text;
+        return;
+    }
+    HWND h = Handle();
+    LRESULT len = GetWindowTextLengthW(h);
+    SendMessageW(h, EM_SETSEL, static_cast<WPARAM>(len), len);
+    SendMessageW(h, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+namespace {
+std::vector<std::wstring> SplitLines(const std::wstring& text) {
+    std::vector<std::wstring> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(L"\r\n", start);
+        if (end == std::wstring::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+} // namespace
+
+void TMemoLines::Clear() { memo_.SetText(L""); }
+
+void TMemoLines::Add(const std::wstring& line) {
+    bool endsWithBreak;
+    if (memo_.HandleAllocated()) {
+        HWND h = memo_.Handle();
+        auto count = SendMessageW(h, EM_GETLINECOUNT, 0, 0);
+        auto lastStart = SendMessageW(h, EM_LINEINDEX, static_cast<WPARAM>(count - 1), 0);
+        endsWithBreak = SendMessageW(h, EM_LINELENGTH, static_cast<WPARAM>(lastStart), 0) == 0;
+    } else {
+        std::wstring t = memo_.Text();
+        endsWithBreak = t.empty() || t.ends_with(L"\r\n");
+    }
+    memo_.Append(endsWithBreak ? line + L"\r\n" : L"\r\n" + line);
+}
+
+int TMemoLines::Count() const {
+    if (memo_.HandleAllocated()) {
+        HWND h = memo_.Handle();
+        auto count = SendMessageW(h, EM_GETLINECOUNT, 0, 0);
+        auto lastStart = SendMessageW(h, EM_LINEINDEX, static_cast<WPARAM>(count - 1), 0);
+        if (SendMessageW(h, EM_LINELENGTH, static_cast<WPARAM>(lastStart), 0) == 0)
+            --count;
+        return static_cast<int>(count);
+    }
+    return static_cast<int>(SplitLines(memo_.Text()).size());
+}
+
+std::wstring TMemoLines::operator[](int index) const {
+    auto lines = SplitLines(memo_.Text());
+    return index >= 0 && index < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(index)]
+                                                                  : std::wstring();
+}
+
+std::wstring TMemoLines::Text() const { return memo_.Text(); }
+
+void TMemoLines::SetText(const std::wstring& text) { memo_.SetText(text); }
+
+// ---- TButton, TBitBtn ----
+
+TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) { SetTabStop(true); }
+
+void TButton::GetProperties(TPropList& props) {
+    TWinControl::GetProperties(props);
+    // No button of this program is a default or cancel button.
+    props.Boolean(L"Default", [] { return false; });
+    props.Boolean(L"Cancel", [] { return false; });
+}
+
+void TButton::CreateParams(TCreateParams& p) {
+    TWinControl::CreateParams(p);
+    p.SystemClass = L"BUTTON";
+    p.Style |= BS_PUSHBUTTON;
+}
+
+void TButton::WndProc(TMessage& msg) {
+    switch (msg.Msg) {
+    case CN_COMMAND:
+        if (HIWORD(msg.WParam) == BN_CLICKED)
+            Click();
+        return;
+    case CM_DIALOGKEY:
+        // Return on the focused button presses it.
+        if (msg.WParam == VK_RETURN && Focused()) {
+            Click();
+            msg.Result = 1;
+        }
+        return;
+    default:
+        break;
+    }
+    TWinControl::WndProc(msg);
+}
+
+TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner) {}
+
+void TBitBtn::GetProperties(TPropList& props) {
+    TButton::GetProperties(props);
+    // The glyph-button settings this program's buttons have: text only.
+    props.Enumeration(L"Kind", {L"bkCustom"}, [] { return 0L; });
+    props.Enumeration(L"Layout", {L"blGlyphLeft", L"blGlyphRight", L"blGlyphTop", L"blGlyphBottom"},
+                      [] { return 0L; });
+    props.Ordinal(L"Margin", [] { return -1L; });
+    props.Ordinal(L"Spacing", [] { return 4L; });
+    props.Ordinal(L"NumGlyphs", [] { return 1L; });
+    props.Object(L"Glyph", []() -> TObject* { return nullptr; });
+}
+
+// ---- TCheckBox ----
+
+TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner) { SetTabStop(true); }
+
+void TCheckBox::GetProperties(TPropList& props) {
+    TWinControl::GetProperties(props);
+    props.Boolean(L"Checked", [this] { return checked_; }, [this](bool v) { SetChecked(v); });
+    props.Enumeration(L"Alignment", {L"taLeftJustify", L"taRightJustify"}, [] { return 1L; });
+}
+
+void TCheckBox::CreateParams(TCreateParams& p) {
+    TWinControl::CreateParams(p);
+    p.SystemClass = L"BUTTON";
+    p.Style |= BS_CHECKBOX; // not automatic: SetChecked is the one place the state changes
+}
+
+void TCheckBox::CreateWindowHandle() {
+    SendMessageW(Handle(), BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void TCheckBox::SetChecked(bool checked) {
+    if (checked_ == checked)
+        return;
+    checked_ = checked;
+    if (HandleAllocated())
+        SendMessageW(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    Click();
+}
+
+void TCheckBox::WndProc(TMessage& msg) {
+    if (msg.Msg == CN_COMMAND) {
+        if (HIWORD(msg.WParam) == BN_CLICKED)
+            SetChecked(!checked_);
+        return;
+    }
+    TWinControl::WndProc(msg);
+}
+
+LRESULT TCheckBox::ColorMessage(HDC dc) {
+    SetTextColor(dc, ColorToRGB(Font().Color()));
+    SetBkMode(dc, TRANSPARENT);
+    return reinterpret_cast<LRESULT>(Parent() ? Parent()->Brush() : Brush());
+}
+
+// ---- TComboBox ----
+
+TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner) {
+    color_ = clWindow;
+    SetTabStop(true);
+}
+
+void TComboBox::GetProperties(TPropList& props) {
+    TWinControl::GetProperties(props);
+    props.Enumeration(L"Style", {L"csDropDown", L"csSimple", L"csDropDownList"},
+                      [] { return 0L; });
+    props.Ordinal(L"ItemIndex", [this] { return static_cast<long>(ItemIndex()); },
+                  [this](long v) { SetItemIndex(static_cast<int>(v)); });
+}
+
+void TComboBox::CreateParams(TCreateParams& p) {
+    TWinControl::CreateParams(p);
+    p.SystemClass = L"COMBOBOX";
+    p.Style |= CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL;
+}
+
+int TComboBox::WindowHeight(int height) const { return height + 8 * 16 + 2; }
+
+void TComboBox::CreateWindowHandle() {
+    HWND h = Handle();
+    for (auto& item : items_)
+        SendMessageW(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    settingText_ = true;
+    if (itemIndex_ >= 0)
+        SendMessageW(h, CB_SETCURSEL, static_cast<WPARAM>(itemIndex_), 0);
+    else
+        SetWindowTextW(h, text_.c_str());
+    settingText_ = false;
+}
+
+void TComboBox::SetText(const std::wstring& text) {
+    settingText_ = true;
+    TWinControl::SetText(text);
+    settingText_ = false;
+}
+
+void TComboBox::ClearItems() {
+    items_.clear();
+    itemIndex_ = -1;
+    if (HandleAllocated()) {
+        std::wstring text = Text();
+        settingText_ = true;
+        SendMessageW(Handle(), CB_RESETCONTENT, 0, 0);
+        SetWindowTextW(Handle(), text.c_str()); // the typed text stays
+        settingText_ = false;
+    }
+}
+
+void TComboBox::AddItem(const std::wstring& item) {
+    items_.push_back(item);
+    if (HandleAllocated())
+        SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+}
+
+int TComboBox::IndexOfItem(const std::wstring& item) const {
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, items_[i].c_str(), -1,
+                           item.c_str(), -1) == CSTR_EQUAL)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int TComboBox::ItemIndex() const {
+    if (HandleAllocated())
+        return static_cast<int>(
+            SendMessageW(const_cast<TComboBox*>(this)->Handle(), CB_GETCURSEL, 0, 0));
+    return itemIndex_;
+}
+
+void TComboBox::SetItemIndex(int index) {
+    itemIndex_ = index;
+    if (HandleAllocated()) {
+        settingText_ = true;
+        SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        settingText_ = false;
+    }
+}
+
+void TComboBox::WndProc(TMessage& msg) {
+    if (msg.Msg == CN_COMMAND) {
+        switch (HIWORD(msg.WParam)) {
+        case CBN_EDITCHANGE:
+            if (!settingText_ && OnChange)
+                OnChange(this);
+            break;
+        case CBN_SELCHANGE: {
+            // The edit part takes the picked item's text only after this
+            // notification; give it now so OnChange reads the new text.
+            int index = static_cast<int>(SendMessageW(Handle(), CB_GETCURSEL, 0, 0));
+            if (index >= 0 && index < static_cast<int>(items_.size())) {
+                settingText_ = true;
+                SetWindowTextW(Handle(), items_[static_cast<size_t>(index)].c_str());
+                settingText_ = false;
+            }
+            if (OnChange)
+                OnChange(this);
+            break;
+        }
+        case CBN_SETFOCUS:
+            // Clicking into the edit part focuses it without a WM_SETFOCUS here.
+            NotifyFocus();
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    TWinControl::WndProc(msg);
+}

@@ -1,0 +1,174 @@
+// Data\Options.ini beside the program: what loading puts into the Settings
+// page's controls (and what their handlers then do), and what saving writes.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/Constants.h"
+#include "app/Unit1.h"
+#include "app/uAbout.h"
+#include "shell/SendTo.h"
+
+namespace {
+
+std::wstring SettingsFile() { return ApplicationFolder() + SettingsFileName; }
+
+void WriteFileText(const std::wstring& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string ReadFileText(const std::wstring& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void CALLBACK CloseAbout(HWND, UINT, UINT_PTR, DWORD) {
+    if (Form2->Visible())
+        Form2->Close();
+}
+
+bool IsTopmost(HWND w) { return (GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+// A fresh main window per case, as at a start of the program; FormCreate
+// loads the settings file written before.
+class SettingsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        CreateDirectoryW((ApplicationFolder() + DataFolderName).c_str(), nullptr);
+        DeleteFileW(SettingsFile().c_str());
+        RemoveSendToShortcut(SendToFolder);
+    }
+    void TearDown() override {
+        form.reset();
+        DeleteFileW(SettingsFile().c_str());
+        RemoveSendToShortcut(SendToFolder);
+    }
+    TForm1& Start() {
+        form.reset();
+        form = std::make_unique<TForm1>(Application);
+        if (form->OnCreate)
+            form->OnCreate(form.get());
+        return *form;
+    }
+    // "1234" for the boxes CheckBox1..4 checked, "-" for unchecked; then
+    // the language and whether the Send To box is checked.
+    static std::string State(TForm1& f) {
+        std::string s;
+        for (TCheckBox* box : {f.CheckBox1, f.CheckBox2, f.CheckBox3, f.CheckBox4})
+            s += box->Checked() ? char('1' + s.size()) : '-';
+        std::wstring language = f.cb->Text();
+        s += " " + std::string(language.begin(), language.end());
+        s += f.CheckBox5->Checked() ? " sendto" : "";
+        return s;
+    }
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(SettingsTest, LoadingStopsSilentlyAtTheFirstValueThatIsNoBoolean) {
+    struct Case {
+        const char* file;
+        const char* expected;
+    } cases[] = {
+        {nullptr, "---- English"}, // no file: built-in states
+        {"[Options]\r\n1=-1\r\n2=-1\r\n3=-1\r\n4=-1\r\n5=Deutsch\r\n6=0\r\n", "1234 Deutsch"},
+        {"[Options]\r\n5=Deutsch\r\n", "---- English"}, // key 1 missing: nothing at all
+        {"[Options]\r\n1=True\r\n2=0\r\n3=0\r\n4=0\r\n", "1--- English"},
+        {"[Options]\r\n1=tRuE\r\n2=false\r\n3=7\r\n4=0\r\n5=\r\n6=0\r\n", "1-3- English"},
+        {"[Options]\r\n1=1\r\n", "1--- English"},
+        {"[Options]\r\n1=yes\r\n2=-1\r\n3=-1\r\n4=-1\r\n5=Deutsch\r\n", "---- English"},
+        {"[Options]\r\n1=-1\r\n2=0\r\n3=maybe\r\n4=-1\r\n5=Deutsch\r\n", "1--- English"},
+        {"[Options]\r\n1=0\r\n2=0\r\n3=0\r\n4=0\r\n5=Deutsch\r\n6=on\r\n", "---- Deutsch"},
+        {"[Other]\r\n1=-1\r\n", "---- English"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file ? c.file : "(no file)");
+        DeleteFileW(SettingsFile().c_str());
+        if (c.file)
+            WriteFileText(SettingsFile(), c.file);
+        TForm1& f = Start();
+        EXPECT_EQ(State(f), c.expected);
+        // A loaded "Stay always on Top" takes effect as it loads.
+        EXPECT_EQ(IsTopmost(f.Handle()), f.CheckBox1->Checked());
+    }
+}
+
+TEST_F(SettingsTest, SavedFileReadsAsSpecifiedAndKeepsTheLanguageWhenCleared) {
+    TForm1& f = Start();
+    for (TCheckBox* box : {f.CheckBox1, f.CheckBox2, f.CheckBox3, f.CheckBox4, f.CheckBox5})
+        box->SetChecked(true);
+    f.cb->SetText(L"English");
+    f.SaveSettings();
+    EXPECT_EQ(ReadFileText(SettingsFile()),
+              "[Options]\r\n1=-1\r\n2=-1\r\n3=-1\r\n4=-1\r\n5=English\r\n6=-1\r\n");
+
+    // An empty language is not written, so the stored one stays.
+    WriteFileText(SettingsFile(), "[Options]\r\n5=Deutsch\r\n");
+    for (TCheckBox* box : {f.CheckBox1, f.CheckBox2, f.CheckBox3, f.CheckBox4, f.CheckBox5})
+        box->SetChecked(false);
+    f.cb->SetText(L"");
+    f.SaveSettings();
+    EXPECT_EQ(ReadFileText(SettingsFile()),
+              "[Options]\r\n5=Deutsch\r\n1=0\r\n2=0\r\n3=0\r\n4=0\r\n6=0\r\n");
+    // ...and a restart loads it back.
+    EXPECT_EQ(State(Start()), "---- Deutsch");
+}
+
+TEST_F(SettingsTest, SavingWithoutTheDataFolderIsQuiet) {
+    TForm1& f = Start();
+    const std::wstring data = ApplicationFolder() + DataFolderName;
+    DeleteFileW(SettingsFile().c_str());
+    ASSERT_TRUE(RemoveDirectoryW(data.c_str()));
+    f.CheckBox2->SetChecked(true);
+    f.SaveSettings(); // no message box, no exception
+    EXPECT_EQ(GetFileAttributesW(SettingsFile().c_str()), INVALID_FILE_ATTRIBUTES);
+    CreateDirectoryW(data.c_str(), nullptr);
+}
+
+TEST_F(SettingsTest, StoredSendToRecreatesADeletedShortcutAtStart) {
+    const std::wstring link = SendToShortcutPath(SendToFolder);
+    WriteFileText(SettingsFile(), "[Options]\r\n1=0\r\n2=0\r\n3=0\r\n4=0\r\n5=English\r\n6=-1\r\n");
+    Start();
+    EXPECT_NE(GetFileAttributesW(link.c_str()), INVALID_FILE_ATTRIBUTES);
+    DeleteFileW(link.c_str());
+    Start(); // restart
+    EXPECT_NE(GetFileAttributesW(link.c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // A stored "off" leaves an existing shortcut alone.
+    WriteFileText(SettingsFile(), "[Options]\r\n1=0\r\n2=0\r\n3=0\r\n4=0\r\n5=English\r\n6=0\r\n");
+    Start();
+    EXPECT_NE(GetFileAttributesW(link.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(SettingsTest, AboutWindowLeavesStayOnTopOffInTheSavedFile) {
+    WriteFileText(SettingsFile(), "[Options]\r\n1=-1\r\n2=0\r\n3=0\r\n4=0\r\n5=English\r\n6=0\r\n");
+    TForm1& f = Start();
+    ASSERT_TRUE(IsTopmost(f.Handle()));
+    // Close the About window from a timer: its modal loop runs the timer.
+    UINT_PTR timer = SetTimer(nullptr, 0, 100, CloseAbout);
+    f.Info1Click(&f);
+    KillTimer(nullptr, timer);
+    EXPECT_FALSE(IsTopmost(f.Handle()));
+    f.SaveSettings();
+    EXPECT_NE(ReadFileText(SettingsFile()).find("\r\n1=0\r\n"), std::string::npos);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    TApplication app;
+    app.Initialize();
+    // The program's own main window comes first, as at a real start; the
+    // tests then start fresh windows of their own.
+    DeleteFileW(SettingsFile().c_str());
+    TForm1* mainWindow = nullptr;
+    Application->CreateForm(mainWindow);
+    Application->CreateForm(Form2);
+    return RUN_ALL_TESTS();
+}

@@ -11,7 +11,7 @@ export WINEARCH=win32
 PACKAGES=(
   mingw-w64 wine wine32:i386 xvfb cmake ninja-build clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
-  imagemagick x11-utils xdotool hashdeep python3 git ca-certificates
+  imagemagick x11-utils xdotool hashdeep python3 git ca-certificates bc
 )
 
 as_root() {
@@ -60,12 +60,17 @@ ensure_display() {
   echo "==> no X display: started a virtual one on Xvfb ($DISPLAY)"
 }
 
-# Creates the Wine prefix once (without the Mono and Gecko prompts).
+# Creates the Wine prefix once (without the Mono and Gecko prompts), then
+# makes sure a persistent wineserver and Wine's services run. They are started
+# with no inherited output: a service holding a pipe of ours open would keep
+# a caller such as CTest waiting for the end of its output.
 ensure_wineprefix() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "==> creating the Wine prefix $WINEPREFIX"
     mkdir -p "$(dirname "$WINEPREFIX")"
-    WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1 || true
+    WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1 </dev/null || true
     wineserver -w
   fi
+  wineserver -p >/dev/null 2>&1 </dev/null || true
+  wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 }

@@ -1,0 +1,5 @@
+# Console driver that runs the Folder Scan page's Scan on a folder tree.
+add_executable(qs_scanbench ${CMAKE_CURRENT_LIST_DIR}/win/ScanBench.cpp)
+quill_windows_exe(qs_scanbench)
+target_link_libraries(qs_scanbench PRIVATE qwin)
+target_link_options(qs_scanbench PRIVATE -municode -mconsole)

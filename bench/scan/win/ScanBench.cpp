@@ -1,0 +1,87 @@
+// Times the Folder Scan page on a folder tree: the real main window, its
+// Scan button handler, the result box filling up. Prints one line:
+//   files=<entries> seconds=<scan time> chars=<result text length>
+// and, with a second argument, writes "digest  path" lines (UTF-8) to that
+// file so the script can check every digest against another tool.
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "app/Unit1.h"
+
+namespace {
+
+std::string Utf8(const std::wstring& text) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0,
+                                      nullptr, nullptr);
+    std::string out(size_t(n > 0 ? n : 0), '\0');
+    if (n > 0)
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n, nullptr,
+                            nullptr);
+    return out;
+}
+
+// Entries are "<name label> path", "<size label> ...", "<digest label> hex"
+// and an empty line; the labels are set by main.
+void WriteDigests(const std::wstring& results, const std::wstring& path) {
+    std::ofstream out(path.c_str(), std::ios::binary);
+    std::wstring file;
+    size_t start = 0;
+    while (start < results.size()) {
+        size_t end = results.find(L"\r\n", start);
+        if (end == std::wstring::npos)
+            end = results.size();
+        const std::wstring line = results.substr(start, end - start);
+        if (line.rfind(L"F: ", 0) == 0)
+            file = line.substr(3);
+        else if (line.rfind(L"D: ", 0) == 0)
+            out << Utf8(line.substr(3)) << "  " << Utf8(file) << "\n";
+        start = end + 2;
+    }
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: qs_scanbench FOLDER [DIGEST_LIST]\n");
+        return 2;
+    }
+    new TApplication();
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    Form1->Halt = [] {};
+    LanguageTexts[35] = L"F:";
+    LanguageTexts[36] = L"S:";
+    LanguageTexts[38] = L"D:";
+    LanguageTexts[43] = L"unreadable";
+    Form1->Show();
+    Application->ProcessMessages();
+
+    Form1->Edit5->SetText(argv[1]);
+    Form1->Edit6->SetText(L"*.*");
+    Form1->CheckBox2->SetChecked(true);
+    Form1->CheckBox3->SetChecked(false);
+    Form1->CheckBox4->SetChecked(false);
+
+    LARGE_INTEGER frequency, start, stop;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    Form1->BitBtn11Click(Form1->BitBtn11);
+    QueryPerformanceCounter(&stop);
+
+    const std::wstring results = Form1->Memo2->Text();
+    size_t entries = 0;
+    for (size_t at = results.find(L"\nD: "); at != std::wstring::npos; at = results.find(L"\nD: ", at + 4))
+        ++entries;
+    std::printf("files=%zu seconds=%.3f chars=%zu\n", entries,
+                double(stop.QuadPart - start.QuadPart) / double(frequency.QuadPart),
+                results.size());
+    if (argc > 2)
+        WriteDigests(results, argv[2]);
+    std::fflush(stdout);
+    // The settings of a benchmark run are not worth keeping; skip shutdown.
+    ExitProcess(0);
+}

@@ -36,9 +36,14 @@ extern bool ScanRunning;
 // Folder of the running executable, with a trailing backslash.
 std::wstring ApplicationFolder();
 
+// Command-line arguments without the program name, as the runtime split
+// them; set by the process entry, read by FormCreate (the first is hashed).
+extern std::vector<std::wstring> StartArguments;
+
 class TForm1 : public TForm {
 public:
     explicit TForm1(TComponent* AOwner);
+    ~TForm1() override;
     std::wstring ClassName() const override { return L"TForm1"; }
 
     // Outside the pages.
@@ -177,14 +182,12 @@ public:
     void SelectLanguage(const std::wstring& language);
 
 private:
+    void CreateMenu();
     void CreateControls();
     void CreatePages();
-    void CreateMenu();
+    void CreatePages2();
     void WireEvents();
     bool shown_ = false;
 };
 
 extern TForm1* Form1;
-
-// The command line as the runtime splits it, without the program name.
-std::vector<std::wstring> CommandLineArguments();

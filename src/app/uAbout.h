@@ -8,6 +8,7 @@
 class TForm2 : public TForm {
 public:
     explicit TForm2(TComponent* AOwner);
+    ~TForm2() override;
     std::wstring ClassName() const override { return L"TForm2"; }
 
     TPanel* Panel1 = nullptr;

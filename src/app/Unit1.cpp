@@ -1,0 +1,156 @@
+// The main window's life: creation, first showing, closing, Exit, and files
+// dropped from the shell.
+#include "app/Unit1.h"
+
+#include <shellapi.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "app/Constants.h"
+#include "app/uAbout.h"
+#include "ui/Handles.h"
+
+std::array<std::wstring, LanguageTextCount + 1> LanguageTexts;
+std::vector<std::wstring> Translators;
+bool ScanRunning = false;
+std::vector<std::wstring> StartArguments;
+TForm1* Form1 = nullptr;
+
+const std::wstring& lng(int n) {
+    if (n < 1 || n > LanguageTextCount)
+        throw std::out_of_range("no language text lng" + std::to_string(n));
+    return LanguageTexts[static_cast<size_t>(n)];
+}
+
+std::wstring ApplicationFolder() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n < path.size()) {
+            path.resize(n);
+            break;
+        }
+        path.resize(path.size() * 2); // a long installation path
+    }
+    auto cut = path.find_last_of(L"\\:");
+    return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut + 1);
+}
+
+TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
+    Form1 = this;
+    Halt = [] { std::exit(0); };
+    SetName(L"Form1");
+    BorderStyle = bsSingle;
+    BorderIconMinimize = false;
+    BorderIconMaximize = false;
+    Position = poScreenCenter;
+    SetClientSize(579, 325);
+    CreateMenu();
+    HandleNeeded();
+    CreateControls();
+    CreatePages();
+    CreatePages2();
+    WireEvents();
+}
+
+TForm1::~TForm1() {
+    if (HandleAllocated())
+        DragAcceptFiles(Handle(), FALSE);
+    if (Application && Application->OnMessage && Form1 == this)
+        Application->OnMessage = nullptr;
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::FormCreate(TObject* /*Sender*/) {
+    PageControl1->SetActivePageIndex(0);
+    SetCaption(std::wstring(ProductName) + L" " + ProductVersion);
+    // A failure shows later, when the settings are saved.
+    CreateDirectoryW(ui::LongPath(ApplicationFolder() + DataFolderName).c_str(), nullptr);
+    Translators.clear();
+    LoadTranslators();
+    LoadSettings();
+    Image1->Hide();
+    Image2->Hide();
+    Image3->Hide();
+    Image4->Hide();
+    SelectLanguage(cb->Text());
+    DragAcceptFiles(Handle(), TRUE);
+    Application->OnMessage = [this](MSG& msg, bool& handled) { AppMessage(msg, handled); };
+    BitBtn13->SetEnabled(false);
+    if (!StartArguments.empty()) {
+        Edit1->SetText(StartArguments.front());
+        BitBtn12Click(this);
+    }
+}
+
+void TForm1::FormShow(TObject* /*Sender*/) {
+    if (shown_)
+        return;
+    shown_ = true;
+    std::wstring credits;
+    for (auto& line : Translators)
+        credits += line + L"\r\n";
+    if (Form2 && Form2->Memo1)
+        Form2->Memo1->Append(credits);
+    Translators.clear();
+    Translators.shrink_to_fit();
+}
+
+void TForm1::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) { SaveSettings(); }
+
+void TForm1::Exit1Click(TObject* /*Sender*/) {
+    SaveSettings();
+    ScanRunning = false;
+    if (Halt)
+        Halt();
+}
+
+namespace {
+
+// Releases the shell's drop handle whatever happens while reading it.
+class DropHandle {
+public:
+    explicit DropHandle(HDROP drop) : drop_(drop) {}
+    DropHandle(const DropHandle&) = delete;
+    DropHandle& operator=(const DropHandle&) = delete;
+    ~DropHandle() { DragFinish(drop_); }
+    UINT Count() const { return DragQueryFileW(drop_, 0xFFFFFFFF, nullptr, 0); }
+    // The whole path, however long: the length is asked first.
+    std::wstring Path(UINT index) const {
+        UINT length = DragQueryFileW(drop_, index, nullptr, 0);
+        std::wstring path(length + 1, L'\0');
+        UINT got = DragQueryFileW(drop_, index, path.data(), length + 1);
+        path.resize(got);
+        return path;
+    }
+
+private:
+    HDROP drop_;
+};
+
+} // namespace
+
+void TForm1::AppMessage(MSG& Msg, bool& Handled) {
+    if (Msg.message != WM_DROPFILES)
+        return;
+    DropHandle drop(reinterpret_cast<HDROP>(Msg.wParam));
+    Handled = true;
+    UINT count = drop.Count();
+    for (UINT i = 0; i < count; ++i) {
+        std::wstring path = drop.Path(i);
+        if (path.empty())
+            continue;
+        DWORD attributes = GetFileAttributesW(ui::LongPath(path).c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            continue;
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+            Edit5->SetText(path);
+            PageControl1->SetActivePageIndex(1);
+        } else {
+            Edit1->SetText(path);
+            PageControl1->SetActivePageIndex(0);
+        }
+    }
+}

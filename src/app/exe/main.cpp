@@ -1,0 +1,26 @@
+// Process entry: application, main window (FormCreate runs inside its
+// creation), About window, message loop.
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "app/Constants.h"
+#include "app/Unit1.h"
+#include "app/uAbout.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    TApplication application;
+    try {
+        application.Initialize();
+        application.SetTitle(ProductName);
+        // The runtime's own split of the command line: quotes group a path with blanks.
+        for (int i = 1; i < __argc; ++i)
+            StartArguments.emplace_back(__wargv[i]);
+        application.CreateForm(Form1);
+        application.CreateForm(Form2);
+        application.Run();
+    } catch (...) {
+        application.HandleException();
+    }
+    return 0;
+}

@@ -23,7 +23,7 @@ inline uint32_t Rotl(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
 // Round functions in forms with short dependency chains; G is split into two
 // disjoint halves in MD5_STEP_G so they can be added instead of or-ed.
 #define MD5_F(x, y, z) ((z) ^ ((x) & ((y) ^ (z))))
-#define MD5_H(x, y, z) ((x) ^ (y) ^ (z))
+#define MD5_H(x, y, z) ((x) ^ ((y) ^ (z)))
 #define MD5_I(x, y, z) ((y) ^ ((x) | ~(z)))
 
 // The terms that do not depend on b (the word computed last) are added first,

@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     skin::TSkinReader reader;
     if (reader.OpenArchive({data, size}))
         ExtractAll(reader);
-    if (size >= 4) {
+    if (size >= 4) { // large lengths only cost time
         const uint32_t u = data[0] | (data[1] << 8) | (data[2] << 16) | (uint32_t{data[3]} << 24);
-        if (u <= 1024 * 1024 && reader.Open({data, size}))
+        if (u <= 256 * 1024 && reader.Open({data, size}))
             ExtractAll(reader);
     }
     return 0;

@@ -3,6 +3,8 @@
 #include "skin/data/NineSlice.h"
 #include "skin/data/SkinObjectSet.h"
 
+#include <algorithm>
+
 namespace skin {
 
 namespace {

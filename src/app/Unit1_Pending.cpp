@@ -2,4 +2,3 @@
 // does nothing; a feature deletes its definition here when it adds its own.
 #include "app/Unit1.h"
 
-void TForm1::Info1Click(TObject* /*Sender*/) {}

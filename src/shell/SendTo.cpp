@@ -8,6 +8,7 @@
 
 #include "app/Constants.h"
 #include "app/Unit1.h"
+#include "app/uAbout.h"
 #include "ui/Types.h"
 
 namespace {
@@ -116,4 +117,13 @@ void TForm1::CheckBox5Click(TObject*) {
         CreateSendToShortcut(SendToFolder);
     else
         RemoveSendToShortcut(SendToFolder);
+}
+
+// The About window would sit under a topmost main window, so staying on top
+// ends before it is shown (and is then stored as off).
+void TForm1::Info1Click(TObject*) {
+    CheckBox1->SetChecked(false);
+    CheckBox1Click(this);
+    if (Form2)
+        Form2->ShowModal();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -18,11 +19,11 @@ namespace {
 std::wstring SettingsFile() { return ApplicationFolder() + SettingsFileName; }
 
 void WriteFileText(const std::wstring& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    std::ofstream(std::filesystem::path(path), std::ios::binary | std::ios::trunc) << text;
 }
 
 std::string ReadFileText(const std::wstring& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();

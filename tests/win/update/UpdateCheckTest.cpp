@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "app/Constants.h"
+
+#include "MessageBoxAnswerer.h"
 #include "TestHttpServer.h"
+#include "app/Unit1.h"
+#include "shell/Links.h"
 #include "shell/UpdateCheck.h"
 
 namespace {
@@ -81,19 +86,6 @@ TEST(UpdateCheck, VerdictPerServerAnswer) {
     EXPECT_EQ(fetchesOf280, 1);
 }
 
-TEST(UpdateCheck, LateWorkerLeavesTheNextCheckAlone) {
-    TestHttpServer server(Routes());
-    // The slow answer (another version, after 10 s) misses the wait...
-    EXPECT_STREQ(Name(Check(server.Url("/slow"))), Name(UpdateVerdict::Undecided));
-    EXPECT_FALSE(UpdateBusy.load());
-    // ...and arrives while the next check still waits for its own answer (the
-    // running version, after 4 s), which must stay that check's verdict.
-    EXPECT_STREQ(Name(Check(server.Url("/slow4"))), Name(UpdateVerdict::NoOtherVersion));
-    // Both answers were really sent, the late one during the second check.
-    auto requests = server.Requests();
-    ASSERT_EQ(requests.size(), 2u);
-}
-
 TEST(UpdateCheck, ChecksDoNotOverlap) {
     TestHttpServer server(Routes());
     std::optional<UpdateVerdict> inner = UpdateVerdict::Undecided;
@@ -122,9 +114,104 @@ TEST(UpdateCheck, AddressComesFromTheEnvironmentWhenSet) {
     SetEnvironmentVariableW(L"QUILLSUM_UPDATE_URL", nullptr);
 }
 
+// The menu's check, from the address in QUILLSUM_UPDATE_URL to the message
+// box the user sees.
+class CheckForUpdatesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        for (int n : {96, 97, 98, 99, 100})
+            LanguageTexts[n] = L"text of lng" + std::to_wstring(n);
+        savedOpen_ = ShellOpen;
+        ShellOpen = [this](const std::wstring& target) { opened_.push_back(target); };
+    }
+    void TearDown() override {
+        ShellOpen = savedOpen_;
+        SetEnvironmentVariableW(L"QUILLSUM_UPDATE_URL", nullptr);
+    }
+    // Runs one check against the address and returns the boxes it showed.
+    std::vector<SeenMessageBox> RunCheck(const std::wstring& url, int answer = IDNO) {
+        SetEnvironmentVariableW(L"QUILLSUM_UPDATE_URL", url.c_str());
+        MessageBoxAnswerer answerer(answer);
+        CheckForUpdates();
+        return answerer.Seen();
+    }
+    static std::wstring Describe(const std::vector<SeenMessageBox>& boxes) {
+        std::wstring d;
+        for (const auto& b : boxes)
+            d += b.caption + L" | " + b.text + L" | " + b.icon + (b.yesNo ? L" | yes/no" : L"") +
+                 L"\n";
+        return d;
+    }
+    std::vector<std::wstring> opened_;
+
+private:
+    std::function<void(const std::wstring&)> savedOpen_;
+};
+
+TEST_F(CheckForUpdatesTest, EachServerAnswerGivesItsMessage) {
+    TestHttpServer server(Routes());
+    const std::wstring question = L"text of lng97\r\ntext of lng98";
+    struct Case {
+        std::wstring url;
+        std::wstring expected; // caption | text | icon [| yes/no]
+    } cases[] = {
+        {server.Url("/v270"), L"Info | text of lng99 | information\n"},
+        {server.Url("/v280"), L"Info | " + question + L" | information | yes/no\n"},
+        {server.Url("/v2100"), L"Info | " + question + L" | information | yes/no\n"},
+        {server.Url("/lower"), L"Info | text of lng99 | information\n"},
+        {server.Url("/missing"), L"Error | text of lng100 | warning\n"},
+        {server.Url("/moved"), L"Error | text of lng100 | warning\n"},
+        {L"http://127.0.0.1:" + std::to_wstring(TestHttpServer::ClosedPort()) + L"/v280",
+         L"Error | text of lng96 | warning\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Describe(RunCheck(c.url)), c.expected) << testing::PrintToString(c.url);
+    // "No" to the question opens nothing; "Yes" opens the home page.
+    EXPECT_TRUE(opened_.empty());
+    RunCheck(server.Url("/v280"), IDYES);
+    EXPECT_EQ(opened_, std::vector<std::wstring>{HomePageUrl});
+}
+
+TEST_F(CheckForUpdatesTest, NoAnswerInTimeIsAFailureAndTheLateAnswerGoesNowhere) {
+    TestHttpServer server(Routes());
+    // Another version, but only after 10 s: the wait gives up first, and that
+    // is reported as not having reached the update file.
+    EXPECT_EQ(Describe(RunCheck(server.Url("/slow"))), L"Error | text of lng96 | warning\n");
+    // The late answer arrives while the next check waits for its own (the
+    // running version, after 4 s); it must not become that check's verdict.
+    EXPECT_EQ(Describe(RunCheck(server.Url("/slow4"))), L"Info | text of lng99 | information\n");
+    EXPECT_EQ(server.Requests().size(), 2u);
+    EXPECT_FALSE(UpdateBusy.load());
+}
+
+TEST_F(CheckForUpdatesTest, MenuItemIsDisabledWhileChecking) {
+    TestHttpServer server(Routes());
+    SetEnvironmentVariableW(L"QUILLSUM_UPDATE_URL", server.Url("/slow4").c_str());
+    TForm1 form(Application);
+    // A message handled during the wait sees the item disabled, and a click
+    // on it then starts nothing.
+    std::vector<bool> enabledDuringWait;
+    Application->OnMessage = [&](MSG& msg, bool& handled) {
+        if (msg.message != WM_APP + 5)
+            return;
+        handled = true;
+        enabledDuringWait.push_back(form.CheckforUpdates1->Enabled());
+        form.CheckforUpdates1->Click();
+    };
+    PostThreadMessageW(GetCurrentThreadId(), WM_APP + 5, 0, 0);
+    MessageBoxAnswerer answerer(IDNO);
+    form.CheckforUpdates1->Click();
+    Application->OnMessage = nullptr;
+    EXPECT_EQ(enabledDuringWait, std::vector<bool>{false});
+    EXPECT_TRUE(form.CheckforUpdates1->Enabled());
+    EXPECT_EQ(Describe(answerer.Seen()), L"Info | text of lng99 | information\n");
+    EXPECT_EQ(server.Requests().size(), 1u);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    TApplication app;
     return RUN_ALL_TESTS();
 }

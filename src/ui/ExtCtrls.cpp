@@ -30,10 +30,18 @@ void TImage::SetIcon(HICON icon) {
 
 TBevel::TBevel(TComponent* AOwner) : TWinControl(AOwner) {}
 
-void TBevel::CreateParams(TCreateParams& p) {
-    TWinControl::CreateParams(p);
-    p.SystemClass = L"STATIC";
-    p.Style |= height_ <= 2 ? SS_ETCHEDHORZ : SS_ETCHEDFRAME;
+// Drawn here rather than by an etched STATIC, which resizes itself.
+void TBevel::WndProc(TMessage& msg) {
+    if (msg.Msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(Handle(), &ps);
+        RECT r;
+        GetClientRect(Handle(), &r);
+        DrawEdge(dc, &r, EDGE_ETCHED, r.bottom <= 2 ? BF_TOP : BF_RECT);
+        EndPaint(Handle(), &ps);
+        return;
+    }
+    TWinControl::WndProc(msg);
 }
 
 // ---- TPanel ----

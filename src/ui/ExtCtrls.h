@@ -28,7 +28,7 @@ public:
     std::wstring ClassName() const override { return L"TBevel"; }
 
 protected:
-    void CreateParams(TCreateParams& params) override;
+    void WndProc(TMessage& msg) override;
 };
 
 enum TBevelCut { bvNone, bvLowered, bvRaised };

@@ -19,7 +19,7 @@ void TLabel::GetProperties(TPropList& props) {
 void TLabel::CreateParams(TCreateParams& p) {
     TWinControl::CreateParams(p);
     p.SystemClass = L"STATIC";
-    p.Style |= SS_LEFT | SS_NOTIFY;
+    p.Style |= SS_LEFTNOWORDWRAP | SS_NOTIFY;
 }
 
 void TLabel::CreateWindowHandle() { AdjustSize(); }

@@ -1,0 +1,17 @@
+#include <windows.h>
+
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <gtest/gtest.h>
+
+#include "ui/Application.h"
+
+int main(int argc, char** argv) {
+    InitCommonControls();
+    TApplication application;
+    application.Initialize();
+    application.SetTitle(L"Quillsum");
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

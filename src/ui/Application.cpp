@@ -24,6 +24,9 @@ TApplication::TApplication() : TComponent(nullptr) {
     wc.lpfnWndProc = AppWndProc;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hIcon = LoadIconW(wc.hInstance, L"MAINICON");
+    wc.hIconSm = static_cast<HICON>(LoadImageW(wc.hInstance, L"MAINICON", IMAGE_ICON,
+                                               GetSystemMetrics(SM_CXSMICON),
+                                               GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     wc.lpszClassName = L"TApplication";
     RegisterClassExW(&wc); // a second application object finds it registered
     // A zero-sized captioned window: it carries the taskbar button and owns the forms.

@@ -44,10 +44,15 @@ void TLabel::AdjustSize() {
         return;
     ui::WindowDC dc(Handle());
     ui::SelectObjectScope font(dc.get(), Font().Handle());
-    RECT r{0, 0, 0, 0};
     std::wstring t = Text();
-    DrawTextW(dc.get(), t.empty() ? L" " : t.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
-    SetBounds(left_, top_, t.empty() ? 0 : r.right, r.bottom);
+    SIZE size{};
+    GetTextExtentPoint32W(dc.get(), t.empty() ? L" " : t.c_str(),
+                          t.empty() ? 1 : static_cast<int>(t.size()), &size);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc.get(), &tm);
+    // Some room beyond the measured extent: text renderers differ by a few
+    // pixels from the measurement, and a cut-off last glyph reads wrong.
+    SetBounds(left_, top_, t.empty() ? 0 : size.cx + tm.tmOverhang + tm.tmAveCharWidth, size.cy);
 }
 
 LRESULT TLabel::ColorMessage(HDC dc) {

@@ -124,6 +124,9 @@ WNDPROC RegisterControlClass(const std::wstring& name, const wchar_t* systemClas
         wc.style = style;
         wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
         wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
+        wc.hIconSm = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON",
+                                                   IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                   GetSystemMetrics(SM_CYSMICON), LR_SHARED));
         wc.hbrBackground = nullptr; // painted with the control's colour
     }
     wc.cbSize = sizeof wc;

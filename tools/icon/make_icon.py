@@ -2,13 +2,19 @@
 """Draws the program icon: a blue rounded square with a white quill whose
 stroke ends in a green check mark. 16, 32 and 48 pixels, 32-bit with alpha.
 
-Usage: make_icon.py OUTPUT.ico
+Usage: make_icon.py OUTPUT.ico [RESOURCE_DIR]
+
+With RESOURCE_DIR it also writes the icon as resource pieces (a group
+directory and one image per size with the fixed ids 30001...), so the
+program's resource script can embed it under ids that no other compiled
+resource script of the program numbers its icon images with.
 """
 import math
 import struct
 import sys
 
 SAMPLES = 4  # supersampling per axis
+FIRST_ID = 30001  # resource ids of the icon images
 
 
 def seg_dist(px, py, ax, ay, bx, by):
@@ -111,6 +117,14 @@ def main():
         out += data
     with open(sys.argv[1], 'wb') as f:
         f.write(out)
+    if len(sys.argv) > 2:
+        group = struct.pack('<HHH', 0, 1, len(sizes))
+        for n, (s, data) in enumerate(zip(sizes, images)):
+            group += struct.pack('<BBBBHHIH', s, s, 0, 0, 1, 32, len(data), FIRST_ID + n)
+            with open(f'{sys.argv[2]}/icon{s}.bin', 'wb') as f:
+                f.write(data)
+        with open(f'{sys.argv[2]}/group.bin', 'wb') as f:
+            f.write(group)
 
 
 if __name__ == '__main__':

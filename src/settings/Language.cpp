@@ -91,6 +91,10 @@ void ApplyLanguage(TForm1& f) {
     f.TabSheet3->SetCaption(tab(4));
     f.TabSheet6->SetCaption(tab(5));
     f.TabSheet5->SetCaption(tab(6));
+    // Shorter captions shrink the tab strip; repaint it whole so no outline
+    // of a wider tab stays behind.
+    if (f.PageControl1->HandleAllocated())
+        InvalidateRect(f.PageControl1->Handle(), nullptr, TRUE);
 
     f.Label1->SetCaption(lng(7));
     f.BitBtn1->SetCaption(lng(9));

@@ -18,13 +18,13 @@ bool IsExistingFile(const std::wstring& path) {
 
 // Digesting a large file blocks the window; the cursor says so.
 class WaitCursor {
-public:
+  public:
     WaitCursor() : previous_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
     ~WaitCursor() { SetCursor(previous_); }
 
-private:
+  private:
     HCURSOR previous_;
 };
 
@@ -52,4 +52,6 @@ void TForm1::BitBtn12Click(TObject* /*Sender*/) {
     Memo1->Lines().Add(ResultLine(lng(38), DigestText(MD5OfFile(path), lng(kUnreadableFileSlot))));
 }
 
-void TForm1::BitBtn1Click(TObject* /*Sender*/) { SaveResultsReport(*this, Memo1->Text()); }
+void TForm1::BitBtn1Click(TObject* /*Sender*/) {
+    SaveResultsReport(*this, Memo1->Text());
+}

@@ -38,12 +38,12 @@ std::wstring ReportWithFooter(std::wstring_view results, std::wstring_view produ
 // multi-byte sequence and nothing that breaks the UTF-8 structure. Fed in
 // pieces, so a large report file need not be held at once.
 class Utf8TextDetector {
-public:
+  public:
     void Feed(std::string_view bytes);
     bool IsUtf8Text() const { return valid_ && multibyte_ && pending_ == 0; }
     bool Decided() const { return !valid_; } // nothing later can make it UTF-8
 
-private:
+  private:
     bool valid_ = true;
     bool multibyte_ = false;
     int pending_ = 0; // continuation bytes still expected
@@ -58,11 +58,11 @@ uint64_t FileSizeOf(const std::wstring& path);
 // A report file that could not be created, opened or written. what() is the
 // message in UTF-8; Message() the same text for the error report.
 class ReportWriteError : public std::runtime_error {
-public:
+  public:
     explicit ReportWriteError(const std::wstring& message);
     const std::wstring& Message() const { return message_; }
 
-private:
+  private:
     std::wstring message_;
 };
 

@@ -12,7 +12,9 @@ std::wstring ResultLine(std::wstring_view label, std::wstring_view value) {
     return line;
 }
 
-std::wstring SizeText(uint64_t bytes) { return std::to_wstring(bytes) + L" bytes"; }
+std::wstring SizeText(uint64_t bytes) {
+    return std::to_wstring(bytes) + L" bytes";
+}
 
 std::wstring DigestText(const std::optional<MD5Digest>& digest, std::wstring_view unreadable) {
     return digest ? MD5ToHexW(*digest) : std::wstring(unreadable);

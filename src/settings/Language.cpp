@@ -11,7 +11,9 @@
 
 namespace {
 
-std::wstring LanguageFolder() { return ApplicationFolder() + LanguageFolderName; }
+std::wstring LanguageFolder() {
+    return ApplicationFolder() + LanguageFolderName;
+}
 
 // The whole file, or nothing when it does not exist or cannot be read.
 std::optional<std::string> ReadFileBytes(const std::wstring& path) {
@@ -26,8 +28,9 @@ std::optional<std::string> ReadFileBytes(const std::wstring& path) {
         return std::nullopt;
     std::string bytes(size_t(size.QuadPart), '\0');
     DWORD got = 0;
-    if (!bytes.empty() && (!ReadFile(file.get(), bytes.data(), DWORD(bytes.size()), &got, nullptr) ||
-                           got != bytes.size()))
+    if (!bytes.empty() &&
+        (!ReadFile(file.get(), bytes.data(), DWORD(bytes.size()), &got, nullptr) ||
+         got != bytes.size()))
         return std::nullopt;
     return bytes;
 }
@@ -41,8 +44,8 @@ std::string NarrowName(const std::wstring& name) {
 }
 
 bool EndsWithIni(const std::wstring& name) {
-    return name.size() > 4 && CompareStringOrdinal(name.c_str() + name.size() - 4, 4, L".ini", 4,
-                                                   TRUE) == CSTR_EQUAL;
+    return name.size() > 4 &&
+           CompareStringOrdinal(name.c_str() + name.size() - 4, 4, L".ini", 4, TRUE) == CSTR_EQUAL;
 }
 
 void SetMenuCaption(TMenuItem* item, const std::wstring& caption) {
@@ -141,7 +144,8 @@ void ApplyLanguage(TForm1& f) {
 void TForm1::LoadTranslators() {
     Translators.push_back(L"\r\nTranslators");
     WIN32_FIND_DATAW found;
-    ui::FindHandle search(FindFirstFileW(ui::LongPath(LanguageFolder() + L"*.ini").c_str(), &found));
+    ui::FindHandle search(
+        FindFirstFileW(ui::LongPath(LanguageFolder() + L"*.ini").c_str(), &found));
     if (!search)
         return;
     do {
@@ -166,4 +170,6 @@ void TForm1::SelectLanguage(const std::wstring& language) {
         ApplyLanguage(*this);
 }
 
-void TForm1::cbChange(TObject* /*Sender*/) { SelectLanguage(cb->Text()); }
+void TForm1::cbChange(TObject* /*Sender*/) {
+    SelectLanguage(cb->Text());
+}

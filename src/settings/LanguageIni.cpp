@@ -4,9 +4,13 @@
 
 namespace {
 
-bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -103,7 +107,8 @@ IniDocument IniDocument::Parse(std::string_view text) {
         if (end == std::string_view::npos) {
             text = {};
         } else {
-            const size_t skip = (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1;
+            const size_t skip =
+                (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1;
             text.remove_prefix(end + skip);
         }
         line = TrimBlanks(line);
@@ -120,8 +125,9 @@ IniDocument IniDocument::Parse(std::string_view text) {
             continue; // keys before the first section belong to none
         const size_t eq = line.find('=');
         const std::string_view key = TrimBlanks(line.substr(0, eq));
-        const std::string_view value =
-            eq == std::string_view::npos ? std::string_view{} : Unquote(TrimBlanks(line.substr(eq + 1)));
+        const std::string_view value = eq == std::string_view::npos
+                                           ? std::string_view{}
+                                           : Unquote(TrimBlanks(line.substr(eq + 1)));
         current->entries.push_back(Entry{std::string(key), std::string(value)});
     }
     return doc;

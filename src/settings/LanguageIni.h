@@ -20,14 +20,14 @@ inline constexpr size_t kMaxLanguageValueBytes = 2047;
 // matching single or double quotes loses them; lines starting with ';' are
 // comments. The first occurrence of a key among the sections of that name wins.
 class IniDocument {
-public:
+  public:
     static IniDocument Parse(std::string_view text);
 
     // The raw value bytes (at most kMaxLanguageValueBytes), or nothing when
     // the section or key is missing.
     std::optional<std::string> Value(std::string_view section, std::string_view key) const;
 
-private:
+  private:
     struct Entry {
         std::string key;
         std::string value;

@@ -25,7 +25,9 @@ std::vector<unsigned char> ReadVersionBlock(const std::wstring& fileName) {
     return block;
 }
 
-bool IsBlankOrControl(wchar_t c) { return c <= L' '; }
+bool IsBlankOrControl(wchar_t c) {
+    return c <= L' ';
+}
 
 } // namespace
 

@@ -24,7 +24,8 @@ std::wstring GetFilePublisher(const std::wstring& fileName);
 
 // One value of a version-information block, looked up in the block's first
 // translation only; empty when missing.
-std::wstring ReadVersionValue(const std::wstring& valueName, const std::vector<unsigned char>& block);
+std::wstring ReadVersionValue(const std::wstring& valueName,
+                              const std::vector<unsigned char>& block);
 
 // All ten values of the file's version information (empty fields when it has
 // none).

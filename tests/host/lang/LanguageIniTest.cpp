@@ -13,45 +13,46 @@ TEST(DecodeUtf8Value, WellFormedAndMalformedValues) {
     } cases[] = {
         {"Checksum", L"Checksum"},
         {"", L""},
-        {"Pr\xC3\xBC" "fsumme", L"Pr\u00FCfsumme"},              // two-byte
-        {"\xE2\x82\xAC 5", L"\u20AC 5"},                        // three-byte, not in Latin-1
-        {"\xE6\x97\xA5\xE6\x9C\xAC", L"\u65E5\u672C"},         // outside code page 1252
-        {"\xF0\x9F\x98\x80", L"\xD83D\xDE00"},                 // four-byte, surrogate pair
+        {"Pr\xC3\xBC"
+         "fsumme",
+         L"Pr\u00FCfsumme"},                           // two-byte
+        {"\xE2\x82\xAC 5", L"\u20AC 5"},               // three-byte, not in Latin-1
+        {"\xE6\x97\xA5\xE6\x9C\xAC", L"\u65E5\u672C"}, // outside code page 1252
+        {"\xF0\x9F\x98\x80", L"\xD83D\xDE00"},         // four-byte, surrogate pair
         {"\xEF\xBF\xBF", L"\uFFFF"},
-        {"abc\xC3", L""},                                      // ends inside a sequence
+        {"abc\xC3", L""}, // ends inside a sequence
         {"\xE2\x82", L""},
-        {"a\xC3(b", L""},                                      // lead without continuation
-        {"a\x80z", L""},                                       // stray continuation byte
-        {"\xC0\xAF", L""},                                     // overlong
+        {"a\xC3(b", L""},  // lead without continuation
+        {"a\x80z", L""},   // stray continuation byte
+        {"\xC0\xAF", L""}, // overlong
         {"\xE0\x80\xAF", L""},
-        {"\xED\xA0\x80", L""},                                 // encoded surrogate
-        {"\xF4\x90\x80\x80", L""},                             // above U+10FFFF
+        {"\xED\xA0\x80", L""},     // encoded surrogate
+        {"\xF4\x90\x80\x80", L""}, // above U+10FFFF
         {"\xFF", L""},
-        {"caf\xE9", L""},                                      // ANSI, not UTF-8
+        {"caf\xE9", L""}, // ANSI, not UTF-8
     };
     for (const auto& c : cases)
         EXPECT_EQ(DecodeUtf8Value(c.bytes), c.expected) << "bytes: " << c.bytes;
 }
 
 TEST(IniDocument, LooksUpValuesAsProfileFilesDo) {
-    const IniDocument doc = IniDocument::Parse(
-        "\xEF\xBB\xBF"
-        "orphan=before any section\r\n"
-        "[Info]\r\n"
-        "Translator = Jana M\xC3\xBCller  \r\n"
-        "; lng1=commented out\n"
-        "[ language ]\n"
-        "LNG1=File Hash\n"
-        "lng2=\"  Folder Scan  \"\r"
-        "lng3='String Hash'\n"
-        "lng4=\"unbalanced'\n"
-        "lng5=\n"
-        "lng6\n"
-        "lng1=second occurrence\n"
-        "lng7=a=b\n"
-        "[Language]\n"
-        "lng8=from a repeated section\n"
-        "lng1=shadowed\n");
+    const IniDocument doc = IniDocument::Parse("\xEF\xBB\xBF"
+                                               "orphan=before any section\r\n"
+                                               "[Info]\r\n"
+                                               "Translator = Jana M\xC3\xBCller  \r\n"
+                                               "; lng1=commented out\n"
+                                               "[ language ]\n"
+                                               "LNG1=File Hash\n"
+                                               "lng2=\"  Folder Scan  \"\r"
+                                               "lng3='String Hash'\n"
+                                               "lng4=\"unbalanced'\n"
+                                               "lng5=\n"
+                                               "lng6\n"
+                                               "lng1=second occurrence\n"
+                                               "lng7=a=b\n"
+                                               "[Language]\n"
+                                               "lng8=from a repeated section\n"
+                                               "lng1=shadowed\n");
     struct Case {
         const char* section;
         const char* key;

@@ -32,8 +32,8 @@ TEST(Utf8TextDetector, TellsUtf8ReportsFromAnsiOnes) {
         {{"plain ascii\r\n"}, false},
         {{"caf\xC3\xA9\r\n"}, true},
         {{"caf\xC3", "\xA9 split across reads"}, true},
-        {{"caf\xE9\r\n"}, false},               // ANSI accented letter
-        {{"\xE6\x97\xA5", "caf\xE9"}, false},   // ANSI after UTF-8
+        {{"caf\xE9\r\n"}, false},             // ANSI accented letter
+        {{"\xE6\x97\xA5", "caf\xE9"}, false}, // ANSI after UTF-8
         {{"ends inside \xE6\x97"}, false},
         {{}, false},
     };

@@ -32,7 +32,8 @@ TEST(GetFilePublisher, CompanyNameOfTheFirstTranslation) {
         {L"", L"Unknown"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(GetFilePublisher(c.file), c.publisher) << std::string(c.file.begin(), c.file.end());
+        EXPECT_EQ(GetFilePublisher(c.file), c.publisher)
+            << std::string(c.file.begin(), c.file.end());
 
     const TFileVersionInfo info = ReadFileVersionInfo(fixtures + L"vi_padded.dll");
     EXPECT_EQ(info.FileDescription, L"Padded company fixture");
@@ -106,7 +107,8 @@ TEST(AppendTextFile, FailuresAreRaisedAndLeaveTheFileIntact) {
     const std::wstring folder = dir.Path(L"afolder");
     CreateDirectoryW(folder.c_str(), nullptr);
     const std::wstring busy = dir.File(L"busy.txt", "first report\r\n");
-    HANDLE exclusive = CreateFileW(busy.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE exclusive =
+        CreateFileW(busy.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(exclusive, INVALID_HANDLE_VALUE);
 
     for (const std::wstring& p : {readOnly, noFolder, folder, busy}) {

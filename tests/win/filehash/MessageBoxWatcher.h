@@ -19,11 +19,10 @@ struct SeenMessageBox {
 };
 
 class MessageBoxWatcher {
-public:
+  public:
     // probe runs on the watcher thread while the box is shown.
     explicit MessageBoxWatcher(std::function<std::wstring()> probe = {})
-        : uiThread_(GetCurrentThreadId()), probe_(std::move(probe)),
-          thread_([this] { Watch(); }) {}
+        : uiThread_(GetCurrentThreadId()), probe_(std::move(probe)), thread_([this] { Watch(); }) {}
     MessageBoxWatcher(const MessageBoxWatcher&) = delete;
     MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
     ~MessageBoxWatcher() { Stop(); }
@@ -36,7 +35,7 @@ public:
         return seen_;
     }
 
-private:
+  private:
     struct Search {
         DWORD thread;
         HWND found;

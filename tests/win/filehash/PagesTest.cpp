@@ -15,14 +15,14 @@ namespace {
 // Stands in for the system dialog: records how it was set up and answers
 // with a prepared choice.
 template <typename Base> class ScriptedDialog : public Base {
-public:
+  public:
     explicit ScriptedDialog(TComponent* owner) : Base(owner) {}
     std::wstring answer; // empty: the user cancels
     int runs = 0;
     std::wstring title, filter, defaultExt;
     DWORD filterIndex = 0;
 
-protected:
+  protected:
     bool RunDialog(OPENFILENAMEW& ofn) override {
         ++runs;
         title = ofn.lpstrTitle ? ofn.lpstrTitle : L"";
@@ -40,7 +40,7 @@ protected:
 };
 
 class Pages : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         if (!Application) {
             new TApplication;
@@ -54,8 +54,8 @@ protected:
     void SetUp() override {
         form = Form1;
         const std::pair<int, const wchar_t*> texts[] = {
-            {33, L"Enter a text."}, {35, L"File:"},   {36, L"Size:"},
-            {37, L"Publisher:"},    {38, L"MD5:"},    {39, L"Save the report"},
+            {33, L"Enter a text."}, {35, L"File:"},          {36, L"Size:"},
+            {37, L"Publisher:"},    {38, L"MD5:"},           {39, L"Save the report"},
             {43, L"Unreadable."},   {101, L"No such file."}, {104, L"Nothing to save."},
         };
         for (const auto& [slot, text] : texts)
@@ -96,10 +96,10 @@ TEST_F(Pages, ChecksumShowsFourLabelledLines) {
         {dir.File(L"a b.txt", "hello world"),
          L"File: a b.txt\r\nSize: 11 bytes\r\nPublisher: Unknown\r\n"
          L"MD5: 5eb63bbbe01eeed093cb22bb8f5acdc3\r\n"},
-        {dir.File(L"empty.dat", ""),
-         L"File: empty.dat\r\nSize: 0 bytes\r\nPublisher: Unknown\r\n"
-         L"MD5: d41d8cd98f00b204e9800998ecf8427e\r\n"},
-        {locked, L"File: locked.bin\r\nSize: 6 bytes\r\nPublisher: Unknown\r\nMD5: Unreadable.\r\n"},
+        {dir.File(L"empty.dat", ""), L"File: empty.dat\r\nSize: 0 bytes\r\nPublisher: Unknown\r\n"
+                                     L"MD5: d41d8cd98f00b204e9800998ecf8427e\r\n"},
+        {locked,
+         L"File: locked.bin\r\nSize: 6 bytes\r\nPublisher: Unknown\r\nMD5: Unreadable.\r\n"},
     };
     for (const auto& c : cases) {
         form->Memo1->Lines().SetText(L"previous result\r\n");
@@ -176,14 +176,16 @@ TEST_F(Pages, SaveReportProblemsAreReported) {
     // click returns normally, and the file keeps its content.
     form->Memo1->Lines().SetText(L"result\r\n");
     const std::wstring busy = dir.File(L"busy.txt", "earlier report\r\n");
-    HANDLE exclusive = CreateFileW(busy.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE exclusive =
+        CreateFileW(busy.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     saveDialog->answer = busy;
     const SeenMessageBox failed =
         Run([&] { SendMessageW(form->BitBtn1->Handle(), BM_CLICK, 0, 0); });
     CloseHandle(exclusive);
     EXPECT_EQ(failed.caption, L"Quillsum");
     EXPECT_TRUE(failed.stopIcon);
-    EXPECT_NE(failed.text.find(busy), std::wstring::npos) << std::string(failed.text.begin(), failed.text.end());
+    EXPECT_NE(failed.text.find(busy), std::wstring::npos)
+        << std::string(failed.text.begin(), failed.text.end());
     EXPECT_EQ(ReadBytes(busy), "earlier report\r\n");
 }
 
@@ -205,11 +207,12 @@ TEST_F(Pages, StringHashDigestsTheTextAsTyped) {
     // Empty text: the old digest is gone before the stop-icon message shows.
     form->Edit3->SetText(L"");
     HWND edit2 = form->Edit2->Handle();
-    const SeenMessageBox box = Run([&] { form->BitBtn4Click(form->BitBtn4); }, [edit2] {
-        wchar_t text[64] = {};
-        GetWindowTextW(edit2, text, 64);
-        return std::wstring(text);
-    });
+    const SeenMessageBox box = Run([&] { form->BitBtn4Click(form->BitBtn4); },
+                                   [edit2] {
+                                       wchar_t text[64] = {};
+                                       GetWindowTextW(edit2, text, 64);
+                                       return std::wstring(text);
+                                   });
     EXPECT_EQ(box.caption, L"Error");
     EXPECT_EQ(box.text, L"Enter a text.");
     EXPECT_TRUE(box.stopIcon);

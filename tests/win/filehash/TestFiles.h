@@ -14,7 +14,7 @@ inline std::wstring ExeFolder() {
 }
 
 class TempDir {
-public:
+  public:
     TempDir() {
         wchar_t base[MAX_PATH];
         GetTempPathW(MAX_PATH, base);
@@ -44,7 +44,7 @@ public:
         return p;
     }
 
-private:
+  private:
     static inline int counter_ = 0;
     std::wstring path_;
     std::vector<std::wstring> made_;

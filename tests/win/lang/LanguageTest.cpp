@@ -12,11 +12,13 @@
 
 namespace {
 
-std::wstring LangsFolder() { return ApplicationFolder() + L"Langs\\"; }
+std::wstring LangsFolder() {
+    return ApplicationFolder() + L"Langs\\";
+}
 
 // Synthetic language files beside the shipped ones, removed afterwards.
 class ExtraLanguageFiles {
-public:
+  public:
     ~ExtraLanguageFiles() {
         for (auto it = made_.rbegin(); it != made_.rend(); ++it) {
             SetFileAttributesW(it->c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -39,12 +41,12 @@ public:
         made_.push_back(LangsFolder() + name);
     }
 
-private:
+  private:
     std::vector<std::wstring> made_;
 };
 
 class Languages : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         new TApplication;
         Application->CreateForm(Form1);
@@ -57,13 +59,20 @@ protected:
     };
     std::vector<Caption> Captions() {
         return {
-            {"TabSheet1", f.TabSheet1->Caption()}, {"TabSheet3", f.TabSheet3->Caption()},
-            {"Label1", f.Label1->Caption()},       {"Label7", f.Label7->Caption()},
-            {"Label15", f.Label15->Caption()},     {"BitBtn10", f.BitBtn10->Caption()},
-            {"BitBtn12", f.BitBtn12->Caption()},   {"CheckBox1", f.CheckBox1->Caption()},
-            {"CheckBox5", f.CheckBox5->Caption()}, {"File1", f.File1->Caption()},
-            {"Exit1", f.Exit1->Caption()},         {"Eula1", f.Eula1->Caption()},
-            {"HomePage1", f.HomePage1->Caption()}, {"Info1", f.Info1->Caption()},
+            {"TabSheet1", f.TabSheet1->Caption()},
+            {"TabSheet3", f.TabSheet3->Caption()},
+            {"Label1", f.Label1->Caption()},
+            {"Label7", f.Label7->Caption()},
+            {"Label15", f.Label15->Caption()},
+            {"BitBtn10", f.BitBtn10->Caption()},
+            {"BitBtn12", f.BitBtn12->Caption()},
+            {"CheckBox1", f.CheckBox1->Caption()},
+            {"CheckBox5", f.CheckBox5->Caption()},
+            {"File1", f.File1->Caption()},
+            {"Exit1", f.Exit1->Caption()},
+            {"Eula1", f.Eula1->Caption()},
+            {"HomePage1", f.HomePage1->Caption()},
+            {"Info1", f.Info1->Caption()},
             {"CheckforUpdates1", f.CheckforUpdates1->Caption()},
         };
     }
@@ -82,15 +91,37 @@ protected:
             SendMessageW(info.hwndItem, WM_CHAR, c, 1);
     }
 
-    const std::vector<std::wstring> english = {
-        L" File Hash ", L" Compare Hash ", L"Select a file:", L"Folder Scan:", L"Status:  Idle...",
-        L"Compare!", L"Checksum", L"Stay always on Top", L"Add to the Windows \"Send To\" Menu",
-        L"File", L"Exit", L"Eula", L"Velmora Homepage", L"Info...", L"Check for Updates"};
+    const std::vector<std::wstring> english = {L" File Hash ",
+                                               L" Compare Hash ",
+                                               L"Select a file:",
+                                               L"Folder Scan:",
+                                               L"Status:  Idle...",
+                                               L"Compare!",
+                                               L"Checksum",
+                                               L"Stay always on Top",
+                                               L"Add to the Windows \"Send To\" Menu",
+                                               L"File",
+                                               L"Exit",
+                                               L"Eula",
+                                               L"Velmora Homepage",
+                                               L"Info...",
+                                               L"Check for Updates"};
     const std::vector<std::wstring> german = {
-        L" Datei-Hash ", L" Hash-Vergleich ", L"Datei ausw\u00E4hlen:", L"Ordner-Scan:",
-        L"Status:  Bereit...", L"Vergleichen!", L"Pr\u00FCfsumme", L"Immer im Vordergrund",
-        L"Zum Windows-Men\u00FC \u201ESenden an\u201C hinzuf\u00FCgen", L"Datei", L"Beenden",
-        L"Eula", L"Velmora Homepage", L"Info...", L"Nach Updates suchen"};
+        L" Datei-Hash ",
+        L" Hash-Vergleich ",
+        L"Datei ausw\u00E4hlen:",
+        L"Ordner-Scan:",
+        L"Status:  Bereit...",
+        L"Vergleichen!",
+        L"Pr\u00FCfsumme",
+        L"Immer im Vordergrund",
+        L"Zum Windows-Men\u00FC \u201ESenden an\u201C hinzuf\u00FCgen",
+        L"Datei",
+        L"Beenden",
+        L"Eula",
+        L"Velmora Homepage",
+        L"Info...",
+        L"Nach Updates suchen"};
 };
 
 TEST_F(Languages, StartsInEnglishAndFollowsTheComboBox) {
@@ -152,7 +183,8 @@ TEST_F(Languages, LoadingRulesForIncompleteAndUnusualFiles) {
 
 TEST_F(Languages, ListsLanguageFilesAndTranslatorCredits) {
     ExtraLanguageFiles files;
-    files.File(L"Hidden.ini", "[Info]\r\nTranslator=Zo\xC3\xAB \xC5\x8Ckubo\r\n", FILE_ATTRIBUTE_HIDDEN);
+    files.File(L"Hidden.ini", "[Info]\r\nTranslator=Zo\xC3\xAB \xC5\x8Ckubo\r\n",
+               FILE_ATTRIBUTE_HIDDEN);
     files.File(L"Backup.inix", "[Info]\r\nTranslator=Nobody\r\n");
     files.Folder(L"Folder.ini");
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../compare/TestApp.h"
 #include "ScanTree.h"
 #include "md5/MD5File.h"
 #include "pages/FolderScanWalk.h"
@@ -13,7 +14,7 @@ namespace {
 
 using scantest::DepthFirstMismatch;
 using scantest::Expected;
-using scantest::TempTree;
+using wintest::TempFolder;
 
 struct Walk {
     std::vector<std::wstring> files; // relative to the scanned folder
@@ -39,23 +40,28 @@ Walk Scan(const std::wstring& folder, const std::wstring& wildcard, bool recursi
 
 // root: two plain files, a hidden and a system file, a non-Latin name; a
 // nested visible folder; a hidden and a system folder; an empty folder.
+std::wstring WithAttributes(const std::wstring& path, DWORD attributes) {
+    SetFileAttributesW(path.c_str(), attributes);
+    return path;
+}
+
 struct SampleTree {
-    TempTree tree;
+    TempFolder tree;
     Expected all;
     SampleTree() {
         tree.File(L"a.txt", "a");
         tree.File(L"b.bin", "bb");
-        tree.File(L"hidden.txt", "h", FILE_ATTRIBUTE_HIDDEN);
-        tree.File(L"system.dat", "s", FILE_ATTRIBUTE_SYSTEM);
+        WithAttributes(tree.File(L"hidden.txt", "h"), FILE_ATTRIBUTE_HIDDEN);
+        WithAttributes(tree.File(L"system.dat", "s"), FILE_ATTRIBUTE_SYSTEM);
         tree.File(L"\u0444\u0430\u0439\u043b \u65e5\u672c.txt", "non-latin");
         tree.File(L"sub\\c.txt", "c");
         tree.File(L"sub\\deep\\d.txt", "d");
         tree.File(L"sub\\deep\\e.log", "e");
         tree.File(L"sub\\\u03a9mega\\f.txt", "f");
         tree.File(L"hiddendir\\x.txt", "x");
-        tree.Folder(L"hiddendir", FILE_ATTRIBUTE_HIDDEN);
+        WithAttributes(tree.Folder(L"hiddendir"), FILE_ATTRIBUTE_HIDDEN);
         tree.File(L"systemdir\\y.txt", "y");
-        tree.Folder(L"systemdir", FILE_ATTRIBUTE_SYSTEM);
+        WithAttributes(tree.Folder(L"systemdir"), FILE_ATTRIBUTE_SYSTEM);
         tree.Folder(L"empty");
         all = {L"",
                {L"a.txt", L"b.bin", L"hidden.txt", L"system.dat",
@@ -70,12 +76,12 @@ struct SampleTree {
 
 TEST(WalkFolder, ListsDepthFirstAndSkipsHiddenAndSystemFolders) {
     SampleTree s;
-    const Walk w = Scan(s.tree.Root(), L"*.*", true);
+    const Walk w = Scan(s.tree.Path(), L"*.*", true);
     EXPECT_EQ(DepthFirstMismatch(s.all, w.files), L"");
     EXPECT_EQ(w.foldersEntered, 5); // root, sub, sub\deep, sub\Omega, empty
 
     // The same folder with a trailing backslash lists the same.
-    EXPECT_EQ(Scan(s.tree.Root() + L"\\", L"*.*", true).files, w.files);
+    EXPECT_EQ(Scan(s.tree.Path() + L"\\", L"*.*", true).files, w.files);
 }
 
 TEST(WalkFolder, WildcardAndRecursionOptions) {
@@ -102,7 +108,7 @@ TEST(WalkFolder, WildcardAndRecursionOptions) {
         {L"*.txt;*.log", true, {L"", {}, {}}, 5},
     };
     for (const auto& c : cases) {
-        const Walk w = Scan(s.tree.Root(), c.wildcard, c.recursive);
+        const Walk w = Scan(s.tree.Path(), c.wildcard, c.recursive);
         EXPECT_EQ(DepthFirstMismatch(c.expected, w.files), L"") << "wildcard '" << c.wildcard << "'";
         EXPECT_EQ(w.foldersEntered, c.foldersEntered) << "wildcard '" << c.wildcard << "'";
     }
@@ -110,34 +116,34 @@ TEST(WalkFolder, WildcardAndRecursionOptions) {
 
 TEST(WalkFolder, StopEndsEveryLevelBeforeTheNextFile) {
     SampleTree s;
-    const Walk whole = Scan(s.tree.Root(), L"*.*", true);
+    const Walk whole = Scan(s.tree.Path(), L"*.*", true);
     ASSERT_EQ(whole.files.size(), 9u);
     for (size_t stopAfter : {size_t(0), size_t(1), size_t(5), size_t(6), size_t(8)}) {
-        const Walk part = Scan(s.tree.Root(), L"*.*", true, stopAfter);
+        const Walk part = Scan(s.tree.Path(), L"*.*", true, stopAfter);
         EXPECT_EQ(part.files, std::vector<std::wstring>(whole.files.begin(),
                                                          whole.files.begin() + stopAfter))
             << "stopped after " << stopAfter;
     }
     // Stopped before the first folder: nothing at all, but the status was set.
-    const Walk none = Scan(s.tree.Root(), L"*.*", true, 0);
+    const Walk none = Scan(s.tree.Path(), L"*.*", true, 0);
     EXPECT_EQ(none.foldersEntered, 1);
 }
 
 TEST(WalkFolder, PathsLongerThanMaxPathAreScannedWhole) {
-    TempTree tree;
+    TempFolder tree;
     const std::wstring part(60, L'q');
     std::wstring rel = L"long";
     for (int i = 0; i < 5; ++i)
         rel += L"\\" + part + std::to_wstring(i);
     tree.File(rel + L"\\inner.txt", "hello world");
-    ASSERT_GT(tree.Root().size() + rel.size(), size_t(MAX_PATH));
+    ASSERT_GT(tree.Path().size() + rel.size(), size_t(MAX_PATH));
 
     // Scanned from above, and with the long folder itself given.
-    for (const std::wstring& folder : {tree.Root(), tree.Root() + L"\\" + rel}) {
+    for (const std::wstring& folder : {tree.Path(), tree.Path() + L"\\" + rel}) {
         const Walk w = Scan(folder, L"*.*", true);
         ASSERT_EQ(w.files.size(), 1u);
         const std::wstring full = w.dirs[0] + L"inner.txt";
-        EXPECT_EQ(full, tree.Root() + L"\\" + rel + L"\\inner.txt");
+        EXPECT_EQ(full, tree.Path() + L"\\" + rel + L"\\inner.txt");
         const auto digest = MD5OfFile(full);
         ASSERT_TRUE(digest.has_value());
         EXPECT_EQ(MD5ToHex(*digest), "5eb63bbbe01eeed093cb22bb8f5acdc3");
@@ -145,8 +151,8 @@ TEST(WalkFolder, PathsLongerThanMaxPathAreScannedWhole) {
 }
 
 TEST(WalkFolder, FoldersThatCannotBeListedGiveNothing) {
-    TempTree tree;
-    const Walk w = Scan(tree.Root() + L"\\missing", L"*.*", true);
+    TempFolder tree;
+    const Walk w = Scan(tree.Path() + L"\\missing", L"*.*", true);
     EXPECT_TRUE(w.files.empty());
     EXPECT_EQ(w.foldersEntered, 1);
 }

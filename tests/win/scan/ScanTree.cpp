@@ -1,32 +1,8 @@
 #include "ScanTree.h"
 
-#include <functional>
-
-#include "ui/Handles.h"
-
 namespace scantest {
 
 namespace {
-
-void RemoveTree(const std::wstring& dir) {
-    WIN32_FIND_DATAW e;
-    ui::FindHandle f(FindFirstFileW(ui::LongPath(dir + L"\\*").c_str(), &e));
-    if (f) {
-        do {
-            std::wstring name = e.cFileName;
-            if (name == L"." || name == L"..")
-                continue;
-            const std::wstring p = dir + L"\\" + name;
-            SetFileAttributesW(ui::LongPath(p).c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (e.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(p);
-            else
-                DeleteFileW(ui::LongPath(p).c_str());
-        } while (FindNextFileW(f.get(), &e));
-    }
-    f.reset();
-    RemoveDirectoryW(ui::LongPath(dir).c_str());
-}
 
 size_t CountEntries(const Expected& e) {
     size_t n = e.files.size();
@@ -75,48 +51,6 @@ bool Consume(const Expected& folder, const std::vector<std::wstring>& listed, si
 }
 
 } // namespace
-
-TempTree::TempTree() {
-    wchar_t base[MAX_PATH];
-    GetTempPathW(MAX_PATH, base);
-    root_ = std::wstring(base) + L"qs_scan_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
-            std::to_wstring(GetTickCount());
-    CreateDirectoryW(root_.c_str(), nullptr);
-}
-
-TempTree::~TempTree() { RemoveTree(root_); }
-
-std::wstring TempTree::Folder(const std::wstring& rel, DWORD attributes) {
-    std::wstring p = root_;
-    size_t start = 0;
-    while (start <= rel.size()) {
-        const size_t end = rel.find(L'\\', start);
-        p += L"\\" + rel.substr(start, end - start);
-        CreateDirectoryW(ui::LongPath(p).c_str(), nullptr);
-        if (end == std::wstring::npos)
-            break;
-        start = end + 1;
-    }
-    if (attributes)
-        SetFileAttributesW(ui::LongPath(p).c_str(), attributes);
-    return p;
-}
-
-std::wstring TempTree::File(const std::wstring& rel, const std::string& content, DWORD attributes) {
-    const size_t cut = rel.rfind(L'\\');
-    if (cut != std::wstring::npos)
-        Folder(rel.substr(0, cut));
-    const std::wstring p = root_ + L"\\" + rel;
-    ui::FileHandle h(CreateFileW(ui::LongPath(p).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    DWORD n = 0;
-    if (h && !content.empty())
-        WriteFile(h.get(), content.data(), DWORD(content.size()), &n, nullptr);
-    h.reset();
-    if (attributes)
-        SetFileAttributesW(ui::LongPath(p).c_str(), attributes);
-    return p;
-}
 
 std::wstring DepthFirstMismatch(const Expected& tree, const std::vector<std::wstring>& listed) {
     size_t pos = 0;

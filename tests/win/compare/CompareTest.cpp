@@ -1,0 +1,231 @@
+// Compare Hash and Compare File pages, driven through their handlers on the
+// real main window.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "DialogWatch.h"
+#include "TestApp.h"
+#include "ui/Handles.h"
+
+namespace {
+
+using wintest::DialogWatch;
+using wintest::MainWindow;
+using wintest::TempFolder;
+
+const wchar_t kEqualText[] = L"Hash is equal.";
+const wchar_t kDifferentText[] = L"Hash is different!";
+const wchar_t kHashError[] = L"Select an existing file and paste a 32-character MD5 hash.";
+const wchar_t kFileError[] = L"Select two existing files.";
+const wchar_t kUnreadable[] = L"The file could not be read.";
+
+void SetTexts() {
+    LanguageTexts[20] = kEqualText;
+    LanguageTexts[21] = kDifferentText;
+    LanguageTexts[43] = kUnreadable;
+    LanguageTexts[105] = kFileError;
+    LanguageTexts[106] = kHashError;
+}
+
+// What a page shows: the verdict display as a whole.
+struct Display {
+    bool tick = false, cross = false, label = false;
+    std::wstring text;
+    TColor colour = 0;
+    bool operator==(const Display&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Display& d) {
+    return os << "tick " << d.tick << " cross " << d.cross << " label " << d.label << " '"
+              << std::string(d.text.begin(), d.text.end()) << "' colour " << d.colour;
+}
+
+const Display kNone{};
+const Display kEqual{true, false, true, kEqualText, 2514725};
+const Display kDifferent{false, true, true, kDifferentText, 1847144};
+
+// A hidden label's text and colour are not on show.
+Display Shown(TImage& tick, TImage& cross, TLabel& label) {
+    if (!label.Visible())
+        return {tick.Visible(), cross.Visible(), false, L"", 0};
+    return {tick.Visible(), cross.Visible(), true, label.Caption(), label.Font().Color()};
+}
+
+// Holds a file open without read sharing, as another program may.
+class Lock {
+public:
+    explicit Lock(const std::wstring& path)
+        : h_(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                         nullptr)) {}
+    bool Held() const { return bool(h_); }
+
+private:
+    ui::FileHandle h_;
+};
+
+struct Step {
+    const char* what;
+    std::wstring first;  // Edit4 or Edit8
+    std::wstring second; // Edit7 (expected digest) or Edit9
+    const wchar_t* error; // message box text, or nullptr for a verdict
+    Display after;        // what the page shows afterwards
+};
+
+// Runs the steps in order on one page: a failed check keeps whatever the
+// step before left on show.
+void RunSteps(const std::vector<Step>& steps, TEdit& firstBox, TEdit& secondBox,
+              void (TForm1::*compare)(TObject*), TImage& tick, TImage& cross, TLabel& label) {
+    TForm1& form = MainWindow();
+    for (const auto& s : steps) {
+        DialogWatch boxes;
+        firstBox.SetText(s.first);
+        secondBox.SetText(s.second);
+        (form.*compare)(&form);
+        if (s.error) {
+            ASSERT_EQ(boxes.seen.size(), 1u) << s.what;
+            EXPECT_EQ(boxes.seen[0].caption, L"Error") << s.what;
+            EXPECT_EQ(boxes.seen[0].text, s.error) << s.what;
+            EXPECT_TRUE(boxes.seen[0].warningIcon) << s.what;
+        } else {
+            EXPECT_TRUE(boxes.seen.empty()) << s.what;
+        }
+        EXPECT_EQ(Shown(tick, cross, label), s.after) << s.what;
+    }
+}
+
+TEST(CompareHash, VerdictsAndErrors) {
+    TForm1& form = MainWindow();
+    SetTexts();
+    TempFolder dir;
+    const std::wstring empty = dir.File(L"empty.bin", "");
+    const std::wstring hello = dir.File(L"\u65e5\u672c \u0416.txt", "hello world");
+    const std::wstring locked = dir.File(L"locked.bin", "");
+    const std::wstring folder = dir.Folder(L"sub");
+    Lock lock(locked);
+    ASSERT_TRUE(lock.Held());
+    const std::wstring emptyHex = L"d41d8cd98f00b204e9800998ecf8427e";
+
+    ASSERT_EQ(Shown(*form.Image1, *form.Image3, *form.Label11), kNone);
+    RunSteps(
+        {
+            {"nothing checked yet", empty, L"", kHashError, kNone},
+            {"capitals match", empty, L"D41D8CD98F00B204E9800998ECF8427E", nullptr, kEqual},
+            {"leading blank is 33 characters", empty, L" " + emptyHex, kHashError, kEqual},
+            {"trailing blank", empty, emptyHex + L" ", kHashError, kEqual},
+            {"32 non-hex characters", empty, std::wstring(32, L'x'), nullptr, kDifferent},
+            {"empty expected digest", empty, L"", kHashError, kDifferent},
+            {"31 characters", hello, L"5eb63bbbe01eeed093cb22bb8f5acdc", kHashError, kDifferent},
+            {"non-Latin file name", hello, L"5EB63bbbe01eeed093cb22bb8f5acdc3", nullptr, kEqual},
+            {"another file's digest", hello, emptyHex, nullptr, kDifferent},
+            {"missing file", dir.Path() + L"\\missing.bin", emptyHex, kHashError, kDifferent},
+            {"folder", folder, emptyHex, kHashError, kDifferent},
+            {"empty path", L"", emptyHex, kHashError, kDifferent},
+            // Not the digest of no data: the file could not be read at all.
+            {"unreadable file", locked, emptyHex, kUnreadable, kDifferent},
+            {"lower case", empty, emptyHex, nullptr, kEqual},
+        },
+        *form.Edit4, *form.Edit7, &TForm1::BitBtn7Click, *form.Image1, *form.Image3, *form.Label11);
+
+    // The pictures are the 48 x 48 icons, placed one over the other.
+    for (TImage* image : {form.Image1, form.Image3}) {
+        ICONINFO info{};
+        ASSERT_TRUE(image->Icon() && GetIconInfo(image->Icon(), &info));
+        BITMAP bm{};
+        GetObjectW(info.hbmColor, sizeof bm, &bm);
+        EXPECT_EQ(bm.bmWidth, 48);
+        EXPECT_EQ(bm.bmHeight, 48);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+    }
+    EXPECT_NE(form.Image1->Icon(), form.Image3->Icon());
+}
+
+TEST(CompareFile, VerdictsAndErrors) {
+    TForm1& form = MainWindow();
+    SetTexts();
+    TempFolder dir;
+    const std::string content(70000, 'q');
+    std::string changed = content;
+    changed[69999] = 'r';
+    const std::wstring a = dir.File(L"a.bin", content);
+    const std::wstring copy = dir.File(L"\u0444\u0430\u0439\u043b copy.bin", content);
+    const std::wstring other = dir.File(L"changed.bin", changed);
+    const std::wstring empty1 = dir.File(L"e1", "");
+    const std::wstring empty2 = dir.File(L"e2", "");
+    // A copy whose path is longer than the old 260-character limit.
+    std::wstring deep = L"long";
+    for (int i = 0; i < 4; ++i)
+        deep += L"\\" + std::wstring(70, wchar_t(L'a' + i));
+    const std::wstring longCopy = dir.File(deep + L"\\a.bin", content);
+    ASSERT_GT(longCopy.size(), size_t(MAX_PATH));
+    const std::wstring locked1 = dir.File(L"locked1", "");
+    const std::wstring locked2 = dir.File(L"locked2", "");
+    Lock lock1(locked1), lock2(locked2);
+    ASSERT_TRUE(lock1.Held() && lock2.Held());
+    const std::wstring missing = dir.Path() + L"\\missing.bin";
+
+    RunSteps(
+        {
+            {"missing second file", a, missing, kFileError, kNone},
+            {"a file and its copy", a, copy, nullptr, kEqual},
+            {"one byte different", a, other, nullptr, kDifferent},
+            {"missing first file", missing, a, kFileError, kDifferent},
+            {"a folder", dir.Path(), a, kFileError, kDifferent},
+            {"a file with itself", other, other, nullptr, kEqual},
+            {"long path", longCopy, a, nullptr, kEqual},
+            {"empty second box", a, L"", kFileError, kEqual},
+            {"two unreadable files are not equal", locked1, locked2, kUnreadable, kEqual},
+            {"one unreadable file", empty1, locked1, kUnreadable, kEqual},
+            {"two empty files", empty1, empty2, nullptr, kEqual},
+            {"empty against content", empty1, a, nullptr, kDifferent},
+        },
+        *form.Edit8, *form.Edit9, &TForm1::BitBtn10Click, *form.Image2, *form.Image4,
+        *form.Label14);
+}
+
+TEST(CompareBrowse, ChosenFileReplacesOnlyItsBox) {
+    TForm1& form = MainWindow();
+    SetTexts();
+    TempFolder dir;
+    const std::wstring chosen = dir.File(L"chosen.txt", "x");
+    struct Case {
+        const char* what;
+        void (TForm1::*browse)(TObject*);
+        TEdit* target;
+        TEdit* other;
+        TImage* tick;
+    } cases[] = {
+        {"Compare Hash", &TForm1::BitBtn3Click, form.Edit4, form.Edit7, form.Image1},
+        {"first file", &TForm1::BitBtn8Click, form.Edit8, form.Edit9, form.Image2},
+        {"second file", &TForm1::BitBtn9Click, form.Edit9, form.Edit8, form.Image2},
+    };
+    for (const auto& c : cases) {
+        c.target->SetText(L"before");
+        c.other->SetText(L"other box");
+        const bool tickBefore = c.tick->Visible();
+        {
+            DialogWatch dialogs; // cancelled: nothing changes
+            (form.*c.browse)(&form);
+            ASSERT_EQ(dialogs.seen.size(), 1u) << c.what;
+            EXPECT_EQ(c.target->Text(), L"before") << c.what;
+        }
+        {
+            DialogWatch dialogs;
+            dialogs.answer = [&](HWND d) { DialogWatch::ChooseFile(d, chosen); };
+            (form.*c.browse)(&form);
+            EXPECT_EQ(c.target->Text(), chosen) << c.what;
+        }
+        EXPECT_EQ(c.other->Text(), L"other box") << c.what;
+        EXPECT_EQ(c.tick->Visible(), tickBefore) << c.what;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

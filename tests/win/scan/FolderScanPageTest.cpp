@@ -1,0 +1,348 @@
+// The Folder Scan page on the real main window: entries, options, status,
+// Stop and the other handlers that run while a scan pumps messages.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../compare/DialogWatch.h"
+#include "../compare/TestApp.h"
+#include "ScanTree.h"
+#include "md5/MD5.h"
+#include "ui/Handles.h"
+
+namespace {
+
+using scantest::DepthFirstMismatch;
+using scantest::Expected;
+using wintest::DialogWatch;
+using wintest::MainWindow;
+using wintest::TempFolder;
+
+void SetTexts() {
+    LanguageTexts[13] = L"Status:  Scanning...";
+    LanguageTexts[34] = L"Select a folder:";
+    LanguageTexts[35] = L"File:";
+    LanguageTexts[36] = L"Size:";
+    LanguageTexts[37] = L"Publisher:";
+    LanguageTexts[38] = L"MD5:";
+    LanguageTexts[43] = L"(the file could not be read)";
+    LanguageTexts[102] = L"Status:  Scan finished.";
+    LanguageTexts[103] = L"Select an existing folder.";
+}
+
+std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+
+// Holds a file open without read sharing, as another program may.
+class Lock {
+public:
+    explicit Lock(const std::wstring& path)
+        : h_(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                         nullptr)) {}
+    bool Held() const { return bool(h_); }
+
+private:
+    ui::FileHandle h_;
+};
+
+// Nested folders, a hidden folder, hidden and locked files, a non-Latin name
+// and two files of the same name.
+struct ScanFixture {
+    TempFolder dir;
+    std::map<std::wstring, std::string> contents; // relative path -> bytes
+    std::wstring locked;                           // relative path, held open
+    std::unique_ptr<Lock> lock;
+    Expected tree;
+
+    ScanFixture() {
+        const std::pair<const wchar_t*, const char*> files[] = {
+            {L"a.txt", "alpha"},
+            {L"hidden.txt", "hidden file"},
+            {L"locked.bin", "secret"},
+            {L"\u03c9\u03bc\u03ad\u03b3\u03b1 \u65e5\u672c.txt", "non-Latin"},
+            {L"sub\\b.txt", "beta"},
+            {L"sub\\deeper\\c.txt", ""},
+            {L"sub\\deeper\\a.txt", "same name, other content"},
+            {L"other\\d.txt", "delta"},
+        };
+        for (const auto& [name, bytes] : files) {
+            dir.File(name, bytes);
+            contents[name] = bytes;
+        }
+        SetFileAttributesW((dir.Path() + L"\\hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+        dir.File(L"hiddendir\\x.txt", "never listed");
+        SetFileAttributesW((dir.Path() + L"\\hiddendir").c_str(), FILE_ATTRIBUTE_HIDDEN);
+        locked = L"locked.bin";
+        lock = std::make_unique<Lock>(dir.Path() + L"\\" + locked);
+        tree = {L"",
+                {L"a.txt", L"hidden.txt", L"locked.bin", L"\u03c9\u03bc\u03ad\u03b3\u03b1 \u65e5\u672c.txt"},
+                {{L"sub",
+                  {L"sub\\b.txt"},
+                  {{L"sub\\deeper", {L"sub\\deeper\\c.txt", L"sub\\deeper\\a.txt"}, {}}}},
+                 {L"other", {L"other\\d.txt"}, {}}}};
+    }
+
+    // The entry the page must show for a file, computed from its bytes.
+    std::wstring EntryFor(const std::wstring& rel, bool nameOnly, bool publisher) const {
+        const std::string& bytes = contents.at(rel);
+        const std::wstring name = rel.substr(rel.find_last_of(L'\\') + 1);
+        std::wstring e = L"File: " + (nameOnly ? name : dir.Path() + L"\\" + rel) + L"\r\n";
+        e += L"Size: " + std::to_wstring(bytes.size()) + L" bytes\r\n";
+        if (publisher)
+            e += L"Publisher: Unknown\r\n";
+        e += L"MD5: " +
+             (rel == locked ? std::wstring(L"(the file could not be read)")
+                            : MD5ToHexW(MD5OfBuffer(bytes.data(), bytes.size()))) +
+             L"\r\n";
+        return e;
+    }
+};
+
+// The relative paths of the entries in a result text scanned with full paths.
+std::vector<std::wstring> ListedPaths(const std::wstring& results, const std::wstring& root) {
+    std::vector<std::wstring> paths;
+    const std::wstring prefix = L"File: " + root + L"\\";
+    for (size_t at = 0; (at = results.find(prefix, at)) != std::wstring::npos;) {
+        const size_t end = results.find(L"\r\n", at);
+        paths.push_back(results.substr(at + prefix.size(), end - at - prefix.size()));
+        at = end;
+    }
+    return paths;
+}
+
+size_t EntryCount(const std::wstring& results) {
+    size_t n = 0;
+    for (size_t at = results.find(L"MD5: "); at != std::wstring::npos; at = results.find(L"MD5: ", at + 5))
+        ++n;
+    return n;
+}
+
+void Scan(TForm1& form, const std::wstring& folder, const std::wstring& wildcard, bool recursive,
+          bool nameOnly, bool publisher) {
+    form.Edit5->SetText(folder);
+    form.Edit6->SetText(wildcard);
+    form.CheckBox2->SetChecked(recursive);
+    form.CheckBox3->SetChecked(nameOnly);
+    form.CheckBox4->SetChecked(publisher);
+    form.BitBtn11Click(form.BitBtn11);
+}
+
+void ExpectIdle(TForm1& form, const char* what) {
+    EXPECT_EQ(form.Label15->Caption(), L"Status:  Scan finished.") << what;
+    EXPECT_FALSE(ScanRunning) << what;
+    EXPECT_FALSE(form.BitBtn13->Enabled()) << what;
+    EXPECT_TRUE(form.BitBtn11->Enabled()) << what;
+}
+
+TEST(FolderScanPage, EntriesFollowTheOptions) {
+    TForm1& form = MainWindow();
+    SetTexts();
+    ScanFixture fx;
+    ASSERT_TRUE(fx.lock->Held());
+
+    // The platform's order, taken from a full-path scan, must be depth first.
+    Scan(form, fx.dir.Path(), L"*.*", true, false, false);
+    const std::vector<std::wstring> order = ListedPaths(form.Memo2->Text(), fx.dir.Path());
+    ASSERT_EQ(DepthFirstMismatch(fx.tree, order), L"");
+    ExpectIdle(form, "full scan");
+
+    struct Case {
+        const char* what;
+        std::wstring folder;
+        bool nameOnly, publisher;
+    } cases[] = {
+        {"full paths", fx.dir.Path(), false, false},
+        {"names only", fx.dir.Path(), true, false},
+        {"with publisher", fx.dir.Path(), false, true},
+        {"names and publisher", fx.dir.Path(), true, true},
+        {"trailing backslash", fx.dir.Path() + L"\\", false, false},
+    };
+    for (const auto& c : cases) {
+        Scan(form, c.folder, L"*.*", true, c.nameOnly, c.publisher);
+        std::wstring expected;
+        for (const auto& rel : order)
+            expected += fx.EntryFor(rel, c.nameOnly, c.publisher) + L"\r\n";
+        EXPECT_EQ(form.Memo2->Text(), expected) << c.what;
+        ExpectIdle(form, c.what);
+    }
+}
+
+TEST(FolderScanPage, WildcardRecursionAndEmptyResults) {
+    TForm1& form = MainWindow();
+    SetTexts();
+    ScanFixture fx;
+    struct Case {
+        const char* what;
+        std::wstring wildcard;
+        bool recursive;
+        Expected expected;
+    } cases[] = {
+        {"not recursive", L"*.*", false, {L"", fx.tree.files, {}}},
+        {"*.txt through the tree",
+         L"*.txt",
+         true,
+         {L"",
+          {L"a.txt", L"hidden.txt", L"\u03c9\u03bc\u03ad\u03b3\u03b1 \u65e5\u672c.txt"},
+          {{L"sub", {L"sub\\b.txt"}, {{L"sub\\deeper", {L"sub\\deeper\\c.txt", L"sub\\deeper\\a.txt"}, {}}}},
+           {L"other", {L"other\\d.txt"}, {}}}}},
+        {"no match", L"*.none", true, {}},
+        {"empty wildcard", L"", true, {}},
+    };
+    for (const auto& c : cases) {
+        form.Memo2->SetText(L"old text");
+        Scan(form, fx.dir.Path(), c.wildcard, c.recursive, false, false);
+        EXPECT_EQ(DepthFirstMismatch(c.expected, ListedPaths(form.Memo2->Text(), fx.dir.Path())),
+                  L"")
+            << c.what;
+        ExpectIdle(form, c.what);
+    }
+}
+
+TEST(FolderScanPage, FolderErrorsLeaveThePageAsItWas) {
+    TForm1& form = MainWindow();
+    SetTexts();
+    TempFolder dir;
+    const std::wstring file = dir.File(L"f.txt", "x");
+    form.Label15->SetCaption(L"status before");
+    for (const std::wstring& folder : {std::wstring(), dir.Path() + L"\\missing", file}) {
+        DialogWatch boxes;
+        form.Memo2->SetText(L"kept");
+        form.Edit5->SetText(folder);
+        form.BitBtn11Click(form.BitBtn11);
+        ASSERT_EQ(boxes.seen.size(), 1u) << Narrow(folder);
+        EXPECT_EQ(boxes.seen[0].caption, L"Error");
+        EXPECT_EQ(boxes.seen[0].text, L"Select an existing folder.");
+        EXPECT_TRUE(boxes.seen[0].warningIcon);
+        EXPECT_EQ(form.Memo2->Text(), L"kept");
+        EXPECT_EQ(form.Label15->Caption(), L"status before");
+        EXPECT_TRUE(form.BitBtn11->Enabled());
+        EXPECT_FALSE(form.BitBtn13->Enabled());
+    }
+}
+
+// Runs an action from the scan's own message pumping once the result box
+// holds a given number of entries, as a user acting while the scan runs.
+class WhileScanning {
+public:
+    WhileScanning(TForm1& form, size_t afterEntries, std::function<void()> action)
+        : form_(form), previous_(Application->OnMessage) {
+        // The scan's first pumping comes before its first file.
+        if (afterEntries == 0) {
+            posted_ = true;
+            PostThreadMessageW(GetCurrentThreadId(), kRun, 0, 0);
+        }
+        form.Memo2->OnChange = [this, afterEntries](TObject*) {
+            if (!posted_ && ScanRunning && EntryCount(form_.Memo2->Text()) == afterEntries) {
+                posted_ = true;
+                PostThreadMessageW(GetCurrentThreadId(), kRun, 0, 0);
+            }
+        };
+        Application->OnMessage = [this, action](MSG& msg, bool& handled) {
+            if (msg.message == kRun && !msg.hwnd) {
+                handled = true;
+                action();
+            } else if (previous_) {
+                previous_(msg, handled);
+            }
+        };
+    }
+    ~WhileScanning() {
+        form_.Memo2->OnChange = nullptr;
+        Application->OnMessage = previous_;
+    }
+    bool Ran() const { return posted_; }
+
+private:
+    static constexpr UINT kRun = WM_APP + 41;
+    TForm1& form_;
+    std::function<void(MSG&, bool&)> previous_;
+    bool posted_ = false;
+};
+
+TEST(FolderScanPage, ActionsWhileScanning) {
+    TForm1& form = MainWindow();
+    SetTexts();
+    ScanFixture fx;
+    Scan(form, fx.dir.Path(), L"*.*", true, false, false);
+    const std::wstring whole = form.Memo2->Text();
+    const std::vector<std::wstring> order = ListedPaths(whole, fx.dir.Path());
+    ASSERT_EQ(order.size(), 8u);
+    auto entries = [&](size_t from, size_t to, bool nameOnly) {
+        std::wstring text;
+        for (size_t i = from; i < to; ++i)
+            text += fx.EntryFor(order[i], nameOnly, false) + L"\r\n";
+        return text;
+    };
+    auto clickStop = [&] { SendMessageW(form.BitBtn13->Handle(), BM_CLICK, 0, 0); };
+    bool halted = false;
+    form.Halt = [&] { halted = true; };
+
+    struct Case {
+        const char* what;
+        size_t after;
+        std::function<void()> action;
+        std::wstring expected;
+        bool halts;
+    } cases[] = {
+        {"Stop before the first file", 0, clickStop, L"", false},
+        {"Stop after two files", 2, clickStop, entries(0, 2, false), false},
+        {"Stop in a subfolder", 6, clickStop, entries(0, 6, false), false},
+        {"File, Exit", 3, [&] { form.Exit1Click(form.Exit1); }, entries(0, 3, false), true},
+        {"names only from the third file on", 2, [&] { form.CheckBox3->SetChecked(true); },
+         entries(0, 2, false) + entries(2, 8, true), false},
+        {"recursion switched off has no effect", 1, [&] { form.CheckBox2->SetChecked(false); },
+         whole, false},
+        {"a second Scan does nothing", 1, [&] { form.BitBtn11Click(form.BitBtn11); }, whole,
+         false},
+    };
+    for (const auto& c : cases) {
+        halted = false;
+        WhileScanning during(form, c.after, c.action);
+        Scan(form, fx.dir.Path(), L"*.*", true, false, false);
+        EXPECT_TRUE(during.Ran()) << c.what;
+        EXPECT_EQ(form.Memo2->Text(), c.expected) << c.what;
+        ExpectIdle(form, c.what);
+        EXPECT_EQ(halted, c.halts) << c.what;
+    }
+    form.Halt = [] {};
+
+    // Scan again after a stop: the box is cleared and the scan starts over.
+    Scan(form, fx.dir.Path(), L"*.*", true, false, false);
+    EXPECT_EQ(form.Memo2->Text(), whole);
+}
+
+TEST(FolderScanPage, BrowseClearsTheResultsAndTakesTheChoice) {
+    TForm1& form = MainWindow();
+    SetTexts();
+    form.Memo2->SetText(L"old results");
+    form.Edit5->SetText(L"C:\\old");
+    DialogWatch dialogs; // the folder browser is cancelled
+    form.BitBtn5Click(form.BitBtn5);
+    ASSERT_EQ(dialogs.seen.size(), 1u);
+    EXPECT_EQ(form.Edit5->Text(), L"");
+    EXPECT_EQ(form.Memo2->Text(), L"");
+}
+
+// Runs last: it ends the application's message loop.
+TEST(FolderScanPage, CloseBoxLetsTheScanFinish) {
+    TForm1& form = MainWindow();
+    SetTexts();
+    ScanFixture fx;
+    Scan(form, fx.dir.Path(), L"*.*", true, false, false);
+    const std::wstring whole = form.Memo2->Text();
+    {
+        WhileScanning during(form, 2, [&] { PostMessageW(form.Handle(), WM_CLOSE, 0, 0); });
+        Scan(form, fx.dir.Path(), L"*.*", true, false, false);
+        EXPECT_TRUE(during.Ran());
+    }
+    EXPECT_EQ(form.Memo2->Text(), whole);
+    ExpectIdle(form, "closed while scanning");
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_TRUE(IsWindowVisible(form.Handle()));
+}
+
+} // namespace

@@ -1,8 +1,52 @@
 #include "app/uAbout.h"
 
 #include "app/Constants.h"
+#include "shell/Links.h"
 
 TForm2* Form2 = nullptr;
+
+namespace {
+
+constexpr wchar_t kRights[] = L"Copyright \u00a9 2026 Velmora. All rights reserved.";
+
+TLabel* PlaceLabel(TForm2* form, TWinControl* parent, const wchar_t* name, int left, int top,
+                   const std::wstring& text) {
+    auto* label = new TLabel(form);
+    label->SetName(name);
+    label->SetBounds(left, top, 0, 0);
+    label->SetText(text);
+    label->SetParent(parent);
+    return label;
+}
+
+TBevel* PlaceLine(TForm2* form, TWinControl* parent, const wchar_t* name, int top) {
+    auto* bevel = new TBevel(form);
+    bevel->SetName(name);
+    bevel->SetBounds(8, top, 321, 2);
+    bevel->SetParent(parent);
+    return bevel;
+}
+
+TButton* PlaceButton(TForm2* form, const wchar_t* name, int left, int width,
+                     const std::wstring& text) {
+    auto* button = new TButton(form);
+    button->SetName(name);
+    button->SetBounds(left, 265, width, 25);
+    button->SetText(text);
+    button->SetParent(form);
+    return button;
+}
+
+// "https://www.velmora.example/" -> "www.velmora.example": what a person reads.
+std::wstring ShownAddress(std::wstring url) {
+    if (auto scheme = url.find(L"://"); scheme != std::wstring::npos)
+        url.erase(0, scheme + 3);
+    if (!url.empty() && url.back() == L'/')
+        url.pop_back();
+    return url;
+}
+
+} // namespace
 
 TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {
     Form2 = this;
@@ -28,26 +72,38 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {
     Icon->SetIcon(static_cast<HICON>(
         LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, 48, 48, 0)));
 
-    Label6 = new TLabel(this);
-    Label6->SetName(L"Label6");
+    Label6 = PlaceLabel(this, Panel1, L"Label6", 72, 14,
+                        std::wstring(ProductName) + L" v" + ProductVersion);
     Label6->Font().SetBold(true);
-    Label6->SetBounds(72, 16, 0, 0);
-    Label6->SetText(std::wstring(ProductName) + L" v" + ProductVersion);
-    Label6->SetParent(Panel1);
+    Label8 = PlaceLabel(this, Panel1, L"Label8", 72, 34, kRights);
+
+    Bevel2 = PlaceLine(this, Panel1, L"Bevel2", 64);
+    Label9 = PlaceLabel(this, Panel1, L"Label9", 8, 72,
+                        L"This program is protected by copyright law and by");
+    Label10 = PlaceLabel(this, Panel1, L"Label10", 8, 88,
+                         L"international treaties; copying it for sale is prohibited.");
+    Bevel1 = PlaceLine(this, Panel1, L"Bevel1", 108);
 
     Memo1 = new TMemo(this);
     Memo1->SetName(L"Memo1");
     Memo1->SetReadOnly(true);
-    Memo1->SetBounds(8, 72, 321, 169);
+    Memo1->SetBounds(8, 116, 321, 125);
     Memo1->SetParent(Panel1);
     Memo1->Lines().Add(std::wstring(ProductName) + L" " + ProductVersion);
+    Memo1->Lines().Add(kRights);
+    Memo1->Lines().Add(L"");
+    Memo1->Lines().Add(L"Credits");
+    Memo1->Lines().Add(L" MD5 digests: after the RSA Data Security, Inc. MD5");
+    Memo1->Lines().Add(L" Message-Digest Algorithm, RFC 1321 reference code");
+    Memo1->Lines().Add(L" Executable packer: none, Quillsum.exe ships unpacked");
+    Memo1->Lines().Add(L" Icon artwork: the Velmora design team");
 
-    Button1 = new TButton(this);
-    Button1->SetName(L"Button1");
-    Button1->SetBounds(270, 265, 75, 25);
-    Button1->SetText(L"OK");
-    Button1->SetParent(this);
+    Button3 = PlaceButton(this, L"Button3", 8, 150, ShownAddress(HomePageUrl));
+    Button2 = PlaceButton(this, L"Button2", 166, 97, L"Support Forum");
+    Button1 = PlaceButton(this, L"Button1", 270, 75, L"Close");
     Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+    Button2->OnClick = [this](TObject* sender) { Button2Click(sender); };
+    Button3->OnClick = [this](TObject* sender) { Button3Click(sender); };
 }
 
 TForm2::~TForm2() {
@@ -56,3 +112,5 @@ TForm2::~TForm2() {
 }
 
 void TForm2::Button1Click(TObject* /*Sender*/) { Close(); }
+void TForm2::Button2Click(TObject* /*Sender*/) { ShellOpen(ForumUrl); }
+void TForm2::Button3Click(TObject* /*Sender*/) { ShellOpen(HomePageUrl); }

@@ -1,4 +1,5 @@
 // TForm2: the About window, created hidden at start-up; closing only hides it.
+// It is never translated.
 #pragma once
 
 #include "ui/ExtCtrls.h"
@@ -13,12 +14,21 @@ public:
 
     TPanel* Panel1 = nullptr;
     TImage* Icon = nullptr;
-    TLabel* Label6 = nullptr;
+    TLabel* Label6 = nullptr;  // product and version, bold
+    TLabel* Label8 = nullptr;  // rights
+    TBevel* Bevel2 = nullptr;  // above the legal notice
+    TLabel* Label9 = nullptr;  // legal notice, first line
+    TLabel* Label10 = nullptr; // legal notice, second line
+    TBevel* Bevel1 = nullptr;  // below the legal notice
     // Credits; the main window appends the translator lines when first shown.
     TMemo* Memo1 = nullptr;
-    TButton* Button1 = nullptr;
+    TButton* Button3 = nullptr; // the maker's address: home page
+    TButton* Button2 = nullptr; // "Support Forum"
+    TButton* Button1 = nullptr; // "Close"
 
     void Button1Click(TObject* Sender);
+    void Button2Click(TObject* Sender);
+    void Button3Click(TObject* Sender);
 };
 
 extern TForm2* Form2;

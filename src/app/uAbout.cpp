@@ -104,6 +104,12 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {
     Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
     Button2->OnClick = [this](TObject* sender) { Button2Click(sender); };
     Button3->OnClick = [this](TObject* sender) { Button3Click(sender); };
+    // Appending the translator lines leaves the credits scrolled to their
+    // end; each showing starts at the product line instead.
+    OnShow = [this](TObject*) {
+        SendMessageW(Memo1->Handle(), EM_SETSEL, 0, 0);
+        SendMessageW(Memo1->Handle(), EM_SCROLLCARET, 0, 0);
+    };
 }
 
 TForm2::~TForm2() {

@@ -69,6 +69,11 @@ std::wstring Lower(std::wstring s) {
 
 bool IsTopmost(HWND w) { return (GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
+void CALLBACK PressClose(HWND, UINT, UINT_PTR, DWORD) {
+    if (Form2->Visible())
+        Form2->Button1->Click();
+}
+
 TEST(SendTo, CheckBoxCreatesAndRemovesAShortcutToTheProgram) {
     const std::wstring link = SendToShortcutPath(SendToFolder);
     ASSERT_FALSE(link.empty());
@@ -211,6 +216,34 @@ TEST_F(OpenedTargets, WebLinksOpenTheMakersPages) {
         EXPECT_NE(url.find(L".example/"), std::wstring::npos) << testing::PrintToString(url);
 }
 
+TEST(About, HoldsItsElementsAndTheTranslatorCredits) {
+    EXPECT_EQ(Form2->Caption(), L"About");
+    EXPECT_EQ(Form2->Label6->Caption(), L"Quillsum v2.7.0.0");
+    EXPECT_NE(Form2->Label8->Caption().find(L"Velmora"), std::wstring::npos);
+    EXPECT_FALSE(Form2->Label9->Caption().empty());
+    EXPECT_FALSE(Form2->Label10->Caption().empty());
+    EXPECT_EQ(Form2->Button1->Caption(), L"Close");
+    EXPECT_EQ(Form2->Button2->Caption(), L"Support Forum");
+    EXPECT_NE(Form2->Button3->Caption().find(L"velmora.example"), std::wstring::npos);
+    EXPECT_TRUE(Form2->Memo1->ReadOnly());
+
+    // Product line first; the translator lines were appended when the main
+    // window was first shown (main() below), after the built-in credits.
+    const std::wstring credits = Form2->Memo1->Lines().Text();
+    EXPECT_EQ(credits.rfind(L"Quillsum 2.7.0.0\r\n", 0), 0u) << testing::PrintToString(credits);
+    EXPECT_NE(credits.find(L"RFC 1321"), std::wstring::npos);
+    const std::wstring tail = L"\r\nTranslators\r\n Deutsch by A. Tester\r\n";
+    ASSERT_GE(credits.size(), tail.size());
+    EXPECT_EQ(credits.substr(credits.size() - tail.size()), tail);
+
+    // Close hides the window; it stays for the next showing.
+    UINT_PTR timer = SetTimer(nullptr, 0, 100, PressClose);
+    Form2->ShowModal();
+    KillTimer(nullptr, timer);
+    EXPECT_FALSE(Form2->Visible());
+    EXPECT_NE(Form2, nullptr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -219,6 +252,8 @@ int main(int argc, char** argv) {
     app.Initialize();
     Application->CreateForm(Form1);
     Application->CreateForm(Form2);
+    // As if a language file had named its translator.
+    Translators.push_back(L" Deutsch by A. Tester");
     Form1->Show();
     int result = RUN_ALL_TESTS();
     // Leave no shortcut behind in the user's SendTo folder.

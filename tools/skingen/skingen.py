@@ -76,7 +76,13 @@ def title_colour(active, y):
 def top_frame(active, w=120):
     outline, fill, inner = FRAME[active]
     p = Picture(w, TITLE_H)
-    p.shape(rounded_top_rect(0, 0, w, TITLE_H, 7), lambda x, y: title_colour(active, y), solid=True)
+    # Corners traced row by row: a pixel-exact curve, since the window
+    # region is cut along the transparent pixels and cannot be smoothed.
+    indent = [5, 3, 2, 1, 1]
+    for y in range(TITLE_H):
+        i = indent[y] if y < len(indent) else 0
+        for x in range(i, w - i):
+            p.set(x, y, title_colour(active, y))
 
     def edge(x, y):
         if p.get(x, y) is None:
@@ -142,7 +148,7 @@ def caption_glyph(kind):
         front_area = box(x0 - 1, y0 + 2, x1 - 2, y1 + 1)
         return union(lambda px, py: back(px, py) and not front_area(px, py), front)
     if kind == "minimize":
-        return box(x0, y1 - 2, x1, y1 - 0.5)
+        return box(x0, y1 - 4, x1, y1 - 2.6)
     raise ValueError(kind)
 
 

@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include <memory>
+#include <utility>
 
 #include "app/Unit1.h"
 #include "md5/MD5File.h"
@@ -18,6 +19,62 @@ namespace {
 // True from Scan until the scan has returned, also after Stop: Stop only
 // clears ScanRunning, and the file being digested is finished first.
 bool scanInProgress = false;
+
+// Hands the running scan's entries to the result box. Each insertion into a
+// text box costs time in proportion to the text already there, so one call
+// per entry would make a long scan slow down as it grows. Entries are
+// therefore passed in batches that grow with the box (a fixed share of what
+// it holds), which keeps the cost per entry flat, and never held back longer
+// than a moment, so the list keeps moving while large files are digested.
+class ResultsFeed {
+public:
+    explicit ResultsFeed(TMemoLines& lines) : lines_(lines) { lastFlush_ = GetTickCount64(); }
+    ResultsFeed(const ResultsFeed&) = delete;
+    ResultsFeed& operator=(const ResultsFeed&) = delete;
+
+    void Add(const std::wstring& entry) {
+        // One item of the box: the entry, then the line break the box adds.
+        if (pendingCount_ > 0)
+            pending_ += L"\r\n";
+        pending_ += entry;
+        ++pendingCount_;
+        if (pendingCount_ >= shownCount_ / kShare || GetTickCount64() - lastFlush_ >= kMaxDelayMs)
+            Flush();
+    }
+
+    // Called before anything reads or changes the box while the scan runs.
+    void Flush() {
+        if (pendingCount_ == 0)
+            return;
+        lines_.Add(pending_);
+        shownCount_ += pendingCount_;
+        pending_.clear();
+        pendingCount_ = 0;
+        lastFlush_ = GetTickCount64();
+    }
+
+    // Before a long digest: what is waiting is shown first.
+    void FlushBeforeLongWork() { Flush(); }
+
+    // The box was cleared under the running scan.
+    void Cleared() { shownCount_ = 0; }
+
+private:
+    static constexpr size_t kShare = 64;         // batch = 1/64 of the entries shown
+    static constexpr ULONGLONG kMaxDelayMs = 250; // the longest an entry waits
+    TMemoLines& lines_;
+    std::wstring pending_;
+    size_t pendingCount_ = 0;
+    size_t shownCount_ = 0;
+    ULONGLONG lastFlush_ = 0;
+};
+
+// Files from this size on take long enough to digest that waiting entries
+// are shown before.
+constexpr uint64_t kLongDigestBytes = 8u << 20;
+
+// The feed of the running scan, if any.
+ResultsFeed* activeFeed = nullptr;
 
 bool IsExistingFolder(const std::wstring& path) {
     if (path.empty())
@@ -53,11 +110,23 @@ std::wstring PathOfItem(const ITEMIDLIST* item) {
 
 void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool recursive,
                 TMemoLines& results) {
+    ResultsFeed feed(results);
+    ResultsFeed* outer = std::exchange(activeFeed, &feed);
+    struct Done {
+        ResultsFeed& feed;
+        ResultsFeed* outer;
+        ~Done() {
+            activeFeed = outer;
+            // Whatever was found is shown, also when the scan was stopped.
+            ui::Guarded([this] { feed.Flush(); });
+        }
+    } done{feed, outer};
+
     FolderScanHooks hooks;
     hooks.enteringFolder = [] { Form1->Label15->SetCaption(lng(13)); };
     hooks.keepGoing = [] { return ScanRunning; };
     hooks.pump = [] { Application->ProcessMessages(); };
-    hooks.file = [&results](const std::wstring& dir, const WIN32_FIND_DATAW& entry) {
+    hooks.file = [&feed](const std::wstring& dir, const WIN32_FIND_DATAW& entry) {
         const std::wstring path = dir + entry.cFileName;
         ScanEntryFacts facts;
         // The options are read for every file: changing them mid-scan affects
@@ -68,8 +137,10 @@ void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool r
         facts.size = (uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
         if (Form1->CheckBox4->Checked())
             facts.publisher = GetFilePublisher(path);
+        if (facts.size >= kLongDigestBytes)
+            feed.FlushBeforeLongWork();
         facts.digest = MD5OfFile(path);
-        results.Add(ScanEntryText(CurrentLabels(), facts));
+        feed.Add(ScanEntryText(CurrentLabels(), facts));
     };
     WalkFolder(folder, wildcard, recursive, hooks);
 }
@@ -84,6 +155,11 @@ std::wstring BrowseForFolder(const std::wstring& title, UINT flags) {
 }
 
 void TForm1::BitBtn5Click(TObject*) {
+    // Entries found so far go with the clearing; later ones follow it.
+    if (activeFeed) {
+        activeFeed->Flush();
+        activeFeed->Cleared();
+    }
     Memo2->Lines().Clear();
     Edit5->SetText(BrowseForFolder(lng(34), BIF_RETURNONLYFSDIRS));
 }
@@ -121,4 +197,8 @@ void TForm1::BitBtn13Click(TObject*) {
     BitBtn13->SetEnabled(false);
 }
 
-void TForm1::BitBtn6Click(TObject*) { SaveResultsReport(*this, Memo2->Text()); }
+void TForm1::BitBtn6Click(TObject*) {
+    if (activeFeed)
+        activeFeed->Flush(); // a report during a scan holds every entry found so far
+    SaveResultsReport(*this, Memo2->Text());
+}

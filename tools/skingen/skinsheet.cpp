@@ -109,7 +109,7 @@ void DrawControls(Bitmap& c, Rect client, const TSkinObjects& s) {
 
     // Tabs with their pane.
     if (s.Tabs && s.TabPane) {
-        const Rect pane{x, y + 22, client.right - 10, y + 130};
+        const Rect pane{x, y + 22, client.right - 27, y + 190};
         Frame(c, pane, s.TabPane.get(), 1);
         const int frames[] = {1, 2, 4, 3};
         int tx = x + 2;

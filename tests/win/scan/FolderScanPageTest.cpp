@@ -236,8 +236,10 @@ public:
             PostThreadMessageW(GetCurrentThreadId(), kRun, 0, 0);
         }
         form.Memo2->OnChange = [this, afterEntries](TObject*) {
-            if (!posted_ && ScanRunning && EntryCount(form_.Memo2->Text()) == afterEntries) {
+            // Long lists arrive in batches, so the count may pass the mark.
+            if (!posted_ && ScanRunning && EntryCount(form_.Memo2->Text()) >= afterEntries) {
                 posted_ = true;
+                shownAtAction_ = EntryCount(form_.Memo2->Text());
                 PostThreadMessageW(GetCurrentThreadId(), kRun, 0, 0);
             }
         };
@@ -255,12 +257,15 @@ public:
         Application->OnMessage = previous_;
     }
     bool Ran() const { return posted_; }
+    // Entries on show when the action was queued.
+    size_t ShownAtAction() const { return shownAtAction_; }
 
 private:
     static constexpr UINT kRun = WM_APP + 41;
     TForm1& form_;
     std::function<void(MSG&, bool&)> previous_;
     bool posted_ = false;
+    size_t shownAtAction_ = 0;
 };
 
 TEST(FolderScanPage, ActionsWhileScanning) {
@@ -325,6 +330,35 @@ TEST(FolderScanPage, BrowseClearsTheResultsAndTakesTheChoice) {
     ASSERT_EQ(dialogs.seen.size(), 1u);
     EXPECT_EQ(form.Edit5->Text(), L"");
     EXPECT_EQ(form.Memo2->Text(), L"");
+}
+
+TEST(FolderScanPage, LongListsArriveWholeAndStopKeepsWhatWasShown) {
+    TForm1& form = MainWindow();
+    SetTexts();
+    TempFolder dir;
+    std::map<std::wstring, std::wstring> expected; // path -> entry
+    for (int i = 0; i < 400; ++i) {
+        const std::string bytes = "file " + std::to_string(i * 7919);
+        const std::wstring path = dir.File(L"f" + std::to_wstring(i) + L".txt", bytes);
+        expected[path] = L"File: " + path + L"\r\nSize: " + std::to_wstring(bytes.size()) +
+                         L" bytes\r\nMD5: " + MD5ToHexW(MD5OfBuffer(bytes.data(), bytes.size())) +
+                         L"\r\n";
+    }
+    Scan(form, dir.Path(), L"*.*", false, false, false);
+    const std::wstring whole = form.Memo2->Text();
+    std::wstring rebuilt;
+    for (const auto& rel : ListedPaths(whole, dir.Path()))
+        rebuilt += expected.at(dir.Path() + L"\\" + rel) + L"\r\n";
+    EXPECT_EQ(EntryCount(whole), 400u);
+    EXPECT_EQ(whole, rebuilt);
+
+    WhileScanning during(form, 250, [&] { SendMessageW(form.BitBtn13->Handle(), BM_CLICK, 0, 0); });
+    Scan(form, dir.Path(), L"*.*", false, false, false);
+    ASSERT_TRUE(during.Ran());
+    const std::wstring part = form.Memo2->Text();
+    EXPECT_EQ(EntryCount(part), during.ShownAtAction());
+    EXPECT_EQ(part, whole.substr(0, part.size()));
+    ExpectIdle(form, "stopped long list");
 }
 
 // Runs last: it ends the application's message loop.

@@ -117,6 +117,12 @@ TForm2::~TForm2() {
         Form2 = nullptr;
 }
 
-void TForm2::Button1Click(TObject* /*Sender*/) { Close(); }
-void TForm2::Button2Click(TObject* /*Sender*/) { ShellOpen(ForumUrl); }
-void TForm2::Button3Click(TObject* /*Sender*/) { ShellOpen(HomePageUrl); }
+void TForm2::Button1Click(TObject* /*Sender*/) {
+    Close();
+}
+void TForm2::Button2Click(TObject* /*Sender*/) {
+    ShellOpen(ForumUrl);
+}
+void TForm2::Button3Click(TObject* /*Sender*/) {
+    ShellOpen(HomePageUrl);
+}

@@ -7,7 +7,7 @@
 #include "ui/StdCtrls.h"
 
 class TForm2 : public TForm {
-public:
+  public:
     explicit TForm2(TComponent* AOwner);
     ~TForm2() override;
     std::wstring ClassName() const override { return L"TForm2"; }

@@ -14,7 +14,9 @@ namespace {
 
 constexpr wchar_t kSection[] = L"Options";
 
-std::wstring SettingsPath() { return ApplicationFolder() + SettingsFileName; }
+std::wstring SettingsPath() {
+    return ApplicationFolder() + SettingsFileName;
+}
 
 // At most 2,047 characters of a value are seen; a missing key reads empty.
 std::wstring ReadValue(const std::wstring& file, const wchar_t* key) {
@@ -39,8 +41,8 @@ void TForm1::LoadSettings() {
         return on.has_value();
     };
     try {
-        if (!loadBox(L"1", CheckBox1) || !loadBox(L"2", CheckBox2) ||
-            !loadBox(L"3", CheckBox3) || !loadBox(L"4", CheckBox4))
+        if (!loadBox(L"1", CheckBox1) || !loadBox(L"2", CheckBox2) || !loadBox(L"3", CheckBox3) ||
+            !loadBox(L"4", CheckBox4))
             return;
         std::wstring language = ReadValue(file, L"5");
         cb->SetText(language.empty() ? L"English" : language);

@@ -1,6 +1,7 @@
 #include "shell/Links.h"
 
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include "app/Constants.h"
@@ -17,11 +18,25 @@ void OpenDocument(const std::wstring& fileName) {
         ShellOpen(path);
 }
 
-void TForm1::Radme1Click(TObject*) { OpenDocument(ReadmeFileName); }
-void TForm1::Eula1Click(TObject*) { OpenDocument(EulaFileName); }
-void TForm1::FAQs1Click(TObject*) { OpenDocument(HelpFileName); }
+void TForm1::Radme1Click(TObject*) {
+    OpenDocument(ReadmeFileName);
+}
+void TForm1::Eula1Click(TObject*) {
+    OpenDocument(EulaFileName);
+}
+void TForm1::FAQs1Click(TObject*) {
+    OpenDocument(HelpFileName);
+}
 
-void TForm1::HomePage1Click(TObject*) { ShellOpen(HomePageUrl); }
-void TForm1::Products1Click(TObject*) { ShellOpen(ProductsPageUrl); }
-void TForm1::Services1Click(TObject*) { ShellOpen(ServicesPageUrl); }
-void TForm1::Label17Click(TObject*) { ShellOpen(HomePageUrl); }
+void TForm1::HomePage1Click(TObject*) {
+    ShellOpen(HomePageUrl);
+}
+void TForm1::Products1Click(TObject*) {
+    ShellOpen(ProductsPageUrl);
+}
+void TForm1::Services1Click(TObject*) {
+    ShellOpen(ServicesPageUrl);
+}
+void TForm1::Label17Click(TObject*) {
+    ShellOpen(HomePageUrl);
+}

@@ -15,7 +15,7 @@ namespace {
 
 // Releases a COM interface (move-only, one owner).
 template <typename T> class ComPtr {
-public:
+  public:
     ComPtr() = default;
     ComPtr(const ComPtr&) = delete;
     ComPtr& operator=(const ComPtr&) = delete;
@@ -28,7 +28,7 @@ public:
     T** put() { return &p_; }
     explicit operator bool() const { return p_ != nullptr; }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 
@@ -106,11 +106,12 @@ void RemoveSendToShortcut(int specialFolder) {
 }
 
 void SetStayOnTop(HWND window, bool on) {
-    SetWindowPos(window, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE);
+    SetWindowPos(window, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
 }
 
-void TForm1::CheckBox1Click(TObject*) { SetStayOnTop(Handle(), CheckBox1->Checked()); }
+void TForm1::CheckBox1Click(TObject*) {
+    SetStayOnTop(Handle(), CheckBox1->Checked());
+}
 
 void TForm1::CheckBox5Click(TObject*) {
     if (CheckBox5->Checked())

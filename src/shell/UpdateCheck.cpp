@@ -48,7 +48,7 @@ UpdateVerdict Fetch(const UpdateCheckState& check) {
     while (InternetReadFile(request.get(), piece, sizeof piece, &got) && got > 0)
         body.append(piece, got);
     return PublishedVersionDiffers(body, check.currentVersion) ? UpdateVerdict::OtherVersion
-                                                              : UpdateVerdict::NoOtherVersion;
+                                                               : UpdateVerdict::NoOtherVersion;
 }
 
 } // namespace

@@ -16,7 +16,9 @@
 
 namespace {
 
-std::wstring SettingsFile() { return ApplicationFolder() + SettingsFileName; }
+std::wstring SettingsFile() {
+    return ApplicationFolder() + SettingsFileName;
+}
 
 void WriteFileText(const std::wstring& path, const std::string& text) {
     std::ofstream(std::filesystem::path(path), std::ios::binary | std::ios::trunc) << text;
@@ -34,12 +36,14 @@ void CALLBACK CloseAbout(HWND, UINT, UINT_PTR, DWORD) {
         Form2->Close();
 }
 
-bool IsTopmost(HWND w) { return (GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+bool IsTopmost(HWND w) {
+    return (GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
 
 // A fresh main window per case, as at a start of the program; FormCreate
 // loads the settings file written before.
 class SettingsTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         CreateDirectoryW((ApplicationFolder() + DataFolderName).c_str(), nullptr);
         DeleteFileW(SettingsFile().c_str());

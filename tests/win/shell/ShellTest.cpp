@@ -2,6 +2,7 @@
 // main window's controls and menu items.
 #include <gtest/gtest.h>
 #include <windows.h>
+
 #include <objbase.h>
 #include <shlobj.h>
 #include <shobjidl.h>
@@ -67,7 +68,9 @@ std::wstring Lower(std::wstring s) {
     return s;
 }
 
-bool IsTopmost(HWND w) { return (GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+bool IsTopmost(HWND w) {
+    return (GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
 
 void CALLBACK PressClose(HWND, UINT, UINT_PTR, DWORD) {
     if (Form2->Visible())
@@ -115,7 +118,7 @@ TEST(SendTo, CheckBoxCreatesAndRemovesAShortcutToTheProgram) {
 // Closes the About window once it is up, from a timer on this thread (the
 // modal loop runs the timer).
 class AboutCloser {
-public:
+  public:
     AboutCloser() {
         instance_ = this;
         timer_ = SetTimer(nullptr, 0, 100, &AboutCloser::Tick);
@@ -127,7 +130,7 @@ public:
     bool sawAbout = false;
     bool topmostWhileShown = true;
 
-private:
+  private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
         if (!instance_ || !Form2->Visible())
             return;
@@ -160,7 +163,7 @@ TEST(StayOnTop, CheckBoxMakesTopmostAndShowingAboutEndsIt) {
 }
 
 class OpenedTargets : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = ShellOpen;
         ShellOpen = [this](const std::wstring& target) { opened.push_back(target); };
@@ -168,7 +171,7 @@ protected:
     void TearDown() override { ShellOpen = saved_; }
     std::vector<std::wstring> opened;
 
-private:
+  private:
     std::function<void(const std::wstring&)> saved_;
 };
 

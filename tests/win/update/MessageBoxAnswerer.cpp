@@ -94,8 +94,7 @@ void MessageBoxAnswerer::Run() {
             // handle is answered too.
             std::lock_guard lock(mutex_);
             std::erase_if(answered_, [&](HWND w) {
-                return std::find(search.boxes.begin(), search.boxes.end(), w) ==
-                       search.boxes.end();
+                return std::find(search.boxes.begin(), search.boxes.end(), w) == search.boxes.end();
             });
         }
         Sleep(50);

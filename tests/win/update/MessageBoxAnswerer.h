@@ -19,14 +19,14 @@ struct SeenMessageBox {
 };
 
 class MessageBoxAnswerer {
-public:
+  public:
     explicit MessageBoxAnswerer(int answer = IDOK);
     ~MessageBoxAnswerer();
     MessageBoxAnswerer(const MessageBoxAnswerer&) = delete;
     MessageBoxAnswerer& operator=(const MessageBoxAnswerer&) = delete;
     std::vector<SeenMessageBox> Seen() const;
 
-private:
+  private:
     void Run();
     int answer_;
     std::atomic<bool> stop_{false};

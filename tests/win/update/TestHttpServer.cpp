@@ -14,7 +14,9 @@ struct WinsockStartup {
     ~WinsockStartup() { WSACleanup(); }
 };
 
-void EnsureWinsock() { static WinsockStartup startup; }
+void EnsureWinsock() {
+    static WinsockStartup startup;
+}
 
 SOCKET BindLoopback(unsigned short& port) {
     SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -113,10 +115,10 @@ void TestHttpServer::Serve(SOCKET s) {
     if (auto it = routes_.find(path); it != routes_.end())
         route = it->second;
     if (route.delayMs == 0 || WaitForSingleObject(stop_, route.delayMs) == WAIT_TIMEOUT) {
-        std::string reply = "HTTP/1.1 " + route.statusLine +
-                            "\r\nContent-Type: text/plain\r\nContent-Length: " +
-                            std::to_string(route.body.size()) + "\r\nConnection: close\r\n" +
-                            route.extraHeaders + "\r\n" + route.body;
+        std::string reply =
+            "HTTP/1.1 " + route.statusLine +
+            "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(route.body.size()) +
+            "\r\nConnection: close\r\n" + route.extraHeaders + "\r\n" + route.body;
         send(s, reply.data(), int(reply.size()), 0);
     }
     shutdown(s, SD_SEND);

@@ -24,7 +24,7 @@ struct TestRequest {
 };
 
 class TestHttpServer {
-public:
+  public:
     explicit TestHttpServer(std::map<std::string, TestRoute> routes);
     ~TestHttpServer();
     TestHttpServer(const TestHttpServer&) = delete;
@@ -37,7 +37,7 @@ public:
     // A port on 127.0.0.1 where nothing listens.
     static unsigned short ClosedPort();
 
-private:
+  private:
     void AcceptLoop();
     void Serve(SOCKET s);
 

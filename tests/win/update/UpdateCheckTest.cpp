@@ -2,10 +2,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "app/Constants.h"
-
 #include "MessageBoxAnswerer.h"
 #include "TestHttpServer.h"
+#include "app/Constants.h"
 #include "app/Unit1.h"
 #include "shell/Links.h"
 #include "shell/UpdateCheck.h"
@@ -43,12 +42,18 @@ const char* Name(std::optional<UpdateVerdict> v) {
     if (!v)
         return "busy";
     switch (*v) {
-    case UpdateVerdict::Undecided: return "undecided";
-    case UpdateVerdict::NoOtherVersion: return "no other version";
-    case UpdateVerdict::OtherVersion: return "other version";
-    case UpdateVerdict::Unreachable: return "unreachable";
-    case UpdateVerdict::BadStatus: return "bad status";
-    case UpdateVerdict::NoThread: return "no thread";
+    case UpdateVerdict::Undecided:
+        return "undecided";
+    case UpdateVerdict::NoOtherVersion:
+        return "no other version";
+    case UpdateVerdict::OtherVersion:
+        return "other version";
+    case UpdateVerdict::Unreachable:
+        return "unreachable";
+    case UpdateVerdict::BadStatus:
+        return "bad status";
+    case UpdateVerdict::NoThread:
+        return "no thread";
     }
     return "?";
 }
@@ -117,7 +122,7 @@ TEST(UpdateCheck, AddressComesFromTheEnvironmentWhenSet) {
 // The menu's check, from the address in QUILLSUM_UPDATE_URL to the message
 // box the user sees.
 class CheckForUpdatesTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (int n : {96, 97, 98, 99, 100})
             LanguageTexts[n] = L"text of lng" + std::to_wstring(n);
@@ -144,7 +149,7 @@ protected:
     }
     std::vector<std::wstring> opened_;
 
-private:
+  private:
     std::function<void(const std::wstring&)> savedOpen_;
 };
 

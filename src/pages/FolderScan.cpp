@@ -1,8 +1,6 @@
 // Folder Scan page: Scan, Stop, the folder browser and Save Report.
 #include "pages/FolderScan.h"
 
-#include <shlobj.h>
-
 #include <memory>
 #include <utility>
 
@@ -96,17 +94,16 @@ struct CoTaskTextDeleter {
     void operator()(wchar_t* text) const { CoTaskMemFree(text); }
 };
 
-// The file-system path of an item, whole: SHGetPathFromIDList would cut it
-// at MAX_PATH.
-std::wstring PathOfItem(const ITEMIDLIST* item) {
+} // namespace
+
+std::wstring FileSystemPathOfItem(const ITEMIDLIST* item) {
+    // Not SHGetPathFromIDList: it cuts the path at MAX_PATH.
     wchar_t* name = nullptr;
-    if (FAILED(SHGetNameFromIDList(item, SIGDN_FILESYSPATH, &name)) || !name)
+    if (!item || FAILED(SHGetNameFromIDList(item, SIGDN_FILESYSPATH, &name)) || !name)
         return L"";
     std::unique_ptr<wchar_t, CoTaskTextDeleter> owned(name);
     return owned.get();
 }
-
-} // namespace
 
 void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool recursive,
                 TMemoLines& results) {
@@ -151,7 +148,7 @@ std::wstring BrowseForFolder(const std::wstring& title, UINT flags) {
     info.lpszTitle = title.c_str();
     info.ulFlags = flags;
     ItemList chosen(SHBrowseForFolderW(&info));
-    return chosen ? PathOfItem(chosen.get()) : L"";
+    return FileSystemPathOfItem(chosen.get());
 }
 
 void TForm1::BitBtn5Click(TObject*) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <string>
 
@@ -14,6 +15,10 @@ class TMemoLines;
 // is cleared.
 void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool recursive,
                 TMemoLines& results);
+
+// The file-system path of a shell item, whole at any length (empty when the
+// item is no file-system folder or file).
+std::wstring FileSystemPathOfItem(const ITEMIDLIST* item);
 
 // The system folder browser, owned by the application window; the chosen
 // folder's path (of any length), or empty text when cancelled.

@@ -13,6 +13,7 @@
 #include "../compare/TestApp.h"
 #include "ScanTree.h"
 #include "md5/MD5.h"
+#include "pages/FolderScan.h"
 #include "ui/Handles.h"
 
 namespace {
@@ -361,7 +362,20 @@ TEST(FolderScanPage, LongListsArriveWholeAndStopKeepsWhatWasShown) {
     ExpectIdle(form, "stopped long list");
 }
 
-// Runs last: it ends the application's message loop.
+// Wine's shell cannot make an item of a path beyond MAX_PATH, so only a short
+// non-Latin folder is checked here.
+TEST(BrowseForFolder, ChosenFolderComesBackAsItsPath) {
+    MainWindow(); // COM is set up by the application
+    TempFolder dir;
+    const std::wstring folder = dir.Folder(L"\u0444\u043e\u043b\u0434\u0435\u0440 \u65e5\u672c");
+    ITEMIDLIST* item = nullptr;
+    ASSERT_EQ(SHParseDisplayName(folder.c_str(), nullptr, &item, 0, nullptr), S_OK);
+    EXPECT_EQ(FileSystemPathOfItem(item), folder);
+    CoTaskMemFree(item);
+    EXPECT_EQ(FileSystemPathOfItem(nullptr), L"");
+}
+
+// Ends the application's message loop, so it is the last test of its suite.
 TEST(FolderScanPage, CloseBoxLetsTheScanFinish) {
     TForm1& form = MainWindow();
     SetTexts();

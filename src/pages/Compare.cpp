@@ -33,6 +33,9 @@ void ShowVerdict(TImage& tick, TImage& cross, TLabel& label, bool equal) {
     if (!cross.Icon())
         cross.SetIcon(LoadVerdictIcon(VerdictIcon::cross));
     label.Font().SetColor(equal ? kEqualColour : kDifferentColour);
+    // Sized to its text: a verdict longer than the designed width (or a
+    // translated one) must not be cut off.
+    label.AutoSize = true;
     label.SetCaption(lng(equal ? 20 : 21));
     tick.SetVisible(equal);
     cross.SetVisible(!equal);

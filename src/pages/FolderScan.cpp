@@ -7,6 +7,7 @@
 #include "app/Unit1.h"
 #include "md5/MD5File.h"
 #include "pages/FolderScanEntry.h"
+#include "pages/FolderScanFeed.h"
 #include "pages/FolderScanWalk.h"
 #include "pages/Report.h"
 #include "shell/VersionInfo.h"
@@ -18,61 +19,12 @@ namespace {
 // clears ScanRunning, and the file being digested is finished first.
 bool scanInProgress = false;
 
-// Hands the running scan's entries to the result box. Each insertion into a
-// text box costs time in proportion to the text already there, so one call
-// per entry would make a long scan slow down as it grows. Entries are
-// therefore passed in batches that grow with the box (a fixed share of what
-// it holds), which keeps the cost per entry flat, and never held back longer
-// than a moment, so the list keeps moving while large files are digested.
-class ResultsFeed {
-public:
-    explicit ResultsFeed(TMemoLines& lines) : lines_(lines) { lastFlush_ = GetTickCount64(); }
-    ResultsFeed(const ResultsFeed&) = delete;
-    ResultsFeed& operator=(const ResultsFeed&) = delete;
-
-    void Add(const std::wstring& entry) {
-        // One item of the box: the entry, then the line break the box adds.
-        if (pendingCount_ > 0)
-            pending_ += L"\r\n";
-        pending_ += entry;
-        ++pendingCount_;
-        if (pendingCount_ >= shownCount_ / kShare || GetTickCount64() - lastFlush_ >= kMaxDelayMs)
-            Flush();
-    }
-
-    // Called before anything reads or changes the box while the scan runs.
-    void Flush() {
-        if (pendingCount_ == 0)
-            return;
-        lines_.Add(pending_);
-        shownCount_ += pendingCount_;
-        pending_.clear();
-        pendingCount_ = 0;
-        lastFlush_ = GetTickCount64();
-    }
-
-    // Before a long digest: what is waiting is shown first.
-    void FlushBeforeLongWork() { Flush(); }
-
-    // The box was cleared under the running scan.
-    void Cleared() { shownCount_ = 0; }
-
-private:
-    static constexpr size_t kShare = 64;         // batch = 1/64 of the entries shown
-    static constexpr ULONGLONG kMaxDelayMs = 250; // the longest an entry waits
-    TMemoLines& lines_;
-    std::wstring pending_;
-    size_t pendingCount_ = 0;
-    size_t shownCount_ = 0;
-    ULONGLONG lastFlush_ = 0;
-};
-
 // Files from this size on take long enough to digest that waiting entries
 // are shown before.
 constexpr uint64_t kLongDigestBytes = 8u << 20;
 
 // The feed of the running scan, if any.
-ResultsFeed* activeFeed = nullptr;
+ScanResultsFeed* activeFeed = nullptr;
 
 bool IsExistingFolder(const std::wstring& path) {
     if (path.empty())
@@ -107,11 +59,12 @@ std::wstring FileSystemPathOfItem(const ITEMIDLIST* item) {
 
 void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool recursive,
                 TMemoLines& results) {
-    ResultsFeed feed(results);
-    ResultsFeed* outer = std::exchange(activeFeed, &feed);
+    ScanResultsFeed feed([&results](const std::wstring& items) { results.Add(items); },
+                         [] { return uint64_t(GetTickCount64()); });
+    ScanResultsFeed* outer = std::exchange(activeFeed, &feed);
     struct Done {
-        ResultsFeed& feed;
-        ResultsFeed* outer;
+        ScanResultsFeed& feed;
+        ScanResultsFeed* outer;
         ~Done() {
             activeFeed = outer;
             // Whatever was found is shown, also when the scan was stopped.
@@ -135,7 +88,7 @@ void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool r
         if (Form1->CheckBox4->Checked())
             facts.publisher = GetFilePublisher(path);
         if (facts.size >= kLongDigestBytes)
-            feed.FlushBeforeLongWork();
+            feed.Flush(); // what waits is shown before a long digest
         facts.digest = MD5OfFile(path);
         feed.Add(ScanEntryText(CurrentLabels(), facts));
     };

@@ -287,6 +287,7 @@ TEST(FolderScanPage, ActionsWhileScanning) {
     auto clickStop = [&] { SendMessageW(form.BitBtn13->Handle(), BM_CLICK, 0, 0); };
     bool halted = false;
     form.Halt = [&] { halted = true; };
+    std::wstring statusDuring;
 
     struct Case {
         const char* what;
@@ -305,6 +306,14 @@ TEST(FolderScanPage, ActionsWhileScanning) {
          whole, false},
         {"a second Scan does nothing", 1, [&] { form.BitBtn11Click(form.BitBtn11); }, whole,
          false},
+        {"Browse clears the list under the scan", 3,
+         [&] {
+             DialogWatch cancelled;
+             form.BitBtn5Click(form.BitBtn5);
+         },
+         entries(3, 8, false), false},
+        {"status while scanning", 4, [&] { statusDuring = form.Label15->Caption(); }, whole,
+         false},
     };
     for (const auto& c : cases) {
         halted = false;
@@ -316,6 +325,7 @@ TEST(FolderScanPage, ActionsWhileScanning) {
         EXPECT_EQ(halted, c.halts) << c.what;
     }
     form.Halt = [] {};
+    EXPECT_EQ(statusDuring, L"Status:  Scanning...");
 
     // Scan again after a stop: the box is cleared and the scan starts over.
     Scan(form, fx.dir.Path(), L"*.*", true, false, false);

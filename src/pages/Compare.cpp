@@ -14,10 +14,6 @@ namespace {
 constexpr TColor kEqualColour = 2514725;     // green
 constexpr TColor kDifferentColour = 1847144; // dark red
 
-void ShowError(int slot) {
-    MessageBoxW(nullptr, lng(slot).c_str(), L"Error", MB_OK | MB_ICONWARNING);
-}
-
 // A file, not a folder; any length of path.
 bool IsExistingFile(const std::wstring& path) {
     if (path.empty())
@@ -62,13 +58,13 @@ void TForm1::BitBtn7Click(TObject*) {
     const std::wstring path = Edit4->Text();
     const std::wstring expected = Edit7->Text();
     if (!IsExistingFile(path) || expected.empty() || !ExpectedDigestHasDigestLength(expected)) {
-        ShowError(106);
+        ShowErrorMessage(lng(106), MB_ICONWARNING);
         return;
     }
     const std::optional<MD5Digest> digest = MD5OfFile(path);
     if (!digest) {
         // The digest of no data would be a false verdict; the last one stays.
-        ShowError(kUnreadableFileSlot);
+        ShowErrorMessage(lng(kUnreadableFileSlot), MB_ICONWARNING);
         return;
     }
     ShowVerdict(*Image1, *Image3, *Label11, DigestMatchesExpected(*digest, expected));
@@ -82,14 +78,14 @@ void TForm1::BitBtn10Click(TObject*) {
     const std::wstring first = Edit8->Text();
     const std::wstring second = Edit9->Text();
     if (!IsExistingFile(first) || !IsExistingFile(second)) {
-        ShowError(105);
+        ShowErrorMessage(lng(105), MB_ICONWARNING);
         return;
     }
     const std::optional<MD5Digest> secondDigest = MD5OfFile(second);
     const std::optional<MD5Digest> firstDigest = MD5OfFile(first);
     if (!firstDigest || !secondDigest) {
         // Two unreadable files must never pass for equal.
-        ShowError(kUnreadableFileSlot);
+        ShowErrorMessage(lng(kUnreadableFileSlot), MB_ICONWARNING);
         return;
     }
     ShowVerdict(*Image2, *Image4, *Label14, MD5Equal(*firstDigest, *secondDigest));

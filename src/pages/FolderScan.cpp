@@ -119,7 +119,7 @@ void TForm1::BitBtn11Click(TObject*) {
         return; // a scan is still finishing its last file
     const std::wstring folder = Edit5->Text();
     if (!IsExistingFolder(folder)) {
-        MessageBoxW(nullptr, lng(103).c_str(), L"Error", MB_OK | MB_ICONWARNING);
+        ShowErrorMessage(lng(103), MB_ICONWARNING);
         return;
     }
     ScanRunning = true;
@@ -134,9 +134,11 @@ void TForm1::BitBtn11Click(TObject*) {
         ~BackToIdle() {
             ScanRunning = false;
             scanInProgress = false;
-            form.Label15->SetCaption(lng(102));
-            form.BitBtn13->SetEnabled(false);
-            form.BitBtn11->SetEnabled(true);
+            ui::Guarded([this] {
+                form.Label15->SetCaption(lng(102));
+                form.BitBtn13->SetEnabled(false);
+                form.BitBtn11->SetEnabled(true);
+            });
         }
     } idle{*this};
     ScanFolder(folder, Edit6->Text(), CheckBox2->Checked(), Memo2->Lines());

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Unit1.h"
 
@@ -68,6 +70,16 @@ int wmain(int argc, wchar_t** argv) {
 
     LARGE_INTEGER frequency, start, stop;
     QueryPerformanceFrequency(&frequency);
+    // When entries reached the box: (time, entries shown). An entry is three
+    // lines and the empty line after it.
+    std::vector<std::pair<LONGLONG, size_t>> arrivals;
+    arrivals.reserve(100000);
+    Form1->Memo2->OnChange = [&arrivals](TObject*) {
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        const auto lines = SendMessageW(Form1->Memo2->Handle(), EM_GETLINECOUNT, 0, 0);
+        arrivals.emplace_back(now.QuadPart, size_t(lines > 0 ? (lines - 1) / 4 : 0));
+    };
     QueryPerformanceCounter(&start);
     Form1->BitBtn11Click(Form1->BitBtn11);
     QueryPerformanceCounter(&stop);
@@ -76,9 +88,20 @@ int wmain(int argc, wchar_t** argv) {
     size_t entries = 0;
     for (size_t at = results.find(L"\nD: "); at != std::wstring::npos; at = results.find(L"\nD: ", at + 4))
         ++entries;
-    std::printf("files=%zu seconds=%.3f chars=%zu\n", entries,
+    // Rate over the first and the last tenth of the entries: equal when the
+    // cost per entry does not grow with the list.
+    auto timeAt = [&](size_t count) {
+        for (const auto& [t, shown] : arrivals)
+            if (shown >= count)
+                return double(t - start.QuadPart) / double(frequency.QuadPart);
+        return double(stop.QuadPart - start.QuadPart) / double(frequency.QuadPart);
+    };
+    const size_t tenth = entries / 10;
+    const double firstRate = tenth / timeAt(tenth);
+    const double lastRate = tenth / (timeAt(entries) - timeAt(entries - tenth));
+    std::printf("files=%zu seconds=%.3f chars=%zu first10=%.0f last10=%.0f\n", entries,
                 double(stop.QuadPart - start.QuadPart) / double(frequency.QuadPart),
-                results.size());
+                results.size(), firstRate, lastRate);
     if (argc > 2)
         WriteDigests(results, argv[2]);
     std::fflush(stdout);

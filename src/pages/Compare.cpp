@@ -52,7 +52,9 @@ HICON LoadVerdictIcon(VerdictIcon which) {
         LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_ICON, 48, 48, LR_DEFAULTCOLOR));
 }
 
-void TForm1::BitBtn3Click(TObject*) { BrowseInto(*OpenDialog1, *Edit4); }
+void TForm1::BitBtn3Click(TObject*) {
+    BrowseInto(*OpenDialog1, *Edit4);
+}
 
 void TForm1::BitBtn7Click(TObject*) {
     const std::wstring path = Edit4->Text();
@@ -70,9 +72,13 @@ void TForm1::BitBtn7Click(TObject*) {
     ShowVerdict(*Image1, *Image3, *Label11, DigestMatchesExpected(*digest, expected));
 }
 
-void TForm1::BitBtn8Click(TObject*) { BrowseInto(*OpenDialog1, *Edit8); }
+void TForm1::BitBtn8Click(TObject*) {
+    BrowseInto(*OpenDialog1, *Edit8);
+}
 
-void TForm1::BitBtn9Click(TObject*) { BrowseInto(*OpenDialog1, *Edit9); }
+void TForm1::BitBtn9Click(TObject*) {
+    BrowseInto(*OpenDialog1, *Edit9);
+}
 
 void TForm1::BitBtn10Click(TObject*) {
     const std::wstring first = Edit8->Text();

@@ -2,11 +2,15 @@
 
 namespace {
 
-wchar_t LowerAsciiLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') ? wchar_t(c - L'A' + L'a') : c; }
+wchar_t LowerAsciiLetter(wchar_t c) {
+    return (c >= L'A' && c <= L'Z') ? wchar_t(c - L'A' + L'a') : c;
+}
 
 } // namespace
 
-bool ExpectedDigestHasDigestLength(const std::wstring& expected) { return expected.size() == 32; }
+bool ExpectedDigestHasDigestLength(const std::wstring& expected) {
+    return expected.size() == 32;
+}
 
 bool DigestMatchesExpected(const MD5Digest& computed, const std::wstring& expected) {
     const std::wstring hex = MD5ToHexW(computed); // already lower case

@@ -1,8 +1,8 @@
 // Folder Scan page: the scan into the result box and the folder browser.
 #pragma once
 
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <string>
 

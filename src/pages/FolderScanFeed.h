@@ -14,7 +14,7 @@
 #include <string>
 
 class ScanResultsFeed {
-public:
+  public:
     // show appends one item (text without its final line break) to the box;
     // nowMs is a millisecond clock.
     ScanResultsFeed(std::function<void(const std::wstring&)> show, std::function<uint64_t()> nowMs);
@@ -29,10 +29,10 @@ public:
     // The box was cleared under the running scan.
     void Cleared() { shownCount_ = 0; }
 
-    static constexpr size_t kShare = 64;        // a batch is 1/64 of the entries shown
+    static constexpr size_t kShare = 64;         // a batch is 1/64 of the entries shown
     static constexpr uint64_t kMaxDelayMs = 250; // the longest an entry waits
 
-private:
+  private:
     std::function<void(const std::wstring&)> show_;
     std::function<uint64_t()> nowMs_;
     std::wstring pending_;

@@ -13,14 +13,17 @@ HANDLE FindFirst(const std::wstring& pattern, WIN32_FIND_DATAW& entry) {
                             FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
 }
 
-bool IsDirectory(const WIN32_FIND_DATAW& e) { return (e.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+bool IsDirectory(const WIN32_FIND_DATAW& e) {
+    return (e.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
 
 bool IsDotEntry(const WIN32_FIND_DATAW& e) {
     return wcscmp(e.cFileName, L".") == 0 || wcscmp(e.cFileName, L"..") == 0;
 }
 
 // The files pass of one folder; false when the scan was stopped.
-bool ListFiles(const std::wstring& dir, const std::wstring& wildcard, const FolderScanHooks& hooks) {
+bool ListFiles(const std::wstring& dir, const std::wstring& wildcard,
+               const FolderScanHooks& hooks) {
     WIN32_FIND_DATAW entry;
     ui::FindHandle search(FindFirst(dir + wildcard, entry));
     if (!search)

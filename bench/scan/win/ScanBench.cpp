@@ -86,7 +86,8 @@ int wmain(int argc, wchar_t** argv) {
 
     const std::wstring results = Form1->Memo2->Text();
     size_t entries = 0;
-    for (size_t at = results.find(L"\nD: "); at != std::wstring::npos; at = results.find(L"\nD: ", at + 4))
+    for (size_t at = results.find(L"\nD: "); at != std::wstring::npos;
+         at = results.find(L"\nD: ", at + 4))
         ++entries;
     // Rate over the first and the last tenth of the entries: equal when the
     // cost per entry does not grow with the list.
@@ -100,8 +101,8 @@ int wmain(int argc, wchar_t** argv) {
     const double firstRate = tenth / timeAt(tenth);
     const double lastRate = tenth / (timeAt(entries) - timeAt(entries - tenth));
     std::printf("files=%zu seconds=%.3f chars=%zu first10=%.0f last10=%.0f\n", entries,
-                double(stop.QuadPart - start.QuadPart) / double(frequency.QuadPart),
-                results.size(), firstRate, lastRate);
+                double(stop.QuadPart - start.QuadPart) / double(frequency.QuadPart), results.size(),
+                firstRate, lastRate);
     if (argc > 2)
         WriteDigests(results, argv[2]);
     std::fflush(stdout);

@@ -26,7 +26,8 @@ TEST(CompareDigest, ExpectedTextIsTakenAsTyped) {
         {L"d41d8cd98f00b204e9800998ecf8427\u00c9", true, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ExpectedDigestHasDigestLength(c.expected), c.wellFormed) << "'" << c.expected << "'";
+        EXPECT_EQ(ExpectedDigestHasDigestLength(c.expected), c.wellFormed)
+            << "'" << c.expected << "'";
         EXPECT_EQ(DigestMatchesExpected(empty, c.expected), c.matches) << "'" << c.expected << "'";
     }
 }

@@ -7,9 +7,12 @@
 
 namespace {
 
-const ScanEntryLabels kLabels{L"File:", L"Size:", L"Publisher:", L"MD5:", L"(file could not be read)"};
+const ScanEntryLabels kLabels{L"File:", L"Size:", L"Publisher:", L"MD5:",
+                              L"(file could not be read)"};
 
-MD5Digest DigestOf(const char* text) { return MD5OfBuffer(text, std::strlen(text)); }
+MD5Digest DigestOf(const char* text) {
+    return MD5OfBuffer(text, std::strlen(text));
+}
 
 TEST(ScanEntryText, LinesFollowTheOptions) {
     struct Case {

@@ -8,7 +8,7 @@
 namespace {
 
 struct Box {
-    std::wstring text;              // as a text box with item semantics shows it
+    std::wstring text;               // as a text box with item semantics shows it
     std::vector<size_t> shownAtEach; // entries already shown when each batch came
     size_t shown = 0;
     uint64_t now = 0;
@@ -19,13 +19,16 @@ ScanResultsFeed FeedInto(Box& box) {
         [&box](const std::wstring& items) {
             box.shownAtEach.push_back(box.shown);
             box.text += items + L"\r\n";
-            for (size_t at = items.find(L"E"); at != std::wstring::npos; at = items.find(L"E", at + 1))
+            for (size_t at = items.find(L"E"); at != std::wstring::npos;
+                 at = items.find(L"E", at + 1))
                 ++box.shown;
         },
         [&box] { return box.now; });
 }
 
-std::wstring Entry(size_t i) { return L"E" + std::to_wstring(i) + L"\r\n"; }
+std::wstring Entry(size_t i) {
+    return L"E" + std::to_wstring(i) + L"\r\n";
+}
 
 TEST(ScanResultsFeed, EveryEntryArrivesOnceInOrderAndTheWorkStaysLinear) {
     for (size_t count : {size_t(1), size_t(63), size_t(1000), size_t(50000)}) {

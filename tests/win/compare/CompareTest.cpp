@@ -56,20 +56,20 @@ Display Shown(TImage& tick, TImage& cross, TLabel& label) {
 
 // Holds a file open without read sharing, as another program may.
 class Lock {
-public:
+  public:
     explicit Lock(const std::wstring& path)
         : h_(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
                          nullptr)) {}
     bool Held() const { return bool(h_); }
 
-private:
+  private:
     ui::FileHandle h_;
 };
 
 struct Step {
     const char* what;
-    std::wstring first;  // Edit4 or Edit8
-    std::wstring second; // Edit7 (expected digest) or Edit9
+    std::wstring first;   // Edit4 or Edit8
+    std::wstring second;  // Edit7 (expected digest) or Edit9
     const wchar_t* error; // message box text, or nullptr for a verdict
     Display after;        // what the page shows afterwards
 };

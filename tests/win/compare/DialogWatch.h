@@ -18,7 +18,7 @@ struct SeenDialog {
 };
 
 class DialogWatch {
-public:
+  public:
     DialogWatch();
     ~DialogWatch();
     DialogWatch(const DialogWatch&) = delete;
@@ -32,7 +32,7 @@ public:
     static void ChooseFile(HWND dialog, const std::wstring& path);
     static void Cancel(HWND dialog);
 
-private:
+  private:
     static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
     static void CALLBACK Act(HWND, UINT, UINT_PTR id, DWORD);
     HHOOK hook_ = nullptr;

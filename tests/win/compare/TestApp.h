@@ -12,7 +12,7 @@ TForm1& MainWindow();
 
 // A fresh empty folder under the temporary folder, removed with its content.
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -22,7 +22,7 @@ public:
     std::wstring File(const std::wstring& name, const std::string& content);
     std::wstring Folder(const std::wstring& name);
 
-private:
+  private:
     std::wstring path_;
 };
 

@@ -23,7 +23,7 @@ struct Walk {
 };
 
 Walk Scan(const std::wstring& folder, const std::wstring& wildcard, bool recursive,
-         size_t stopAfter = SIZE_MAX) {
+          size_t stopAfter = SIZE_MAX) {
     Walk w;
     const std::wstring base = FolderWithBackslash(folder);
     FolderScanHooks hooks;
@@ -109,7 +109,8 @@ TEST(WalkFolder, WildcardAndRecursionOptions) {
     };
     for (const auto& c : cases) {
         const Walk w = Scan(s.tree.Path(), c.wildcard, c.recursive);
-        EXPECT_EQ(DepthFirstMismatch(c.expected, w.files), L"") << "wildcard '" << c.wildcard << "'";
+        EXPECT_EQ(DepthFirstMismatch(c.expected, w.files), L"")
+            << "wildcard '" << c.wildcard << "'";
         EXPECT_EQ(w.foldersEntered, c.foldersEntered) << "wildcard '" << c.wildcard << "'";
     }
 }
@@ -120,8 +121,8 @@ TEST(WalkFolder, StopEndsEveryLevelBeforeTheNextFile) {
     ASSERT_EQ(whole.files.size(), 9u);
     for (size_t stopAfter : {size_t(0), size_t(1), size_t(5), size_t(6), size_t(8)}) {
         const Walk part = Scan(s.tree.Path(), L"*.*", true, stopAfter);
-        EXPECT_EQ(part.files, std::vector<std::wstring>(whole.files.begin(),
-                                                         whole.files.begin() + stopAfter))
+        EXPECT_EQ(part.files,
+                  std::vector<std::wstring>(whole.files.begin(), whole.files.begin() + stopAfter))
             << "stopped after " << stopAfter;
     }
     // Stopped before the first folder: nothing at all, but the status was set.

@@ -16,8 +16,11 @@ std::optional<MD5Digest> MD5OfFile(const std::wstring& path) {
     if (!file)
         return std::nullopt;
 
+    // One block buffer per thread, kept between calls: a folder scan digests
+    // many small files, and a fresh 1 MiB allocation per file costs more than
+    // reading and hashing a small file does.
     constexpr DWORD kBlock = 1 << 20;
-    std::unique_ptr<uint8_t[]> buffer(new uint8_t[kBlock]);
+    thread_local std::unique_ptr<uint8_t[]> buffer(new uint8_t[kBlock]);
     MD5Context ctx;
     MD5Init(ctx);
     for (;;) {

@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -72,5 +74,23 @@ void BM_LzhEncodeSkin(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * plain.size()));
 }
 BENCHMARK(BM_LzhEncodeSkin)->Unit(benchmark::kMillisecond);
+
+// The skin the program itself carries, as committed.
+void BM_ProgramSkinUnpackAndBuild(benchmark::State& state) {
+    std::ifstream in(QUILLSUM_SOURCE_DIR "/assets/skin/Quillsum.skin", std::ios::binary);
+    const std::vector<uint8_t> packed{std::istreambuf_iterator<char>(in), {}};
+    if (packed.size() < 4) {
+        state.SkipWithError("assets/skin/Quillsum.skin not found");
+        return;
+    }
+    TFixedSystemInfo system;
+    for (auto _ : state) {
+        TSkinObjects objects;
+        std::string error;
+        benchmark::DoNotOptimize(objects.Load(packed, system, error));
+    }
+    state.counters["packed_bytes"] = static_cast<double>(packed.size());
+}
+BENCHMARK(BM_ProgramSkinUnpackAndBuild)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -82,6 +82,7 @@ function(quill_win_test name)
   add_executable(${name} ${ARGN})
   quill_windows_exe(${name})
   target_link_libraries(${name} PRIVATE qwin gtest gmock)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/win/support)
   target_link_options(${name} PRIVATE -mconsole)
   add_test(NAME ${name}
            COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-exec $<TARGET_FILE:${name}> --gtest_brief=1)

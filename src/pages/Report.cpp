@@ -6,20 +6,9 @@
 
 #include "md5/MD5File.h"
 #include "ui/Handles.h"
+#include "ui/Types.h"
 
 namespace {
-
-std::string ToUtf8(const std::wstring& text) {
-    if (text.empty())
-        return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0,
-                                      nullptr, nullptr);
-    std::string out(size_t(n > 0 ? n : 0), '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n, nullptr,
-                            nullptr);
-    return out;
-}
 
 std::wstring SystemMessage(DWORD error) {
     wchar_t* buffer = nullptr;
@@ -60,7 +49,7 @@ bool HoldsUtf8Text(HANDLE file) {
 } // namespace
 
 ReportWriteError::ReportWriteError(const std::wstring& message)
-    : std::runtime_error(ToUtf8(message)), message_(message) {}
+    : std::runtime_error(ui::WideToUtf8(message)), message_(message) {}
 
 uint64_t FileSizeOf(const std::wstring& path) {
     WIN32_FIND_DATAW found;
@@ -86,7 +75,7 @@ void AppendTextFile(const std::wstring& path, const std::wstring& text) {
         Fail(L"Cannot open the report file", path, GetLastError());
 
     const std::wstring line = text + L"\r\n";
-    const std::string bytes = HoldsUtf8Text(file.get()) ? ToUtf8(line) : TextBytesForDigest(line);
+    const std::string bytes = HoldsUtf8Text(file.get()) ? ui::WideToUtf8(line) : TextBytesForDigest(line);
 
     DWORD written = 0;
     if (!WriteFile(file.get(), bytes.data(), DWORD(bytes.size()), &written, nullptr))

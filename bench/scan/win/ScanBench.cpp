@@ -12,18 +12,9 @@
 #include <vector>
 
 #include "app/Unit1.h"
+#include "ui/Types.h"
 
 namespace {
-
-std::string Utf8(const std::wstring& text) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0,
-                                      nullptr, nullptr);
-    std::string out(size_t(n > 0 ? n : 0), '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n, nullptr,
-                            nullptr);
-    return out;
-}
 
 // Entries are "<name label> path", "<size label> ...", "<digest label> hex"
 // and an empty line; the labels are set by main.
@@ -39,7 +30,7 @@ void WriteDigests(const std::wstring& results, const std::wstring& path) {
         if (line.rfind(L"F: ", 0) == 0)
             file = line.substr(3);
         else if (line.rfind(L"D: ", 0) == 0)
-            out << Utf8(line.substr(3)) << "  " << Utf8(file) << "\n";
+            out << ui::WideToUtf8(line.substr(3)) << "  " << ui::WideToUtf8(file) << "\n";
         start = end + 2;
     }
 }

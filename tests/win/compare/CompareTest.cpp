@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FileFixtures.h"
 #include "DialogWatch.h"
 #include "TestApp.h"
 #include "ui/Handles.h"
@@ -54,17 +55,7 @@ Display Shown(TImage& tick, TImage& cross, TLabel& label) {
     return {tick.Visible(), cross.Visible(), true, label.Caption(), label.Font().Color()};
 }
 
-// Holds a file open without read sharing, as another program may.
-class Lock {
-  public:
-    explicit Lock(const std::wstring& path)
-        : h_(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                         nullptr)) {}
-    bool Held() const { return bool(h_); }
-
-  private:
-    ui::FileHandle h_;
-};
+using Lock = testsupport::FileLock;
 
 struct Step {
     const char* what;

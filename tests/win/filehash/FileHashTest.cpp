@@ -1,11 +1,11 @@
 // Version information, file sizes and report writing against real files.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <winioctl.h>
 
 #include <string>
 #include <vector>
 
+#include "FileFixtures.h"
 #include "TestFiles.h"
 #include "pages/Report.h"
 #include "shell/VersionInfo.h"
@@ -45,19 +45,7 @@ TEST(FileSizeOf, SizesOfFilesFoldersAndMissingPaths) {
     TempDir dir;
     const std::wstring sparse = dir.Path(L"sparse.bin");
     const uint64_t big = (uint64_t(1) << 32) + 4096 + 3;
-    {
-        HANDLE h = CreateFileW(sparse.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                               CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(h, INVALID_HANDLE_VALUE);
-        DWORD ret;
-        DeviceIoControl(h, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &ret, nullptr);
-        LARGE_INTEGER pos;
-        pos.QuadPart = LONGLONG(big - 1);
-        ASSERT_TRUE(SetFilePointerEx(h, pos, nullptr, FILE_BEGIN));
-        DWORD n;
-        ASSERT_TRUE(WriteFile(h, "Q", 1, &n, nullptr));
-        CloseHandle(h);
-    }
+    ASSERT_TRUE(testsupport::MakeSparseFile(sparse, big, 'Q'));
     const std::wstring folder = dir.Path(L"sub");
     CreateDirectoryW(folder.c_str(), nullptr);
     struct Case {

@@ -2,11 +2,11 @@
 // computed independently in memory.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <winioctl.h>
 
 #include <string>
 #include <vector>
 
+#include "FileFixtures.h"
 #include "md5/MD5File.h"
 
 namespace {
@@ -72,11 +72,9 @@ TEST(MD5OfFile, UnreadableAndMissingFilesAreReported) {
     TempDir dir;
     const std::wstring p = dir.File(L"locked.bin", "secret");
     {
-        HANDLE lock = CreateFileW(p.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                  OPEN_EXISTING, 0, nullptr);
-        ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+        testsupport::FileLock lock(p);
+        ASSERT_TRUE(lock.Held());
         EXPECT_FALSE(MD5OfFile(p).has_value());
-        CloseHandle(lock);
     }
     EXPECT_EQ(Hex(MD5OfFile(p)), MD5ToHex(MD5OfText("secret")));
     EXPECT_FALSE(MD5OfFile(dir.Path(L"missing.bin")).has_value());
@@ -101,17 +99,7 @@ TEST(MD5OfFile, SparseFileAboveFourGiB) {
     TempDir dir;
     const std::wstring p = dir.Path(L"sparse.bin");
     const uint64_t size = (uint64_t(1) << 32) + 4096 + 3;
-    HANDLE h = CreateFileW(p.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           0, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    DWORD ret;
-    DeviceIoControl(h, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &ret, nullptr);
-    LARGE_INTEGER pos;
-    pos.QuadPart = LONGLONG(size - 1);
-    ASSERT_TRUE(SetFilePointerEx(h, pos, nullptr, FILE_BEGIN));
-    DWORD n;
-    ASSERT_TRUE(WriteFile(h, "Q", 1, &n, nullptr));
-    CloseHandle(h);
+    ASSERT_TRUE(testsupport::MakeSparseFile(p, size, 'Q'));
 
     MD5Context ctx;
     MD5Init(ctx);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FileFixtures.h"
 #include "../compare/DialogWatch.h"
 #include "../compare/TestApp.h"
 #include "ScanTree.h"
@@ -41,17 +42,7 @@ std::string Narrow(const std::wstring& w) {
     return std::string(w.begin(), w.end());
 }
 
-// Holds a file open without read sharing, as another program may.
-class Lock {
-  public:
-    explicit Lock(const std::wstring& path)
-        : h_(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                         nullptr)) {}
-    bool Held() const { return bool(h_); }
-
-  private:
-    ui::FileHandle h_;
-};
+using Lock = testsupport::FileLock;
 
 // Nested folders, a hidden folder, hidden and locked files, a non-Latin name
 // and two files of the same name.

@@ -28,12 +28,22 @@ inline uint32_t Rotl(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
 
 // The terms that do not depend on b (the word computed last) are added first,
 // so only one or two operations per step sit on the critical path.
+#if defined(__GNUC__)
+// Keeps the compiler from re-associating the sum so that the b-dependent term
+// comes first: the independent part must be computed while b is still pending.
+#define MD5_PIN(v) __asm__("" : "+r"(v))
+#else
+#define MD5_PIN(v) ((void)0)
+#endif
+
 #define MD5_STEP(f, a, b, c, d, x, t, s)                                                   \
     (a) += (x) + (t);                                                                      \
+    MD5_PIN(a);                                                                            \
     (a) += f((b), (c), (d));                                                               \
     (a) = Rotl((a), (s)) + (b)
 #define MD5_STEP_G(a, b, c, d, x, t, s)                                                    \
     (a) += (x) + (t) + ((c) & ~(d));                                                       \
+    MD5_PIN(a);                                                                            \
     (a) += (b) & (d);                                                                      \
     (a) = Rotl((a), (s)) + (b)
 
@@ -153,9 +163,12 @@ void MD5Update(MD5Context& ctx, const void* data, uint32_t length) {
     const uint32_t part = 64 - index;
     uint32_t pos = 0;
     if (length >= part) {
-        std::memcpy(ctx.buffer + index, input, part);
-        TransformBlocks(ctx.state, ctx.buffer, 1);
-        pos = part;
+        if (index != 0) {
+            std::memcpy(ctx.buffer + index, input, part);
+            TransformBlocks(ctx.state, ctx.buffer, 1);
+            pos = part;
+        }
+        // With nothing waiting, even the first block comes straight from the data.
         const uint32_t whole = (length - pos) / 64;
         TransformBlocks(ctx.state, input + pos, whole);
         pos += whole * 64;

@@ -1,5 +1,6 @@
 #include "settings/Language.h"
 
+#include <array>
 #include <windows.h>
 
 #include <optional>
@@ -88,6 +89,12 @@ bool LoadLanguage(const std::wstring& fileName) {
 
 void ApplyLanguage(TForm1& f) {
     const auto tab = [](int slot) { return L" " + lng(slot) + L" "; };
+    const auto tabCaptions = [&f] {
+        return std::array<std::wstring, 6>{f.TabSheet1->Caption(), f.TabSheet4->Caption(),
+                                           f.TabSheet2->Caption(), f.TabSheet3->Caption(),
+                                           f.TabSheet6->Caption(), f.TabSheet5->Caption()};
+    };
+    const auto tabsBefore = tabCaptions();
     f.TabSheet1->SetCaption(tab(1));
     f.TabSheet4->SetCaption(tab(2));
     f.TabSheet2->SetCaption(tab(3));
@@ -96,7 +103,7 @@ void ApplyLanguage(TForm1& f) {
     f.TabSheet5->SetCaption(tab(6));
     // Shorter captions shrink the tab strip; repaint it whole so no outline
     // of a wider tab stays behind.
-    if (f.PageControl1->HandleAllocated())
+    if (tabCaptions() != tabsBefore && f.PageControl1->HandleAllocated())
         InvalidateRect(f.PageControl1->Handle(), nullptr, TRUE);
 
     f.Label1->SetCaption(lng(7));

@@ -37,6 +37,8 @@ int TTabSheet::PageIndex() const {
 }
 
 void TTabSheet::SetText(const std::wstring& text) {
+    if (text == Text())
+        return;
     TWinControl::SetText(text);
     if (pageControl_)
         pageControl_->UpdateTab(this);

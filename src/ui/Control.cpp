@@ -73,6 +73,10 @@ void TControl::SetEnabled(bool enabled) {
 }
 
 void TControl::SetText(const std::wstring& text) {
+    // An unchanged text is not set again: re-applying the same captions (as a
+    // language switch to the same texts does) must not repaint anything.
+    if (text == Text())
+        return;
     text_ = text;
     Perform(CM_TEXTCHANGED);
 }
@@ -295,6 +299,10 @@ std::wstring TWinControl::Text() const {
 }
 
 void TWinControl::SetText(const std::wstring& text) {
+    if (text == Text()) {
+        text_ = text;
+        return;
+    }
     text_ = text;
     if (handle_)
         SetWindowTextW(handle_, text.c_str());

@@ -47,6 +47,8 @@ void TMenuItem::Add(TMenuItem* item) {
 }
 
 void TMenuItem::SetCaption(const std::wstring& caption) {
+    if (caption == caption_)
+        return; // no menu-bar redraw for an unchanged caption
     caption_ = caption;
     Changed();
 }

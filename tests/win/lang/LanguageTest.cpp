@@ -2,6 +2,7 @@
 // credits, loading and captions, switching by typing into the combo box.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <string>
@@ -129,7 +130,28 @@ TEST_F(Languages, StartsInEnglishAndFollowsTheComboBox) {
     EXPECT_EQ(lng(104), L"There is nothing to save yet. Calculate a checksum first.");
 
     f.cb->SetText(L"");
-    Type(L"Deu"); // no such file: nothing visible changes
+    // No such file: the same texts are applied again, which must neither set
+    // any text nor invalidate the page control (it flickered when it did).
+    int textsSet = 0;
+    std::vector<std::pair<TControl*, TWndMethod>> saved;
+    for (TControl* c : std::initializer_list<TControl*>{f.PageControl1, f.TabSheet1, f.Label1,
+                                                        f.BitBtn12, f.CheckBox1}) {
+        saved.emplace_back(c, c->WindowProc);
+        c->WindowProc = [&textsSet, previous = c->WindowProc](TMessage& m) {
+            if (m.Msg == WM_SETTEXT || m.Msg == TCM_SETITEMW)
+                ++textsSet;
+            previous(m);
+        };
+    }
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
+    ValidateRect(f.PageControl1->Handle(), nullptr);
+    Type(L"Deu");
+    EXPECT_EQ(textsSet, 0);
+    EXPECT_FALSE(GetUpdateRect(f.PageControl1->Handle(), nullptr, FALSE));
+    for (auto& [control, proc] : saved)
+        control->WindowProc = proc;
     ExpectCaptions(english, "after a half name");
     Type(L"tsch");
     ExpectCaptions(german, "after typing Deutsch");

@@ -2,9 +2,9 @@
 // the program-wide state owned by this unit.
 //
 // Page code reaches the controls as public members (Form1->Edit1->Text(),
-// Form1->Memo1->Lines().Add(...)). Handlers of later features are declared
-// here and defined in their feature's own file; until then their empty
-// definitions sit in Unit1_Pending.cpp.
+// Form1->Memo1->Lines().Add(...)). The page and shell handlers are declared
+// here and defined in their feature's own file (src/pages, src/settings,
+// src/shell).
 #pragma once
 
 #include <array>

@@ -177,6 +177,32 @@ TEST(NineSlice, MarginsThatDoNotFitAreDropped) {
     EXPECT_EQ(RenderNineSlice(3, 1, src, {2, 0, 2, 0}, false, false, 1, 1), Pic(3, 1, {A, B, C}));
     // They fit in 4: copied as they are.
     EXPECT_EQ(RenderNineSlice(4, 1, src, {2, 0, 2, 0}, false, false, 1, 1), src);
+
+    // Margins of any size a description can give: their sum must not wrap
+    // around into something that seems to fit.
+    const Bitmap column = RotateClockwise(src);
+    const Bitmap whole = Pic(3, 1, {A, B, C});
+    const Bitmap wholeColumn = RotateClockwise(whole);
+    struct Case {
+        Margins margins;
+        bool vertical;
+    } cases[] = {
+        {{INT32_MAX, 0, 1, 0}, false},
+        {{1, 0, INT32_MAX, 0}, false},
+        {{INT32_MAX, 0, INT32_MAX, 0}, false},
+        {{0, INT32_MAX, 0, 1}, true},
+        {{0, 1, 0, INT32_MAX}, true},
+        {{0, INT32_MAX, 0, INT32_MAX}, true},
+    };
+    for (const auto& c : cases) {
+        const Margins& m = c.margins;
+        if (c.vertical)
+            EXPECT_EQ(RenderNineSlice(1, 3, column, m, false, false, 1, 1), wholeColumn)
+                << m.top << "," << m.bottom;
+        else
+            EXPECT_EQ(RenderNineSlice(3, 1, src, m, false, false, 1, 1), whole)
+                << m.left << "," << m.right;
+    }
 }
 
 TEST(NineSlice, TiledMiddleSpillIsCoveredByLaterEdges) {

@@ -83,9 +83,10 @@ Bitmap RenderNineSlice(int width, int height, const Bitmap& image, Margins m, bo
 }
 
 Bitmap RenderSkinObject(const TDataSkinObject& o, int width, int height, int frameIndex) {
+    // Only Tile 1 tiles; a negative value from a description stretches.
     return RenderNineSlice(width, height, o.Image,
                            {o.LeftWidth, o.TopHeight, o.RightWidth, o.BottomHeight}, false,
-                           o.Tile != 0, o.Frame, frameIndex);
+                           o.Tile == 1, o.Frame, frameIndex);
 }
 
 void DrawSkinObject(Bitmap& target, Rect dst, const TDataSkinObject& object, int frameIndex,

@@ -2,6 +2,7 @@
 #include "skin/data/BmpFile.h"
 #include "skin/data/BuiltinBitmaps.h"
 #include "skin/data/NineSlice.h"
+#include "skin/data/SkinObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +216,20 @@ TEST(NineSlice, TiledMiddleSpillIsCoveredByLaterEdges) {
     const Bitmap vsrc = RotateClockwise(src);
     EXPECT_EQ(RenderNineSlice(1, 7, vsrc, {0, 1, 0, 1}, false, true, 1, 1),
               Pic(1, 7, {C, A, B, A, B, A, D}));
+}
+
+TEST(NineSlice, SkinObjectTilesOnlyForTileOne) {
+    TDataSkinObject o("Probe");
+    o.Image = Pic(4, 1, {C, A, B, D});
+    o.LeftWidth = o.RightWidth = 1;
+    o.Frame = 1;
+    const Bitmap tiled = Pic(7, 1, {C, A, B, A, B, A, D});
+    const Bitmap stretched = Pic(7, 1, {C, A, A, A, B, B, D});
+    for (const auto& [tile, want] : {std::pair{1, tiled}, std::pair{0, stretched},
+                                     std::pair{-1, stretched}, std::pair{-7, stretched}}) {
+        o.Tile = tile;
+        EXPECT_EQ(RenderSkinObject(o, 7, 1, 1), want) << "Tile " << tile;
+    }
 }
 
 TEST(NineSlice, FramesSideBySideOrStacked) {

@@ -49,7 +49,7 @@ void MakeComboPicture(TSkinObjects& s, const TSystemInfo& system) {
     cb.LeftWidth = 2;
     cb.RightWidth = w + 2;
     cb.Image = strip;
-    Mirror(strip);
+    MirrorFrames(strip, n);
     s.SunkEdge->Image = std::move(strip);
     s.SunkEdge->LeftWidth = w + 2;
     s.SunkEdge->RightWidth = 2;

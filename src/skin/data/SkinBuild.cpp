@@ -12,6 +12,13 @@
 
 namespace skin {
 
+namespace {
+
+// The combo pictures (and the scroll bars) always hold four frames.
+constexpr int kComboFrames = 4;
+
+} // namespace
+
 bool LoadSkinBitmap(Bitmap& target, const std::string& fileName, const TSkinReader& reader) {
     target.Clear();
     const size_t slash = fileName.find_last_of("\\:");
@@ -165,7 +172,7 @@ void SkinBuilder::Run() {
     s.SunkEdge = ImageSection<TDataSkinObject>("SunkEdge");
     if (s.ComboButton && !s.ComboButton->Image.Empty()) {
         s.ComboButton->Image2 = s.ComboButton->Image;
-        Mirror(s.ComboButton->Image2);
+        MirrorFrames(s.ComboButton->Image2, kComboFrames);
     }
     // 16
     s.ExtraImages = ImageSection<TDataSkinObject>("ExtraImages");
@@ -322,7 +329,7 @@ void SkinBuilder::FrameCounts() {
     set(s.StatusBarEdges.get(), 3);
     for (TDataSkinObject* o : {static_cast<TDataSkinObject*>(s.ComboButton.get()), s.SunkEdge.get(),
                                s.HorzScroll.get(), s.VertScroll.get()})
-        set(o, 4);
+        set(o, kComboFrames);
     set(s.Scrollbar.get(), 23);
     set(s.UpDownHorz.get(), 8);
     set(s.UpDownVert.get(), 8);

@@ -158,6 +158,12 @@ TEST(BitmapOps, MirrorFlipRotateAndKeyColour) {
     EXPECT_EQ(f, Pic(2, 2, {C, D, A, B}));
     ReplaceKeyColour(f, A);
     EXPECT_EQ(f, Pic(2, 2, {C, A, A, B}));
+
+    // Frames mirrored in place keep their order; a column past the last
+    // whole frame stays.
+    Bitmap frames = Pic(7, 1, {1, 2, 3, 4, 5, 6, 7});
+    MirrorFrames(frames, 3);
+    EXPECT_EQ(frames, Pic(7, 1, {2, 1, 4, 3, 6, 5, 7}));
 }
 
 TEST(NineSlice, CornersEdgesAndStretchedMiddle) {

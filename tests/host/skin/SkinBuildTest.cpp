@@ -198,8 +198,8 @@ TEST(SkinBuild, ComboPictureArrowAndToolbar) {
     EXPECT_EQ(s.ComboButton->LeftWidth, 2);
     EXPECT_EQ(s.ComboButton->RightWidth, w + 2);
     EXPECT_EQ(s.ComboButton->TopHeight, 2);
-    EXPECT_EQ(s.ComboButton->Image2.Width(), 76); // the mirrored original
-    EXPECT_EQ(s.ComboButton->Image2.Pixel(75, 0), kKeyColour);
+    EXPECT_EQ(s.ComboButton->Image2.Width(), 76); // the original, each frame mirrored
+    EXPECT_EQ(s.ComboButton->Image2.Pixel(18, 0), kKeyColour);
     EXPECT_EQ(s.SunkEdge->LeftWidth, w + 2);
     EXPECT_EQ(s.SunkEdge->RightWidth, 2);
     // Edit area magenta, button on the right in the combo picture and on the
@@ -226,6 +226,38 @@ TEST(SkinBuild, ComboPictureArrowAndToolbar) {
     // The gradient's rounding may stop one step short of a darker end colour.
     EXPECT_EQ(s.Toolbar->Image.Pixel(9, 39),
               GradientArray(40, Blend(face, 0xFFFFFF, 150), Blend(0x808080, face, 150)).back());
+}
+
+TEST(SkinBuild, MirroredComboPicturesKeepTheirFrameOrder) {
+    // Four frames of one colour each, with a marker in the first column of
+    // every combo-button frame.
+    const Colour sunk[4] = {MakeColour(0, 10, 0), MakeColour(0, 20, 0), MakeColour(0, 30, 0),
+                            MakeColour(0, 40, 0)};
+    const Colour face[4] = {MakeColour(0, 0, 110), MakeColour(0, 0, 120), MakeColour(0, 0, 130),
+                            MakeColour(0, 0, 140)};
+    const Colour marker = MakeColour(250, 1, 1);
+    Bitmap sunkPicture(40, 21), buttonPicture(76, 21);
+    for (int f = 0; f < 4; ++f) {
+        sunkPicture.FillRect({10 * f, 0, 10 * f + 10, 21}, sunk[f]);
+        buttonPicture.FillRect({19 * f, 0, 19 * f + 19, 21}, face[f]);
+        buttonPicture.SetPixel(19 * f, 0, marker);
+    }
+    Built b("[SunkEdge]\nImage=sunk.bmp\nLeftWidth=2\nRightWidth=2\nTopHeight=2\n"
+            "BottomHeight=2\n[ComboButton]\nImage=button.bmp\n",
+            {{"sunk.bmp", WriteBmp24(sunkPicture)}, {"button.bmp", WriteBmp24(buttonPicture)}});
+    ASSERT_TRUE(b.ok);
+    const TSkinObjects& s = b.skin;
+    for (int f = 0; f < 4; ++f) {
+        // Right to left: the button at the frame's left, the edge at its right.
+        const int cell = 50 * f;
+        EXPECT_EQ(s.SunkEdge->Image.Pixel(cell + 5, 10), face[f]) << "frame " << f + 1;
+        EXPECT_EQ(s.SunkEdge->Image.Pixel(cell + 48, 10), sunk[f]) << "frame " << f + 1;
+        EXPECT_EQ(s.ComboButton->Image.Pixel(cell + 1, 10), sunk[f]) << "frame " << f + 1;
+        EXPECT_EQ(s.ComboButton->Image.Pixel(cell + 45, 10), face[f]) << "frame " << f + 1;
+        // The second combo-button picture: the marker moves to the frame's last column.
+        EXPECT_EQ(s.ComboButton->Image2.Pixel(19 * f + 18, 0), marker) << "frame " << f + 1;
+        EXPECT_EQ(s.ComboButton->Image2.Pixel(19 * f, 0), face[f]) << "frame " << f + 1;
+    }
 }
 
 TEST(SkinBuild, SaturatedBorderGivesALighterToolbarBottom) {

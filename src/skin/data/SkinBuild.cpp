@@ -211,7 +211,7 @@ void SkinBuilder::Run() {
     // 20
     MakeComboPicture(s, system_);
     MakeComboArrow(s);
-    MakeToolbarGradient(s);
+    MakeToolbarGradient(s, system_);
     // 21: the program makes its ButtonFace brush from entry 3 after this.
     s.Colours[kSkinBorderSample] = BorderSampleColour(s);
     // 22

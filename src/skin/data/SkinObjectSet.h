@@ -97,7 +97,7 @@ private:
 // Derived pictures, made at the end of a build.
 void MakeComboPicture(TSkinObjects& skin, const TSystemInfo& system);
 void MakeComboArrow(TSkinObjects& skin);
-void MakeToolbarGradient(TSkinObjects& skin);
+void MakeToolbarGradient(TSkinObjects& skin, const TSystemInfo& system);
 Colour BorderSampleColour(const TSkinObjects& skin);
 
 } // namespace skin

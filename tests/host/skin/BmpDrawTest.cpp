@@ -120,8 +120,8 @@ TEST(BmpFile, MalformedFilesGiveAnEmptyPicture) {
         patched(22, 0x80000000),                              // absurd height
         patched(10, 0xFFFFFFF0),                              // pixels past the end
         patched(14, 0xFFFFFFFF),                              // header size past the end
-        patched(30, 1),                                       // RLE
-        patched(28, 16 | (1 << 16)),                          // 16 bpp not supported
+        patched(30, 1),                                       // 24 bpp run-length encoded
+        patched(28, 16 | (1 << 16)),                          // 16 bpp run-length encoded
     };
     for (size_t i = 0; i < bad.size(); ++i)
         EXPECT_TRUE(ReadBmp(bad[i]).Empty()) << i;

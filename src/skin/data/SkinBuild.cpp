@@ -17,14 +17,19 @@ namespace {
 // The combo pictures (and the scroll bars) always hold four frames.
 constexpr int kComboFrames = 4;
 
+// A picture name ends in ".bmp" (lower case) and has a name part.
+bool IsPictureName(const std::string& fileName) {
+    const size_t slash = fileName.find_last_of("\\:");
+    const std::string namePart = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+    const size_t dot = namePart.rfind('.');
+    return !namePart.empty() && dot != std::string::npos && namePart.substr(dot) == ".bmp";
+}
+
 } // namespace
 
 bool LoadSkinBitmap(Bitmap& target, const std::string& fileName, const TSkinReader& reader) {
     target.Clear();
-    const size_t slash = fileName.find_last_of("\\:");
-    const std::string namePart = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
-    const size_t dot = namePart.rfind('.');
-    if (namePart.empty() || dot == std::string::npos || namePart.substr(dot) != ".bmp")
+    if (!IsPictureName(fileName))
         return false;
     std::vector<uint8_t> bytes;
     reader.ExtractFile(fileName, bytes);
@@ -47,12 +52,33 @@ std::string SkinBuilder::Str(const std::string& section, const char* key) const 
 }
 
 void SkinBuilder::LoadImage(Bitmap& target, const std::string& section, const std::string& file) {
-    if (file.empty()) {
-        target.Clear();
+    target.Clear();
+    if (file.empty() || overBudget_)
         return;
-    }
-    if (!LoadSkinBitmap(target, file, reader_))
+    if (!LoadPicture(target, file) && !overBudget_)
         skin_.Problems.push_back("[" + section + "]: picture \"" + file + "\" missing or unreadable");
+}
+
+bool SkinBuilder::LoadPicture(Bitmap& target, const std::string& file) {
+    if (!IsPictureName(file))
+        return false;
+    // The archive finds names regardless of case, so the member is the
+    // lower-cased name.
+    const std::string member = LowerAscii(file);
+    auto found = pictures_.find(member);
+    if (found == pictures_.end()) {
+        Bitmap decoded;
+        LoadSkinBitmap(decoded, file, reader_);
+        skin_.DecodedPixels += int64_t{decoded.Width()} * decoded.Height();
+        if (skin_.DecodedPixels > TSkinObjects::kPictureBudgetPixels) {
+            overBudget_ = true;
+            pictures_.clear();
+            return false;
+        }
+        found = pictures_.emplace(member, std::move(decoded)).first;
+    }
+    target = found->second;
+    return !target.Empty();
 }
 
 Colour SkinBuilder::Colour2(const std::string& section, const char* key) const {
@@ -102,10 +128,13 @@ std::unique_ptr<TDataSkinBorder> SkinBuilder::BorderSection(const std::string& s
     return o;
 }
 
-void SkinBuilder::Run() {
+bool SkinBuilder::Run() {
     TSkinObjects& s = skin_;
     s.loaded_ = false;
     s.Problems.clear();
+    s.DecodedPixels = 0;
+    pictures_.clear();
+    overBudget_ = false;
 
     // 1
     ini_.ReadSections(sections_);
@@ -216,7 +245,11 @@ void SkinBuilder::Run() {
     s.Colours[kSkinBorderSample] = BorderSampleColour(s);
     // 22
     sections_.clear();
+    pictures_.clear();
+    if (overBudget_)
+        return false;
     s.loaded_ = true;
+    return true;
 }
 
 void SkinBuilder::WindowBorders() {

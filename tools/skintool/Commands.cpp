@@ -164,7 +164,8 @@ int Check(const fs::path& in) {
     for (const std::string& p : skin.Problems)
         std::printf("problem: %s\n", p.c_str());
     std::printf("%zu problem(s)\n", skin.Problems.size());
-    return 0;
+    // Scripts that check skins rely on the status.
+    return skin.Problems.empty() ? 0 : 1;
 }
 
 int LzhEncodeFile(const fs::path& in, const fs::path& out) {

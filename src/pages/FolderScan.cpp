@@ -105,13 +105,17 @@ std::wstring BrowseForFolder(const std::wstring& title, UINT flags) {
 }
 
 void TForm1::BitBtn5Click(TObject*) {
+    // Cancel changes nothing: an unsaved list and the typed folder stay.
+    const std::wstring chosen = BrowseForFolder(lng(34), BIF_RETURNONLYFSDIRS);
+    if (chosen.empty())
+        return;
     // Entries found so far go with the clearing; later ones follow it.
     if (activeFeed) {
         activeFeed->Flush();
         activeFeed->Cleared();
     }
     Memo2->Lines().Clear();
-    Edit5->SetText(BrowseForFolder(lng(34), BIF_RETURNONLYFSDIRS));
+    Edit5->SetText(chosen);
 }
 
 void TForm1::BitBtn11Click(TObject*) {

@@ -92,6 +92,9 @@ void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool r
         facts.digest = MD5OfFile(path);
         feed.Add(ScanEntryText(CurrentLabels(), facts));
     };
+    hooks.unlistable = [&feed](const std::wstring& dir) {
+        feed.Add(ScanFolderErrorText(CurrentLabels(), dir));
+    };
     WalkFolder(folder, wildcard, recursive, hooks);
 }
 

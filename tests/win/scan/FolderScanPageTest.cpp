@@ -215,6 +215,38 @@ TEST(FolderScanPage, WildcardRecursionAndEmptyResults) {
     }
 }
 
+TEST(FolderScanPage, FolderThatCannotBeListedIsShownInTheList) {
+    TForm1& form = MainWindow();
+    SetTexts();
+    TempFolder dir;
+    dir.File(L"a.txt", "alpha");
+    dir.File(L"denied\\x.txt", "never listed");
+    // Held open without sharing: listing it is refused.
+    ui::FileHandle held(CreateFileW((dir.Path() + L"\\denied").c_str(), GENERIC_READ, 0, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    ASSERT_TRUE(held);
+    // Names only: a folder's entry still gives its whole path.
+    const std::wstring entryA = L"File: a.txt\r\nSize: 5 bytes\r\nMD5: " +
+                                MD5ToHexW(MD5OfBuffer("alpha", 5)) + L"\r\n\r\n";
+    const std::wstring entryDenied = L"File: " + dir.Path() +
+                                     L"\\denied\\\r\nMD5: (the file could not be read)\r\n\r\n";
+    struct Case {
+        const char* what;
+        std::wstring folder;
+        bool recursive;
+        std::wstring expected;
+    } cases[] = {
+        {"a subfolder", dir.Path(), true, entryA + entryDenied},
+        {"not entered without recursion", dir.Path(), false, entryA},
+        {"the scanned folder", dir.Path() + L"\\denied", false, entryDenied},
+    };
+    for (const auto& c : cases) {
+        Scan(form, c.folder, L"*.*", c.recursive, true, false);
+        EXPECT_EQ(form.Memo2->Text(), c.expected) << c.what;
+        ExpectIdle(form, c.what);
+    }
+}
+
 TEST(FolderScanPage, FolderErrorsLeaveThePageAsItWas) {
     TForm1& form = MainWindow();
     SetTexts();

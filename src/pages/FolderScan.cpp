@@ -34,7 +34,7 @@ bool IsExistingFolder(const std::wstring& path) {
 }
 
 ScanEntryLabels CurrentLabels() {
-    return {lng(35), lng(36), lng(37), lng(38), lng(kUnreadableFileSlot)};
+    return {lng(35), lng(36), lng(37), lng(38), UnreadableFileText()};
 }
 
 struct ItemListDeleter {

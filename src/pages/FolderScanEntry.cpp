@@ -16,6 +16,6 @@ std::wstring ScanEntryText(const ScanEntryLabels& labels, const ScanEntryFacts& 
 std::wstring ScanFolderErrorText(const ScanEntryLabels& labels, const std::wstring& folder) {
     static const std::wstring kLineEnd = L"\r\n";
     // Always the full path: a folder's name alone would not say which one.
-    return ResultLine(labels.name, folder) + kLineEnd + ResultLine(labels.digest, labels.unreadable) +
-           kLineEnd;
+    return ResultLine(labels.name, folder) + kLineEnd +
+           ResultLine(labels.digest, labels.unreadable) + kLineEnd;
 }

@@ -59,9 +59,7 @@ public:
     void FillRect(Rect r, Colour c);
 
     // Whether both hold the very same pixels (not only equal ones).
-    bool SharesPixelsWith(const Bitmap& other) const {
-        return pixels_ && pixels_ == other.pixels_;
-    }
+    bool SharesPixelsWith(const Bitmap& other) const { return pixels_ && pixels_ == other.pixels_; }
 
     bool operator==(const Bitmap& other) const;
 

@@ -20,8 +20,8 @@ TSkinObjects::~TSkinObjects() = default;
 TSkinObjects::TSkinObjects(TSkinObjects&&) noexcept = default;
 TSkinObjects& TSkinObjects::operator=(TSkinObjects&&) noexcept = default;
 
-bool TSkinObjects::Build(const TQuickIni& ini, const TSkinReader& reader,
-                         const TSystemInfo& system, std::string& error) {
+bool TSkinObjects::Build(const TQuickIni& ini, const TSkinReader& reader, const TSystemInfo& system,
+                         std::string& error) {
     // Built aside, so a refused skin leaves the current look untouched.
     TSkinObjects fresh;
     fresh.Colours = Colours; // entries the build does not fill carry over

@@ -13,7 +13,8 @@ using namespace skin;
 
 namespace {
 
-const std::filesystem::path kPictures = std::filesystem::path(QUILLSUM_SOURCE_DIR) / "tests/host/skin/bmp";
+const std::filesystem::path kPictures =
+    std::filesystem::path(QUILLSUM_SOURCE_DIR) / "tests/host/skin/bmp";
 
 std::vector<uint8_t> ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -135,7 +136,7 @@ TEST(BmpEncoded, RunLengthCodes) {
                 {0x00, 0x03, 0x01, 0x02, 0x03, 0x00, // absolute 1 2 3, padded
                  0x09, 0x00,                         // run of 9: one fits
                  0x00, 0x00, 0x02, 0x01}),           // next line: 1 1, then no more data
-         Rows(4, {B, B, K, K, //
+         Rows(4, {B, B, K, K,                        //
                   B, C, D, A})},
         {"8 bits: a delta past the top ends the picture",
          RawBmp(2, 2, 8, 1, pal, {0x02, 0x03, 0x00, 0x02, 0x00, 0x05, 0x02, 0x01}),
@@ -158,8 +159,8 @@ TEST(BmpEncoded, SixteenBitPixels) {
     // x RRRRR GGGGG BBBBB without bit fields; a row of two pixels is 4 bytes.
     const std::vector<uint8_t> plain = RawBmp(2, 1, 16, 0, {}, {0x00, 0x7C, 0x10, 0x42});
     EXPECT_EQ(ReadBmp(plain), Rows(2, {MakeColour(255, 0, 0), MakeColour(132, 132, 132)}));
-    const std::vector<uint8_t> fields = RawBmp(2, 1, 16, 3, {}, {0xE0, 0x07, 0x1F, 0x00},
-                                               {0xF800, 0x07E0, 0x001F});
+    const std::vector<uint8_t> fields =
+        RawBmp(2, 1, 16, 3, {}, {0xE0, 0x07, 0x1F, 0x00}, {0xF800, 0x07E0, 0x001F});
     EXPECT_EQ(ReadBmp(fields), Rows(2, {MakeColour(0, 255, 0), MakeColour(0, 0, 255)}));
     // A row too short for its pixels.
     EXPECT_TRUE(ReadBmp(RawBmp(2, 1, 16, 0, {}, {0x00, 0x7C, 0x10})).Empty());

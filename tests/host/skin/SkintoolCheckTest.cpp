@@ -19,9 +19,8 @@ namespace fs = std::filesystem;
 class TempSkin {
   public:
     explicit TempSkin(const std::vector<ArchiveMember>& members)
-        : path_(fs::temp_directory_path() /
-                ("skintool-check-" + std::to_string(getpid()) + "-" + std::to_string(next_++) +
-                 ".skin")) {
+        : path_(fs::temp_directory_path() / ("skintool-check-" + std::to_string(getpid()) + "-" +
+                                             std::to_string(next_++) + ".skin")) {
         skintool::WriteFile(path_, PackSkin(members));
     }
     ~TempSkin() { fs::remove(path_); }
@@ -46,14 +45,18 @@ TEST(SkintoolCheck, ExitStatusSaysWhetherProblemsWereListed) {
         int status;
         const char* listed; // a line the report must hold
     } cases[] = {
-        {"sound skin", {picture, Text("skin.ini", "[Headerbar]\nImage=a.bmp\n[MenuItem]\nImage=A.bmp\n")},
-         0, "0 problem(s)"},
+        {"sound skin",
+         {picture, Text("skin.ini", "[Headerbar]\nImage=a.bmp\n[MenuItem]\nImage=A.bmp\n")},
+         0,
+         "0 problem(s)"},
         {"picture missing",
-         {picture, Text("skin.ini", "[Headerbar]\nImage=a.bmp\n[MenuItem]\nImage=gone.bmp\n")}, 1,
+         {picture, Text("skin.ini", "[Headerbar]\nImage=a.bmp\n[MenuItem]\nImage=gone.bmp\n")},
+         1,
          "problem: [MenuItem]: picture \"gone.bmp\" missing or unreadable"},
         {"picture unreadable",
          {picture, {"bad.bmp", {'B', 'M', 0, 0}}, Text("skin.ini", "[Personality]\nTop=bad.bmp\n")},
-         1, "1 problem(s)"},
+         1,
+         "1 problem(s)"},
         {"no description", {picture}, 1, ""},
     };
     for (const auto& c : cases) {

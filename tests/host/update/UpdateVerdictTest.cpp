@@ -51,8 +51,8 @@ TEST(UpdateVerdict, DottedVersions) {
     EXPECT_EQ(ParseDottedVersion("2.7.0.0"), (V{2, 7, 0, 0}));
     EXPECT_EQ(ParseDottedVersion("65535.0.1"), (V{65535, 0, 1, 0}));
     EXPECT_EQ(ParseDottedVersion("007"), (V{7, 0, 0, 0}));
-    for (const char* bad : {"", ".", "1.", ".1", "1..2", "1.2.3.4.5", "65536", "-1", "+1", "1 ",
-                            "0x10", "1.2a"})
+    for (const char* bad :
+         {"", ".", "1.", ".1", "1..2", "1.2.3.4.5", "65536", "-1", "+1", "1 ", "0x10", "1.2a"})
         EXPECT_FALSE(ParseDottedVersion(bad).has_value()) << bad;
 }
 

@@ -226,10 +226,10 @@ TEST(FolderScanPage, FolderThatCannotBeListedIsShownInTheList) {
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     ASSERT_TRUE(held);
     // Names only: a folder's entry still gives its whole path.
-    const std::wstring entryA = L"File: a.txt\r\nSize: 5 bytes\r\nMD5: " +
-                                MD5ToHexW(MD5OfBuffer("alpha", 5)) + L"\r\n\r\n";
-    const std::wstring entryDenied = L"File: " + dir.Path() +
-                                     L"\\denied\\\r\nMD5: (the file could not be read)\r\n\r\n";
+    const std::wstring entryA =
+        L"File: a.txt\r\nSize: 5 bytes\r\nMD5: " + MD5ToHexW(MD5OfBuffer("alpha", 5)) + L"\r\n\r\n";
+    const std::wstring entryDenied =
+        L"File: " + dir.Path() + L"\\denied\\\r\nMD5: (the file could not be read)\r\n\r\n";
     struct Case {
         const char* what;
         std::wstring folder;

@@ -144,7 +144,8 @@ TEST_F(SettingsTest, LanguageNamesOfAnyLettersSurviveARestart) {
             SCOPED_TRACE(earlierFile ? "over an ANSI file" : "new file");
             DeleteFileW(SettingsFile().c_str());
             if (earlierFile)
-                WriteFileText(SettingsFile(), "[Options]\r\n1=0\r\n2=-1\r\n3=0\r\n4=0\r\n5=English\r\n");
+                WriteFileText(SettingsFile(),
+                              "[Options]\r\n1=0\r\n2=-1\r\n3=0\r\n4=0\r\n5=English\r\n");
             TForm1& f = Start();
             f.cb->SetText(name);
             f.SaveSettings();

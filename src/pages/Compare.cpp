@@ -66,7 +66,7 @@ void TForm1::BitBtn7Click(TObject*) {
     const std::optional<MD5Digest> digest = MD5OfFile(path);
     if (!digest) {
         // The digest of no data would be a false verdict; the last one stays.
-        ShowErrorMessage(lng(kUnreadableFileSlot), MB_ICONWARNING);
+        ShowErrorMessage(UnreadableFileText(), MB_ICONWARNING);
         return;
     }
     ShowVerdict(*Image1, *Image3, *Label11, DigestMatchesExpected(*digest, expected));
@@ -91,7 +91,7 @@ void TForm1::BitBtn10Click(TObject*) {
     const std::optional<MD5Digest> firstDigest = MD5OfFile(first);
     if (!firstDigest || !secondDigest) {
         // Two unreadable files must never pass for equal.
-        ShowErrorMessage(lng(kUnreadableFileSlot), MB_ICONWARNING);
+        ShowErrorMessage(UnreadableFileText(), MB_ICONWARNING);
         return;
     }
     ShowVerdict(*Image2, *Image4, *Label14, MD5Equal(*firstDigest, *secondDigest));

@@ -49,7 +49,7 @@ void TForm1::BitBtn12Click(TObject* /*Sender*/) {
     Memo1->Lines().Add(ResultLine(lng(35), FileNamePart(path)));
     Memo1->Lines().Add(ResultLine(lng(36), SizeText(FileSizeOf(path))));
     Memo1->Lines().Add(ResultLine(lng(37), GetFilePublisher(path)));
-    Memo1->Lines().Add(ResultLine(lng(38), DigestText(MD5OfFile(path), lng(kUnreadableFileSlot))));
+    Memo1->Lines().Add(ResultLine(lng(38), DigestText(MD5OfFile(path), UnreadableFileText())));
 }
 
 void TForm1::BitBtn1Click(TObject* /*Sender*/) {

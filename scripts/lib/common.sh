@@ -79,4 +79,9 @@ ensure_wineprefix() {
   fi
   wineserver -p >/dev/null 2>&1 </dev/null || true
   wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+  # Without this Wine hands a captioned window's frame to the X window
+  # manager and shows nothing of the non-client area the program paints.
+  if ! grep -q '"Decorated"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1 </dev/null || true
+  fi
 }

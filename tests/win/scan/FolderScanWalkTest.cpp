@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "../compare/TestApp.h"
 #include "ScanTree.h"
+#include "TempDir.h"
 #include "md5/MD5File.h"
 #include "pages/FolderScanWalk.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 using scantest::DepthFirstMismatch;
 using scantest::Expected;
-using wintest::TempFolder;
+using testsupport::TempDir;
 
 struct Walk {
     std::vector<std::wstring> files; // relative to the scanned folder
@@ -46,7 +46,7 @@ std::wstring WithAttributes(const std::wstring& path, DWORD attributes) {
 }
 
 struct SampleTree {
-    TempFolder tree;
+    TempDir tree;
     Expected all;
     SampleTree() {
         tree.File(L"a.txt", "a");
@@ -131,7 +131,7 @@ TEST(WalkFolder, StopEndsEveryLevelBeforeTheNextFile) {
 }
 
 TEST(WalkFolder, PathsLongerThanMaxPathAreScannedWhole) {
-    TempFolder tree;
+    TempDir tree;
     const std::wstring part(60, L'q');
     std::wstring rel = L"long";
     for (int i = 0; i < 5; ++i)
@@ -152,7 +152,7 @@ TEST(WalkFolder, PathsLongerThanMaxPathAreScannedWhole) {
 }
 
 TEST(WalkFolder, FoldersThatCannotBeListedGiveNothing) {
-    TempFolder tree;
+    TempDir tree;
     const Walk w = Scan(tree.Path() + L"\\missing", L"*.*", true);
     EXPECT_TRUE(w.files.empty());
     EXPECT_EQ(w.foldersEntered, 1);

@@ -124,7 +124,11 @@ Rect CaptionButtonRect(const TDataSkinSysButton& b, const TSkinObjects& s, const
                        const FrameMetrics& m, const Rect& titleText) {
     if (b.Image.Empty())
         return {};
-    const int width = FrameWidth(b), height = b.Image.Height();
+    return CaptionButtonRect(b, FrameWidth(b), b.Image.Height(), s, w, m, titleText);
+}
+
+Rect CaptionButtonRect(const TDataSkinSysButton& b, int width, int height, const TSkinObjects& s,
+                       const FrameWindow& w, const FrameMetrics& m, const Rect& titleText) {
     int left = b.Xcoord; // Align 0, and codes no painter knows
     int top = b.Ycoord;
     switch (b.Align) {
@@ -154,16 +158,24 @@ bool DrawnInCaption(const TDataSkinSysButton& b) {
 }
 
 int ComposedButtonFrame(const TDataSkinSysButton& b, bool active, bool enabled) {
-    if (b.FrameCount() < 4)
+    return ComposedButtonFrame(b.FrameCount(), active, enabled);
+}
+
+int ComposedButtonFrame(int frameCount, bool active, bool enabled) {
+    if (frameCount < 4)
         return 1;
     return active && enabled ? 1 : 4;
 }
 
 int AloneButtonFrame(const TDataSkinSysButton& b, ButtonState state, bool enabled) {
+    return AloneButtonFrame(b.FrameCount(), b.Visibility == 100, state, enabled);
+}
+
+int AloneButtonFrame(int frameCount, bool menuBarButton, ButtonState state, bool enabled) {
     int frame = state;
-    if (!enabled || (state == kButtonHot && b.Visibility == 100))
+    if (!enabled || (state == kButtonHot && menuBarButton))
         frame = 4;
-    return frame > b.FrameCount() ? 1 : frame;
+    return frame > frameCount ? 1 : frame;
 }
 
 Bitmap CaptionButtonPicture(const TDataSkinSysButton& b, int frame) {

@@ -27,6 +27,11 @@ int RightButtonRoom(const TSkinObjects& skin, const FrameWindow& window);
 Rect CaptionButtonRect(const TDataSkinSysButton& button, const TSkinObjects& skin,
                        const FrameWindow& window, const FrameMetrics& metrics,
                        const Rect& titleText);
+// The same for a picture of its own (the system menu button shows the
+// window's icon when the skin gives it none): one frame's size.
+Rect CaptionButtonRect(const TDataSkinSysButton& button, int width, int height,
+                       const TSkinObjects& skin, const FrameWindow& window,
+                       const FrameMetrics& metrics, const Rect& titleText);
 
 // Buttons with Visibility 100 belong to the menu bar, not to the caption.
 bool DrawnInCaption(const TDataSkinSysButton& button);
@@ -36,10 +41,12 @@ enum ButtonState { kButtonNormal = 1, kButtonPressed = 2, kButtonHot = 3 };
 // The 1-based picture frame of a button drawn with the whole caption: 1
 // while active, 4 when inactive or disabled, 1 for fewer than 4 frames.
 int ComposedButtonFrame(const TDataSkinSysButton& button, bool active, bool enabled);
+int ComposedButtonFrame(int frameCount, bool active, bool enabled);
 // The frame of a button repainted alone after a state change: the state's
 // frame, 4 when disabled (1 for fewer than 4 frames), 4 for the hot state
 // of a menu-bar button (Visibility 100). A frame the picture lacks gives 1.
 int AloneButtonFrame(const TDataSkinSysButton& button, ButtonState state, bool enabled);
+int AloneButtonFrame(int frameCount, bool menuBarButton, ButtonState state, bool enabled);
 
 // One frame of the button's picture (frames side by side).
 Bitmap CaptionButtonPicture(const TDataSkinSysButton& button, int frame);

@@ -2,6 +2,8 @@
 
 #include "skin/data/NineSlice.h"
 
+#include <algorithm>
+
 namespace skin {
 
 FrameMetrics FrameMetricsOf(const TSkinObjects& s, const FrameWindow& w) {
@@ -33,6 +35,9 @@ int BorderPartFrame(const TDataSkinBorder& part, bool active) {
 
 Bitmap RenderBorderPart(const TDataSkinBorder& part, BorderSide side, int width, int height,
                         bool active) {
+    // A part without a picture is all key colour: nothing drawn, nothing in the region.
+    if (part.Image.Empty())
+        return Bitmap(std::max(width, 0), std::max(height, 0), kKeyColour);
     const bool stacked = side == BorderSide::Top || side == BorderSide::Bottom;
     return RenderNineSlice(width, height, part.Image,
                            {part.LeftWidth, part.TopHeight, part.RightWidth, part.BottomHeight},

@@ -27,7 +27,8 @@ int BorderPartFrame(const TDataSkinBorder& part, bool active);
 
 // A border part rendered to `width` x `height`: left and right frames lie
 // side by side, top and bottom ones are stacked; the middle is stretched
-// for a stretch value (Tile) of 1 and tiled for any other.
+// for a stretch value (Tile) of 1 and tiled for any other. A part without
+// a picture gives the key colour.
 Bitmap RenderBorderPart(const TDataSkinBorder& part, BorderSide side, int width, int height,
                         bool active);
 

@@ -18,6 +18,8 @@ TitleLayout LayoutTitle(const TDataSkinTitle& t, const FrameWindow& w, const Fra
             left = captionLeft + (captionRight - captionLeft - width) / 2;
         else if (t.TextAlignment == 2)
             left = w.width - rightClip - width;
+        else if (t.TextAlignment == 0 && w.border == BorderKind::Dialog)
+            left -= 16; // a dialog frame has no icon before the title
     } else {
         // Mirrored: 0 against the right buttons, 1 centred left of them.
         if (t.TextAlignment == 0)
@@ -27,20 +29,18 @@ TitleLayout LayoutTitle(const TDataSkinTitle& t, const FrameWindow& w, const Fra
         if (left <= 0)
             left = textShift;
     }
-    if (t.TextAlignment == 0 && w.border == BorderKind::Dialog)
-        left -= 16; // a dialog frame has no icon before the title
 
     int right = left + width;
-    int shift = 0;
-    if (w.rightToLeft)
-        shift = 10;
-    else if (!w.popup)
+    if (w.rightToLeft) {
+        left += 10;
+        right += 10;
+        right = std::min(right, captionRight); // not over the right border
+    } else if (!w.popup) {
         right = std::min(right, w.width - rightClip);
-    else if (room >= 6)
-        right = std::min(right, w.width - room - 5);
+    } else {
+        right = std::min(right, room >= 6 ? w.width - room - 5 : w.width);
+    }
     right = std::max(left, right);
-    left += shift;
-    right += shift;
 
     const int top = (m.title - textHeight) / 2 + shiftVert / 2;
     TitleLayout out;

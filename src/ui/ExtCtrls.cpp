@@ -6,7 +6,9 @@
 // ---- TImage ----
 
 // Pictures, bevels and panels sit on their parent's colour.
-TImage::TImage(TComponent* AOwner) : TWinControl(AOwner) { parentBackground_ = true; }
+TImage::TImage(TComponent* AOwner) : TWinControl(AOwner) {
+    parentBackground_ = true;
+}
 
 void TImage::CreateParams(TCreateParams& p) {
     TWinControl::CreateParams(p);
@@ -29,7 +31,9 @@ void TImage::SetIcon(HICON icon) {
 
 // ---- TBevel ----
 
-TBevel::TBevel(TComponent* AOwner) : TWinControl(AOwner) { parentBackground_ = true; }
+TBevel::TBevel(TComponent* AOwner) : TWinControl(AOwner) {
+    parentBackground_ = true;
+}
 
 // Drawn here rather than by an etched STATIC, which resizes itself.
 void TBevel::WndProc(TMessage& msg) {
@@ -47,7 +51,9 @@ void TBevel::WndProc(TMessage& msg) {
 
 // ---- TPanel ----
 
-TPanel::TPanel(TComponent* AOwner) : TWinControl(AOwner) { parentBackground_ = true; }
+TPanel::TPanel(TComponent* AOwner) : TWinControl(AOwner) {
+    parentBackground_ = true;
+}
 
 void TPanel::GetProperties(TPropList& props) {
     TWinControl::GetProperties(props);

@@ -204,7 +204,8 @@ TEST(CompareBrowse, ChosenFileReplacesOnlyItsBox) {
             EXPECT_EQ(c.target->Text(), L"before") << c.what;
         }
         {
-            DialogAnswerer dialogs({.answer = [&](HWND d) { DialogAnswerer::ChooseFile(d, chosen); }});
+            DialogAnswerer dialogs(
+                {.answer = [&](HWND d) { DialogAnswerer::ChooseFile(d, chosen); }});
             (form.*c.browse)(&form);
             EXPECT_EQ(c.target->Text(), chosen) << c.what;
         }

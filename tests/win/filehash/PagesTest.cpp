@@ -44,9 +44,7 @@ template <typename Base> class ScriptedDialog : public Base {
 
 class Pages : public testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        testsupport::MainWindow();
-    }
+    static void SetUpTestSuite() { testsupport::MainWindow(); }
     void SetUp() override {
         form = Form1;
         const std::pair<int, const wchar_t*> texts[] = {
@@ -175,8 +173,7 @@ TEST_F(Pages, SaveReportProblemsAreReported) {
     HANDLE exclusive =
         CreateFileW(busy.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     saveDialog->answer = busy;
-    const SeenDialog failed =
-        Run([&] { SendMessageW(form->BitBtn1->Handle(), BM_CLICK, 0, 0); });
+    const SeenDialog failed = Run([&] { SendMessageW(form->BitBtn1->Handle(), BM_CLICK, 0, 0); });
     CloseHandle(exclusive);
     EXPECT_EQ(failed.caption, L"Quillsum");
     EXPECT_TRUE(failed.stopIcon);

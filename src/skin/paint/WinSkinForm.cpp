@@ -9,6 +9,7 @@
 
 #include "skin/data/SkinManage.h"
 #include "skin/paint/WinSkinMenu.h"
+#include "skin/paint/WinSubClass.h"
 #include "ui/Application.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
@@ -264,7 +265,7 @@ void TWinSkinForm::PerformSkinning() {
         if (!(GetLong(GWL_STYLE) & WS_VISIBLE))
             SetLong(GWL_STYLE, GetLong(GWL_STYLE) | WS_VISIBLE);
     }
-    // Control skins are made here once the control painters exist.
+    SkinControls();
     if (life_ != flSkinned && frameSkinned_) {
         RefreshShowState();
         if (mdi_ == TMdiRole::Child) {
@@ -363,6 +364,9 @@ void TWinSkinForm::Reapply() {
     if (form_)
         form_->SetColor(data_->SkinColour(kSkinButtonFace));
     life_ = flReapplying;
+    for (auto& skin : controlSkins_)
+        skin->Refresh();
+    SkinControls();
     if (frameSkinned_ && form_) {
         FitToFrame(true);
         BuildRegion();
@@ -401,6 +405,7 @@ void TWinSkinForm::Detach(bool destroying) {
         SetLong(GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prev_));
     FormsByWindow().erase(hwnd);
     attached_ = false;
+    FreeControlSkins(destroying);
     if (!frameSkinned_ || !IsWindow(hwnd))
         return;
     if (form_ && colourRecorded_ && !destroying)

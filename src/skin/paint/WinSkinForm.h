@@ -26,6 +26,7 @@ namespace skin {
 
 class TWinSkinForm;
 class TWinSkinMenu;
+class TSkinControl;
 
 // Private messages of the form skin.
 inline constexpr UINT WM_SKIN_REAPPLY = 0x3401;
@@ -121,6 +122,7 @@ public:
     const RECT& TitleTextRect() const { return titleRect_; }
     const std::vector<std::unique_ptr<TWinSysButton>>& Buttons() const { return buttons_; }
     TWinSkinMenu* MenuBar() const { return menuBar_.get(); }
+    const std::vector<std::unique_ptr<TSkinControl>>& ControlSkins() const { return controlSkins_; }
     TNCObject* Hot() const { return hot_; }
     void SetHot(TNCObject* object) { hot_ = object; }
     bool PopupOpen = false; // a menu-bar popup is being tracked
@@ -217,6 +219,9 @@ private:
     TMdiRole mdi_ = TMdiRole::None;
     int caps_ = 0;
     HWND sizeGrip_ = nullptr;
+    std::vector<std::unique_ptr<TSkinControl>> controlSkins_;
+    void SkinControls();
+    void FreeControlSkins(bool destroying);
 };
 
 } // namespace skin

@@ -1,0 +1,350 @@
+// The control skin base: attaching, the message pipeline, the paint cycle
+// and the drawing helpers every control skin shares.
+#include "skin/paint/WinSubClass.h"
+
+#include <map>
+
+#include "skin/data/NineSlice.h"
+#include "skin/data/SkinObjects.h"
+#include "ui/Application.h"
+#include "ui/Properties.h"
+
+namespace skin {
+
+static_assert(int{cmTab} == int{xcTab} && int{cmCombo} == int{xcCombo} &&
+              int{cmBitBtn} == int{xcBitBtn} && int{cmTrackBar} == int{xcTrackBar} &&
+              int{cmStatusBar} == int{xcStatusBar} && int{cmSpin} == int{xcSpin});
+
+// What the control's WindowProc holds: it outlives the skin when the control
+// keeps the handler after its window went (the skin then only forwards).
+struct TSkinControl::Hook {
+    TSkinControl* skin = nullptr;
+    TWndMethod saved;
+};
+
+namespace {
+
+std::map<HWND, TSkinControl*>& SubclassedWindows() {
+    static std::map<HWND, TSkinControl*> windows;
+    return windows;
+}
+
+} // namespace
+
+TSkinControl::TSkinControl() = default;
+
+TSkinControl::~TSkinControl() {
+    if (hook_) {
+        hook_->skin = nullptr;
+        // A control whose window went may be gone too: leave its handler,
+        // which now only forwards.
+        if (control_ && life_ != csDestroyed)
+            control_->WindowProc = hook_->saved;
+    }
+    if (prevProc_) {
+        if (IsWindow(window_) && life_ != csDestroyed) {
+            if (unicode_)
+                SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prevProc_));
+            else
+                SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prevProc_));
+        }
+        SubclassedWindows().erase(window_);
+    }
+}
+
+void TSkinControl::InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinData* data,
+                               bool useSkinColour) {
+    if (attached_)
+        return;
+    useSkinColour_ = useSkinColour;
+    data_ = data;
+    formSkin_ = formSkin;
+    control_ = control;
+    window_ = control->Handle();
+    unicode_ = IsWindowUnicode(window_) != FALSE;
+    wchar_t name[256] = {};
+    GetClassNameW(window_, name, 256);
+    className_ = name;
+    hook_ = std::make_shared<Hook>();
+    hook_->skin = this;
+    hook_->saved = control->WindowProc;
+    std::shared_ptr<Hook> hook = hook_;
+    control->WindowProc = [hook](TMessage& msg) {
+        if (hook->skin)
+            hook->skin->MessageEntry(msg);
+        else if (hook->saved)
+            hook->saved(msg);
+    };
+    if (useSkinColour_) {
+        if (!data_->Options.Has(xoParentBackGround) &&
+            GetPropValue(control, L"ParentBackground") == L"true") {
+            parentBackgroundWasOn_ = true;
+            SetPropValue(control, L"ParentBackground", L"False");
+        }
+        savedColour_ = control->Color();
+        control->SetColor(data_->SkinColour(kSkinButtonFace));
+    }
+    control->Invalidate();
+    attached_ = true;
+    life_ = csAttached;
+}
+
+void TSkinControl::InitWindow(HWND window, TSkinData* data, TWinSkinForm* formSkin) {
+    if (attached_)
+        return;
+    data_ = data;
+    formSkin_ = formSkin;
+    window_ = window;
+    unicode_ = IsWindowUnicode(window) != FALSE;
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    className_ = name;
+    SubclassedWindows()[window] = this;
+    const auto proc = reinterpret_cast<LONG_PTR>(&SubclassProc);
+    prevProc_ = reinterpret_cast<WNDPROC>(unicode_ ? SetWindowLongPtrW(window, GWLP_WNDPROC, proc)
+                                                   : SetWindowLongPtrA(window, GWLP_WNDPROC, proc));
+    InvalidateRect(window, nullptr, TRUE);
+    attached_ = true;
+    life_ = csAttached;
+}
+
+LRESULT CALLBACK TSkinControl::SubclassProc(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
+    auto it = SubclassedWindows().find(wnd);
+    if (it == SubclassedWindows().end())
+        return DefWindowProcW(wnd, msg, w, l);
+    TSkinControl* skin = it->second;
+    return ui::GuardedResult([&]() -> LRESULT {
+        TMessage m{msg, w, l, 0};
+        skin->MessageEntry(m);
+        return m.Result;
+    });
+}
+
+void TSkinControl::MessageEntry(TMessage& msg) {
+    handled_ = false;
+    if (msg.Msg == WM_SKIN_SWITCH) {
+        active_ = msg.WParam > 0;
+        // The control repaints its own look when the skin goes off.
+        Repaint();
+        return;
+    }
+    if (!active_) {
+        PassToControl(msg);
+        return;
+    }
+    if (BeforeMessage(msg)) {
+        PassToControl(msg);
+        if (life_ != csDestroyed)
+            AfterMessage(msg);
+    }
+}
+
+void TSkinControl::PassToControl(TMessage& msg) {
+    if (hook_) {
+        if (hook_->saved)
+            hook_->saved(msg);
+        return;
+    }
+    if (prevProc_)
+        msg.Result = unicode_ ? CallWindowProcW(prevProc_, window_, msg.Msg, msg.WParam, msg.LParam)
+                              : CallWindowProcA(prevProc_, window_, msg.Msg, msg.WParam, msg.LParam);
+}
+
+void TSkinControl::Repaint() {
+    if (life_ == csDestroyed || !IsWindow(window_))
+        return;
+    if (control_) {
+        control_->Invalidate();
+    } else {
+        InvalidateRect(window_, nullptr, TRUE);
+        UpdateWindow(window_);
+    }
+}
+
+bool TSkinControl::BeforeMessage(TMessage& msg) {
+    switch (msg.Msg) {
+    case WM_NCDESTROY: {
+        life_ = csDestroyed;
+        PassToControl(msg);
+        if (active_)
+            Unskin();
+        if (prevProc_)
+            SubclassedWindows().erase(window_);
+        return false;
+    }
+    case WM_SKIN_CTLQUERY:
+        msg.Result = 1;
+        return false;
+    default:
+        return true;
+    }
+}
+
+void TSkinControl::AfterMessage(TMessage& msg) {
+    switch (msg.Msg) {
+    case WM_PAINT:
+        PaintControl(reinterpret_cast<HDC>(msg.WParam));
+        break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE:
+    case WM_SETTEXT:
+    case CM_ENABLEDCHANGED:
+        Repaint();
+        break;
+    default:
+        break;
+    }
+}
+
+void TSkinControl::PaintControl(HDC dc) {
+    GetWindowRect(window_, &windowRect_);
+    RECT r{0, 0, windowRect_.right - windowRect_.left, windowRect_.bottom - windowRect_.top};
+    enabled_ = !(Style() & WS_DISABLED);
+    focused_ = GetFocus() == window_;
+    if (dc) {
+        DrawControl(dc, r);
+        return;
+    }
+    HDC own = GetWindowDC(window_);
+    if (!own)
+        return;
+    DrawControl(own, r);
+    ReleaseDC(window_, own);
+}
+
+void TSkinControl::DrawControl(HDC, const RECT&) {}
+
+void TSkinControl::Unskin() {
+    if (!active_)
+        return;
+    active_ = false;
+    if (life_ == csDestroyed)
+        return;
+    if (useSkinColour_ && control_) {
+        if (parentBackgroundWasOn_)
+            SetPropValue(control_, L"ParentBackground", L"True");
+        control_->SetColor(savedColour_);
+    }
+}
+
+void TSkinControl::Refresh() {
+    if (useSkinColour_ && control_)
+        control_->SetColor(data_->SkinColour(kSkinButtonFace));
+    Repaint();
+}
+
+LRESULT TSkinControl::Send(UINT msg, WPARAM w, LPARAM l) const {
+    return SendMessageW(window_, msg, w, l);
+}
+
+LONG_PTR TSkinControl::Style() const {
+    return unicode_ ? GetWindowLongPtrW(window_, GWL_STYLE) : GetWindowLongPtrA(window_, GWL_STYLE);
+}
+
+std::wstring TSkinControl::Caption() const {
+    if (control_)
+        return control_->Caption();
+    const int n = GetWindowTextLengthW(window_);
+    std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+    GetWindowTextW(window_, text.data(), n + 1);
+    text.resize(wcslen(text.c_str()));
+    return text;
+}
+
+HFONT TSkinControl::ControlFont() const {
+    if (control_)
+        return control_->Font().Handle();
+    auto font = reinterpret_cast<HFONT>(Send(WM_GETFONT));
+    return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+COLORREF TSkinControl::FontColour() const {
+    if (control_)
+        return ColorToRGB(control_->Font().Color());
+    return SkinColourRef(kSkinButtonText);
+}
+
+bool TSkinControl::RightToLeft() const {
+    const auto ex = GetWindowLongPtrW(window_, GWL_EXSTYLE);
+    return (ex & WS_EX_RTLREADING) != 0;
+}
+
+COLORREF TSkinControl::SkinColourRef(int index) const {
+    const Colour c = data_->SkinColour(index);
+    return RGB(RedOf(c), GreenOf(c), BlueOf(c));
+}
+
+COLORREF TSkinControl::Face() const { return SkinColourRef(kSkinButtonFace); }
+
+COLORREF TSkinControl::ParentColour() const {
+    if (control_ && control_->Parent()) {
+        const long c = GetOrdProp(control_->Parent(), L"Color");
+        if (c != -1)
+            return ColorToRGB(static_cast<TColor>(c));
+    }
+    return Face();
+}
+
+void TSkinControl::PaintParentBackground(HDC dc, const RECT& rect) {
+    HWND parent = GetParent(window_);
+    if (!parent) {
+        HBRUSH b = CreateSolidBrush(Face());
+        FillRect(dc, &rect, b);
+        DeleteObject(b);
+        return;
+    }
+    RECT wr;
+    GetWindowRect(window_, &wr);
+    POINT at{wr.left, wr.top};
+    ScreenToClient(parent, &at);
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+    POINT old;
+    OffsetViewportOrgEx(dc, -at.x, -at.y, &old);
+    SendMessageW(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    RestoreDC(dc, saved);
+}
+
+void TSkinControl::DrawObject(Bitmap& target, const RECT& r, const TDataSkinObject& object,
+                              int frame, bool transparent) {
+    if (r.right <= r.left || r.bottom <= r.top || object.Image.Empty())
+        return;
+    DrawSkinObject(target, Rect{r.left, r.top, r.right, r.bottom}, object, frame, transparent);
+}
+
+void TSkinControl::DrawFocusAroundText(HDC dc, const std::wstring& text, RECT rect, UINT flags) {
+    RECT t = rect;
+    DrawSkinnedText(dc, text, t, flags | DT_CALCRECT | DT_NOCLIP);
+    const int w = t.right - t.left, h = t.bottom - t.top;
+    RECT f = rect;
+    if (flags & DT_CENTER) {
+        f.left = rect.left + (rect.right - rect.left - w) / 2;
+        f.top = rect.top + (rect.bottom - rect.top - h) / 2 - 1;
+    } else if (flags & DT_RIGHT) {
+        f.left = rect.right - w;
+        f.top = rect.top + (rect.bottom - rect.top - h) / 2;
+    } else {
+        f.top = rect.top + (rect.bottom - rect.top - h) / 2;
+    }
+    f.right = f.left + w;
+    f.bottom = f.top + h;
+    InflateRect(&f, 2, 1);
+    IntersectRect(&f, &f, &rect);
+    if (!IsRectEmpty(&f))
+        DrawFocusRect(dc, &f);
+}
+
+DibSection& TSkinControl::Canvas(int width, int height) {
+    canvas_.Resize(width, height);
+    return canvas_;
+}
+
+void PurgeDeadSkins(std::vector<std::unique_ptr<TSkinControl>>& skins) {
+    std::erase_if(skins, [](const std::unique_ptr<TSkinControl>& s) {
+        return s->Life() == csDestroyed || !IsWindow(s->Window());
+    });
+}
+
+} // namespace skin

@@ -1,0 +1,127 @@
+// Control skins: one object per skinned child control sits in the control's
+// message path, lets the control do its work and paints it again from the
+// skin. A control of the program is hooked through its WindowProc; a window
+// of a foreign dialog through a window subclass.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "skin/data/Bitmap.h"
+#include "skin/data/DibBridge.h"
+#include "skin/data/WinSkinData.h"
+#include "skin/paint/ControlSkinChoice.h"
+#include "ui/Control.h"
+
+namespace skin {
+
+class TWinSkinForm;
+class TDataSkinObject;
+
+inline constexpr UINT WM_SKIN_SWITCH = 0x3506;     // wParam > 0 on, otherwise off
+inline constexpr UINT WM_SKIN_TABCLOSE = 0x3507;   // to the form: may the tab close?
+inline constexpr UINT WM_SKIN_CTLQUERY = 0x3523;   // answered with 1 by a skinned control
+inline constexpr UINT WM_SKIN_PRINTSELF = 0xBC4A;  // wParam a DC, lParam the signature
+inline constexpr UINT CM_REFLECTCOMMAND = 0xBD11;  // WM_COMMAND reflected to the control
+inline constexpr COLORREF kTransparentColour = 0xFF00FF;
+
+// Life states of a control skin.
+enum : int { csAttached = 1, csDestroyed = 6 };
+// Mouse state bits.
+enum : int { msHot = 1, msPressed = 2 };
+
+class TSkinControl {
+public:
+    TSkinControl();
+    virtual ~TSkinControl();
+    TSkinControl(const TSkinControl&) = delete;
+    TSkinControl& operator=(const TSkinControl&) = delete;
+
+    // The class name of the skin, as the tests list it.
+    virtual const wchar_t* SkinClassName() const { return L"TSkinControl"; }
+
+    virtual void InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinData* data,
+                             bool useSkinColour);
+    virtual void InitWindow(HWND window, TSkinData* data, TWinSkinForm* formSkin);
+    virtual void Unskin();
+    virtual bool BeforeMessage(TMessage& msg);
+    virtual void AfterMessage(TMessage& msg);
+    virtual void PaintControl(HDC dc);
+    virtual void DrawControl(HDC dc, const RECT& rect);
+    virtual void Refresh();
+
+    // The message entry: the control's replacement handler, and the target
+    // of a foreign window's subclass.
+    void MessageEntry(TMessage& msg);
+
+    TWinControl* Control() const { return control_; }
+    HWND Window() const { return window_; }
+    bool Active() const { return active_; }
+    int Life() const { return life_; }
+    int MouseState() const { return mouse_; }
+
+protected:
+    void PassToControl(TMessage& msg);
+    void Repaint();
+    LRESULT Send(UINT msg, WPARAM w = 0, LPARAM l = 0) const;
+    LONG_PTR Style() const;
+    std::wstring Caption() const;
+    HFONT ControlFont() const;
+    COLORREF FontColour() const;
+    bool RightToLeft() const;
+    const TSkinObjects& Skin() const { return data_->Skin(); }
+    COLORREF Face() const;
+    COLORREF SkinColourRef(int index) const;
+    // The parent's "Color" when it has one, else the skin's face colour.
+    COLORREF ParentColour() const;
+    // Paints the parent under the control (for see-through controls).
+    void PaintParentBackground(HDC dc, const RECT& rect);
+    // A skin object's frame, nine-sliced to the rectangle, onto a picture.
+    static void DrawObject(Bitmap& target, const RECT& rect, const TDataSkinObject& object,
+                           int frame, bool transparent = false);
+    // The focus rectangle around text laid out with `flags` inside `rect`.
+    static void DrawFocusAroundText(HDC dc, const std::wstring& text, RECT rect, UINT flags);
+    // A composed picture with its own memory DC, kept between paints.
+    DibSection& Canvas(int width, int height);
+
+    TWinControl* control_ = nullptr;
+    HWND window_ = nullptr;
+    bool unicode_ = true;
+    std::wstring className_;
+    TSkinData* data_ = nullptr;
+    TWinSkinForm* formSkin_ = nullptr;
+    bool active_ = true;
+    bool attached_ = false;
+    int life_ = 0;
+    bool useSkinColour_ = false;
+    TColor savedColour_ = 0;
+    bool parentBackgroundWasOn_ = false;
+    int mouse_ = 0;
+    bool enabled_ = true, focused_ = false;
+    RECT windowRect_{};
+    bool handled_ = false;
+    bool specialKind_ = false;
+
+private:
+    struct Hook;
+    static LRESULT CALLBACK SubclassProc(HWND wnd, UINT msg, WPARAM w, LPARAM l);
+    std::shared_ptr<Hook> hook_; // shared with the control's WindowProc
+    WNDPROC prevProc_ = nullptr;
+    DibSection canvas_;
+};
+
+// Creates the control skin of a kind (none for kinds this program has no
+// painter for).
+std::unique_ptr<TSkinControl> CreateSkinControl(SkinKind kind);
+
+// Walks a form's controls (or a foreign window's children) and gives each
+// the control skin the tables choose; skins already in `skins` are kept.
+void SkinFormControls(TWinControl* form, HWND window, TSkinData* data, TWinSkinForm* formSkin,
+                      std::vector<std::unique_ptr<TSkinControl>>& skins);
+// Frees the skins whose window was destroyed.
+void PurgeDeadSkins(std::vector<std::unique_ptr<TSkinControl>>& skins);
+
+} // namespace skin

@@ -1,0 +1,444 @@
+// Push buttons, bitmap buttons, check boxes and radio buttons drawn from the
+// skin's Buttons picture. The skin decides the pressed look; the click stays
+// the control's.
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cwctype>
+
+#include "skin/data/BitmapOps.h"
+#include "skin/data/NineSlice.h"
+#include "skin/data/SkinObjects.h"
+#include "skin/paint/ButtonLayout.h"
+#include "skin/paint/WinSubClassKinds.h"
+#include "ui/Properties.h"
+
+namespace skin {
+
+namespace {
+
+std::wstring Lower(std::wstring s) {
+    for (wchar_t& c : s)
+        c = static_cast<wchar_t>(towlower(c));
+    return s;
+}
+
+// "||" in a caption is a line break.
+std::wstring WithLineBreaks(std::wstring s) {
+    for (size_t at = s.find(L"||"); at != std::wstring::npos; at = s.find(L"||", at + 2))
+        s.replace(at, 2, L"\r\n");
+    return s;
+}
+
+COLORREF Ref(Colour c) { return RGB(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+// Text drawing state of a memory DC, put back on leaving.
+class TextScope {
+public:
+    TextScope(HDC dc, HFONT font, COLORREF colour) : dc_(dc), saved_(SaveDC(dc)) {
+        SelectObject(dc, font);
+        SetTextColor(dc, colour);
+        SetBkMode(dc, TRANSPARENT);
+    }
+    ~TextScope() { RestoreDC(dc_, saved_); }
+    TextScope(const TextScope&) = delete;
+    TextScope& operator=(const TextScope&) = delete;
+
+private:
+    HDC dc_;
+    int saved_;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TSkinButton
+
+void TSkinButton::ReadFlags() {
+    const std::wstring cls = Lower(control_ ? control_->ClassName() : className_);
+    specialKind_ = cls.rfind(L"trz", 0) == 0 || cls.rfind(L"tel", 0) == 0;
+    transparent_ = (control_ && control_->Tag == 5555) || data_->Options.Has(xoTransparent);
+}
+
+void TSkinButton::InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinData* data,
+                              bool useSkinColour) {
+    TSkinControl::InitControl(control, formSkin, data, useSkinColour);
+    ReadFlags();
+}
+
+void TSkinButton::InitWindow(HWND window, TSkinData* data, TWinSkinForm* formSkin) {
+    TSkinControl::InitWindow(window, data, formSkin);
+    ReadFlags();
+}
+
+void TSkinButton::PaintNow() {
+    PaintControl(nullptr);
+}
+
+bool TSkinButton::BeforeMessage(TMessage& msg) {
+    switch (msg.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (GetFocus() != window_)
+            SetFocus(window_);
+        mouse_ |= msPressed;
+        PaintNow();
+        return false;
+    case WM_TIMER:
+        KillTimer(window_, 1);
+        return false;
+    case WM_PAINT: {
+        if (msg.WParam) {
+            PaintControl(reinterpret_cast<HDC>(msg.WParam));
+            return false;
+        }
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window_, &ps);
+        PaintControl(dc);
+        EndPaint(window_, &ps);
+        return false;
+    }
+    case WM_ERASEBKGND:
+        msg.Result = 1;
+        return false;
+    default:
+        return TSkinControl::BeforeMessage(msg);
+    }
+}
+
+void TSkinButton::AfterMessage(TMessage& msg) {
+    switch (msg.Msg) {
+    case WM_MOUSEMOVE:
+        if (!(Style() & WS_DISABLED) && !(mouse_ & msHot)) {
+            mouse_ |= msHot;
+            Repaint();
+            data_->SkinTrackMouseLeave(window_);
+        }
+        break;
+    case WM_MOUSELEAVE:
+        mouse_ &= ~(msHot | msPressed);
+        Repaint();
+        break;
+    case WM_LBUTTONUP:
+        if (mouse_ & msPressed) {
+            mouse_ &= ~msPressed;
+            Repaint();
+            if (control_) {
+                control_->Click();
+            } else {
+                const WPARAM id = className_ == L"tbutton" || className_ == L"TButton"
+                                      ? 0
+                                      : static_cast<WPARAM>(GetDlgCtrlID(window_));
+                PostMessageW(GetParent(window_), WM_COMMAND, id, reinterpret_cast<LPARAM>(window_));
+            }
+        }
+        break;
+    case WM_KEYDOWN:
+        if (msg.WParam == VK_SPACE) {
+            mouse_ |= msPressed;
+            Repaint();
+        }
+        break;
+    case WM_KEYUP:
+        if (msg.WParam == VK_SPACE) {
+            mouse_ &= ~msPressed;
+            Repaint();
+        }
+        break;
+    case WM_SETTEXT:
+        PaintNow();
+        break;
+    case CM_DIALOGKEY:
+    case CM_FOCUSCHANGED:
+    case BM_SETSTYLE: // the dialog moves the default look; the platform drew it
+    case BM_SETSTATE:
+        Repaint();
+        break;
+    default:
+        TSkinControl::AfterMessage(msg);
+        break;
+    }
+}
+
+int TSkinButton::Frame() const {
+    const bool enabled = !(Style() & WS_DISABLED);
+    const bool focused = GetFocus() == window_;
+    const bool isDefault = control_ ? GetPropValue(control_, L"Default") == L"true"
+                                    : (Style() & 0x0F) == BS_DEFPUSHBUTTON;
+    return ButtonFrameOf(enabled, focused, isDefault, mouse_ & msPressed, mouse_ & msHot);
+}
+
+bool TSkinButton::ComposeFace(HDC dc, const RECT& rect, int frame) {
+    const TDataSkinButton* b = Skin().Buttons.get();
+    if (!b || b->Image.Empty())
+        return false;
+    const int w = rect.right - rect.left, h = rect.bottom - rect.top;
+    if (w <= 0 || h <= 0)
+        return false;
+    if (transparent_) {
+        PaintParentBackground(dc, rect);
+    } else {
+        HBRUSH face = CreateSolidBrush(Face());
+        FillRect(dc, &rect, face);
+        DeleteObject(face);
+    }
+    const Bitmap picture = RenderSkinObject(*b, w, h, frame);
+    if (b->Trans == 1)
+        DrawKeyed(dc, rect.left, rect.top, picture);
+    else
+        DrawOpaque(dc, rect.left, rect.top, picture);
+    return true;
+}
+
+COLORREF TSkinButton::TextColour(int frame) const {
+    if (frame == 3)
+        return GetSysColor(COLOR_BTNSHADOW);
+    const TDataSkinButton& b = *Skin().Buttons;
+    if (frame == 4 && b.MouseOverColour2Given)
+        return Ref(b.MouseOverColour2);
+    if (frame == 2 && b.PressedColour2Given)
+        return Ref(b.PressedColour2);
+    if (b.NormalColour2Given)
+        return Ref(b.NormalColour2);
+    return FontColour();
+}
+
+void TSkinButton::DrawControl(HDC dc, const RECT& rect) {
+    const int w = rect.right - rect.left, h = rect.bottom - rect.top;
+    DibSection& canvas = Canvas(w, h);
+    if (canvas.Empty())
+        return;
+    const RECT r{0, 0, w, h};
+    const int frame = Frame();
+    if (!ComposeFace(canvas.DC(), r, frame))
+        return;
+    const std::wstring text = WithLineBreaks(Caption());
+    UINT flags = DT_WORDBREAK | DT_EXPANDTABS | DT_CENTER;
+    if (RightToLeft())
+        flags |= DT_RTLREADING;
+    {
+        TextScope scope(canvas.DC(), ControlFont(), TextColour(frame));
+        RECT area{2, 2, w - 2, h - 2};
+        RECT measure = area;
+        DrawSkinnedText(canvas.DC(), text, measure, flags | DT_CALCRECT | DT_NOCLIP);
+        const int th = measure.bottom - measure.top;
+        RECT t = area;
+        t.top = area.top + (area.bottom - area.top - th) / 2 - 1;
+        t.bottom = t.top + th;
+        DrawSkinnedText(canvas.DC(), text, t, flags);
+        if (GetFocus() == window_ && !data_->Options.Has(xoNoFocusRect)) {
+            const int tw = measure.right - measure.left;
+            RECT f{area.left + (area.right - area.left - tw) / 2, t.top, 0, t.bottom};
+            f.right = f.left + tw;
+            InflateRect(&f, 2, 2);
+            IntersectRect(&f, &f, &r);
+            if (!text.empty())
+                DrawFocusRect(canvas.DC(), &f);
+        }
+    }
+    GdiFlush();
+    BitBlt(dc, rect.left, rect.top, w, h, canvas.DC(), 0, 0, SRCCOPY);
+}
+
+// ---------------------------------------------------------------------------
+// TSkinBitButton
+
+void TSkinBitButton::DrawControl(HDC dc, const RECT& rect) {
+    if (control_ && GetPropValue(control_, L"Visible") == L"false")
+        return;
+    const int w = rect.right - rect.left, h = rect.bottom - rect.top;
+    DibSection& canvas = Canvas(w, h);
+    if (canvas.Empty())
+        return;
+    const RECT r{0, 0, w, h};
+    const int frame = Frame();
+    if (!ComposeFace(canvas.DC(), r, frame))
+        return;
+
+    ButtonLayoutInput in;
+    in.clientWidth = w - 4;
+    in.clientHeight = h - 4;
+    // The framework's glyph buttons carry no glyph object: the glyph takes
+    // no room unless an image list says otherwise.
+    if (control_) {
+        const std::wstring layout = Lower(GetPropValue(control_, L"Layout"));
+        in.layout = layout == L"blglyphright"    ? GlyphLayout::Right
+                    : layout == L"blglyphtop"    ? GlyphLayout::Top
+                    : layout == L"blglyphbottom" ? GlyphLayout::Bottom
+                                                 : GlyphLayout::Left;
+        in.margin = GetOrdProp(control_, L"Margin");
+        in.spacing = GetOrdProp(control_, L"Spacing");
+        const std::wstring align = Lower(GetPropValue(control_, L"Alignment"));
+        in.alignCentre = align.empty() || align == L"tacenter";
+    }
+    const std::wstring text = WithLineBreaks(Caption());
+    UINT flags = DT_WORDBREAK | DT_EXPANDTABS;
+    if (RightToLeft())
+        flags |= DT_RTLREADING;
+    TextScope scope(canvas.DC(), ControlFont(), TextColour(frame));
+    const bool horizontal = in.layout == GlyphLayout::Left || in.layout == GlyphLayout::Right;
+    RECT measure{0, 0, in.clientWidth - (horizontal ? in.glyphWidth + 2 : 0),
+                 in.clientHeight - (horizontal ? 0 : in.glyphHeight + 2)};
+    if (!text.empty())
+        DrawSkinnedText(canvas.DC(), text, measure, DT_CALCRECT | DT_WORDBREAK);
+    in.textWidth = text.empty() ? 0 : measure.right - measure.left;
+    in.textHeight = text.empty() ? 0 : measure.bottom - measure.top;
+    const ButtonLayoutResult pos = LayOutBitButton(in);
+    RECT t{2 + pos.textX, 2 + pos.textY, 2 + pos.textX + in.textWidth, 2 + pos.textY + in.textHeight};
+    UINT align = DT_CENTER;
+    if (in.layout == GlyphLayout::Right)
+        align = DT_RIGHT;
+    DrawSkinnedText(canvas.DC(), text, t, flags | align);
+    if (GetFocus() == window_ && !data_->Options.Has(xoNoFocusRect) && !text.empty()) {
+        RECT f = t;
+        InflateRect(&f, 2, 2);
+        IntersectRect(&f, &f, &r);
+        DrawFocusRect(canvas.DC(), &f);
+    }
+    GdiFlush();
+    BitBlt(dc, rect.left, rect.top, w, h, canvas.DC(), 0, 0, SRCCOPY);
+}
+
+// ---------------------------------------------------------------------------
+// TSkinCheckBox and TSkinRadioButton
+
+void TSkinCheckBox::ReadFlags() {
+    transparent_ = (control_ && control_->Tag == 5555) || data_->Options.Has(xoTransparent);
+}
+
+void TSkinCheckBox::InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinData* data,
+                                bool useSkinColour) {
+    TSkinControl::InitControl(control, formSkin, data, useSkinColour);
+    ReadFlags();
+}
+
+void TSkinCheckBox::InitWindow(HWND window, TSkinData* data, TWinSkinForm* formSkin) {
+    TSkinControl::InitWindow(window, data, formSkin);
+    ReadFlags();
+}
+
+const Bitmap& TSkinCheckBox::Picture() const { return Skin().Buttons->CheckImage; }
+int TSkinCheckBox::FrameCount() const { return std::max(1, Skin().Buttons->CheckButtonFrame); }
+const Bitmap& TSkinRadioButton::Picture() const { return Skin().Buttons->RadioImage; }
+int TSkinRadioButton::FrameCount() const { return std::max(1, Skin().Buttons->RadioButtonFrame); }
+
+int TSkinCheckBox::Frame() const {
+    const auto state = static_cast<UINT>(Send(BM_GETSTATE));
+    int checked = (state & BST_CHECKED) ? 2 : 1;
+    if (control_ && IsPublishedProp(control_, L"State"))
+        checked = CheckStateFromProperties(GetPropValue(control_, L"State"), L"");
+    else if (control_ && IsPublishedProp(control_, L"Checked"))
+        checked = CheckStateFromProperties(L"", GetPropValue(control_, L"Checked"));
+    return CheckBoxFrameOf(checked, (Style() & WS_DISABLED) != 0, (state & BST_INDETERMINATE) != 0,
+                           FrameCount());
+}
+
+int TSkinRadioButton::Frame() const {
+    bool checked = (Send(BM_GETCHECK) & BST_CHECKED) != 0;
+    if (control_ && IsPublishedProp(control_, L"Checked"))
+        checked = GetPropValue(control_, L"Checked") == L"true";
+    return RadioFrameOf(checked, (Style() & WS_DISABLED) != 0, FrameCount());
+}
+
+bool TSkinCheckBox::BeforeMessage(TMessage& msg) {
+    const bool hasImage = Skin().Buttons && !Picture().Empty();
+    switch (msg.Msg) {
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+        if (!hasImage)
+            break;
+        if (msg.WParam) {
+            PaintControl(reinterpret_cast<HDC>(msg.WParam));
+        } else {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(window_, &ps);
+            PaintControl(dc);
+            EndPaint(window_, &ps);
+        }
+        return false;
+    case WM_ERASEBKGND:
+        if (transparent_) {
+            RECT r;
+            GetClientRect(window_, &r);
+            PaintParentBackground(reinterpret_cast<HDC>(msg.WParam), r);
+            msg.Result = 1;
+            return false;
+        }
+        break;
+    default:
+        break;
+    }
+    return TSkinControl::BeforeMessage(msg);
+}
+
+void TSkinCheckBox::AfterMessage(TMessage& msg) {
+    switch (msg.Msg) {
+    case BM_SETCHECK:
+        dataState_ = static_cast<int>(msg.WParam) + 1;
+        Repaint();
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_KEYDOWN: // the platform draws the pushed box itself
+    case WM_KEYUP:
+    case BM_SETSTATE:
+    case 0xB01B:
+    case 0xB0D0:
+        Repaint();
+        break;
+    default:
+        TSkinControl::AfterMessage(msg);
+        break;
+    }
+}
+
+void TSkinCheckBox::DrawControl(HDC dc, const RECT& rect) {
+    const Bitmap& picture = Picture();
+    const int w = rect.right - rect.left, h = rect.bottom - rect.top;
+    if (picture.Empty() || w <= 0 || h <= 0)
+        return;
+    DibSection& canvas = Canvas(w, h);
+    if (canvas.Empty())
+        return;
+    const RECT r{0, 0, w, h};
+    if (transparent_) {
+        PaintParentBackground(canvas.DC(), r);
+    } else {
+        HBRUSH face = CreateSolidBrush(Face());
+        FillRect(canvas.DC(), &r, face);
+        DeleteObject(face);
+    }
+    const int count = FrameCount();
+    const int fw = picture.Width() / count, fh = picture.Height();
+    const int frame = std::clamp(Frame(), 1, count);
+    const bool leftText = (Style() & BS_LEFTTEXT) != 0;
+    const int boxX = leftText ? w - fw : 0;
+    const int boxY = (h - fh) / 2;
+    const Bitmap box = CopyRect(picture, {(frame - 1) * fw, 0, frame * fw, fh});
+    DrawKeyed(canvas.DC(), boxX, boxY, box);
+
+    const bool disabled = (Style() & WS_DISABLED) != 0;
+    TextScope scope(canvas.DC(), ControlFont(), disabled ? GetSysColor(COLOR_GRAYTEXT) : FontColour());
+    UINT flags = DT_WORDBREAK | DT_EXPANDTABS | DT_VCENTER;
+    RECT t = leftText ? RECT{0, 0, w - fw - 2, h} : RECT{fw + 2, 0, w, h};
+    if (leftText) {
+        flags |= DT_RIGHT;
+        if (RightToLeft())
+            flags |= DT_RTLREADING;
+    }
+    const std::wstring text = Caption();
+    RECT measure = t;
+    DrawSkinnedText(canvas.DC(), text, measure, flags | DT_CALCRECT | DT_NOCLIP);
+    const int th = measure.bottom - measure.top;
+    RECT placed = t;
+    placed.top = (h - th) / 2;
+    placed.bottom = placed.top + th;
+    DrawSkinnedText(canvas.DC(), text, placed, flags);
+    if (GetFocus() == window_ && !data_->Options.Has(xoNoFocusRect) && !text.empty())
+        DrawFocusAroundText(canvas.DC(), text, t, flags & ~DT_VCENTER);
+    GdiFlush();
+    BitBlt(dc, rect.left, rect.top, w, h, canvas.DC(), 0, 0, SRCCOPY);
+}
+
+} // namespace skin

@@ -1,0 +1,230 @@
+// Choosing and creating the control skins of a form's controls, or of the
+// child windows of a foreign dialog.
+#include <algorithm>
+#include <cwctype>
+
+#include "skin/data/SkinObjects.h"
+#include "skin/paint/WinSkinForm.h"
+#include "skin/paint/WinSubClassKinds.h"
+#include "ui/ComCtrls.h"
+#include "ui/ExtCtrls.h"
+#include "ui/Forms.h"
+#include "ui/Properties.h"
+#include "ui/StdCtrls.h"
+
+namespace skin {
+
+std::unique_ptr<TSkinControl> CreateSkinControl(SkinKind kind) {
+    switch (kind) {
+    case SkinKind::Button:
+        return std::make_unique<TSkinButton>();
+    case SkinKind::BitButton:
+        return std::make_unique<TSkinBitButton>();
+    case SkinKind::CheckBox:
+        return std::make_unique<TSkinCheckBox>();
+    case SkinKind::RadioButton:
+        return std::make_unique<TSkinRadioButton>();
+    case SkinKind::Box:
+        return std::make_unique<TSkinBox>();
+    case SkinKind::BoxH:
+        return std::make_unique<TSkinBoxH>();
+    case SkinKind::StatusBar:
+        return std::make_unique<TSkinStatusBar>();
+    case SkinKind::GroupBox:
+        return std::make_unique<TSkinGroupBox>();
+    case SkinKind::Edit:
+        return std::make_unique<TSkinEdit>();
+    default:
+        return nullptr;
+    }
+}
+
+namespace {
+
+std::wstring Upper(std::wstring s) {
+    for (wchar_t& c : s)
+        c = static_cast<wchar_t>(std::towupper(c));
+    return s;
+}
+
+std::wstring Lower(std::wstring s) {
+    for (wchar_t& c : s)
+        c = static_cast<wchar_t>(std::towlower(c));
+    return s;
+}
+
+bool AlreadySkinned(const std::vector<std::unique_ptr<TSkinControl>>& skins, HWND window) {
+    return std::any_of(skins.begin(), skins.end(),
+                       [&](const auto& s) { return s->Window() == window && s->Life() != csDestroyed; });
+}
+
+class Walker {
+public:
+    Walker(TSkinData* data, TWinSkinForm* formSkin, std::vector<std::unique_ptr<TSkinControl>>& skins)
+        : data_(data), formSkin_(formSkin), skins_(skins) {}
+
+    void WalkForm(TWinControl* form) {
+        std::vector<TWinControl*> order;
+        for (TComponent* c : form->Components())
+            if (auto* w = dynamic_cast<TWinControl*>(c))
+                order.push_back(w);
+        std::vector<TWinControl*> tabs;
+        form->GetTabOrderList(tabs);
+        for (TWinControl* w : tabs)
+            if (w->HandleAllocated())
+                order.push_back(w);
+        for (TWinControl* w : order)
+            Control(form, w);
+    }
+
+    void WalkWindow(HWND parent) {
+        std::vector<HWND> children;
+        for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+            children.push_back(c);
+        for (HWND c : children)
+            Window(c);
+    }
+
+private:
+    void Attach(std::unique_ptr<TSkinControl> skin, TWinControl* control, bool useSkinColour) {
+        TSkinControl* raw = skin.get();
+        skins_.push_back(std::move(skin));
+        raw->InitControl(control, formSkin_, data_, useSkinColour);
+    }
+
+    void Control(TWinControl* form, TWinControl* control) {
+        if (control->Tag == data_->DisableTag) {
+            const std::wstring lower = Lower(control->ClassName());
+            if (lower.find(L"radiogroup") != std::wstring::npos ||
+                lower.find(L"checkgroup") != std::wstring::npos)
+                for (TControl* c : control->Controls())
+                    c->Tag = data_->DisableTag;
+            return;
+        }
+        if (control->HandleAllocated() && AlreadySkinned(skins_, control->Handle()))
+            return;
+        HWND window = control->Handle();
+        if (!window || SendMessageW(window, WM_SKIN_CTLQUERY, 0, 0) == 1)
+            return;
+        if (data_->OnSkinControl) {
+            // Control skins are not components here: a handler can look,
+            // not hand back a skin of its own.
+            TComponent* made = nullptr;
+            data_->OnSkinControl(formSkin_, data_, form, control, Upper(control->ClassName()), made);
+        }
+        const std::wstring kind = data_->Skin3rdKind(control->ClassName());
+        SkinChoice choice;
+        if (!kind.empty()) {
+            choice = ChooseBySkin3rdKind(kind, Lower(control->ClassName()),
+                                         GetPropValue(control, L"Kind"), Skin().Tabs != nullptr);
+            if (choice.setTransparent)
+                SetPropValue(control, L"Transparent", L"True");
+        } else {
+            choice = ChooseByClass(Facts(control));
+        }
+        if (choice.kind == SkinKind::None || choice.kind == SkinKind::Container) {
+            if (choice.walkChildren)
+                for (TControl* c : control->Controls())
+                    if (auto* w = dynamic_cast<TWinControl*>(c))
+                        Control(form, w);
+            return;
+        }
+        if (choice.member != cmNone &&
+            !data_->SkinControls.Has(static_cast<TSkinControlType>(choice.member)))
+            return;
+        std::unique_ptr<TSkinControl> skin = CreateSkinControl(choice.kind);
+        if (!skin)
+            return;
+        Attach(std::move(skin), control, choice.useSkinColour);
+        if (choice.buttonKind != SkinKind::None) {
+            for (TControl* c : control->Controls())
+                if (auto* w = dynamic_cast<TWinControl*>(c))
+                    if (auto button = CreateSkinControl(choice.buttonKind))
+                        Attach(std::move(button), w, false);
+        } else if (choice.walkChildren) {
+            for (TControl* c : control->Controls())
+                if (auto* w = dynamic_cast<TWinControl*>(c))
+                    Control(form, w);
+        }
+    }
+
+    ControlFacts Facts(TWinControl* c) const {
+        ControlFacts f;
+        f.upperClass = Upper(c->ClassName());
+        f.skinHasTabs = Skin().Tabs != nullptr;
+        f.isTabControl = dynamic_cast<TPageControl*>(c) != nullptr;
+        if (f.isTabControl) {
+            const std::wstring style = Lower(GetPropValue(c, L"Style"));
+            f.pageStyleIsTabs = style.empty() || style == L"tstabs";
+        }
+        f.isTabSheet = dynamic_cast<TTabSheet*>(c) != nullptr;
+        f.isCheckBox = dynamic_cast<TCheckBox*>(c) != nullptr;
+        f.isStatusBar = dynamic_cast<TStatusBar*>(c) != nullptr;
+        f.isComboBox = dynamic_cast<TComboBox*>(c) != nullptr;
+        f.isBitButton = dynamic_cast<TBitBtn*>(c) != nullptr;
+        f.isPanel = dynamic_cast<TPanel*>(c) != nullptr;
+        f.isMemo = dynamic_cast<TMemo*>(c) != nullptr;
+        f.isButton = dynamic_cast<TButton*>(c) != nullptr;
+        f.isEdit = dynamic_cast<TCustomEdit*>(c) != nullptr;
+        f.isEmbeddedForm = dynamic_cast<TForm*>(c) != nullptr;
+        f.numButtons = GetOrdProp(c, L"NumButtons");
+        return f;
+    }
+
+    void Window(HWND window) {
+        const auto style = static_cast<uint32_t>(GetWindowLongPtrW(window, GWL_STYLE));
+        if (!(style & WS_CHILD) || AlreadySkinned(skins_, window))
+            return;
+        if (SendMessageW(window, WM_SKIN_CTLQUERY, 0, 0) == 1)
+            return;
+        wchar_t name[256] = {};
+        GetClassNameW(window, name, 256);
+        HWND child = GetWindow(window, GW_CHILD);
+        SkinChoice choice = ChooseForeign(Lower(name), style, child != nullptr);
+        if (!choice.matched)
+            return;
+        if (choice.kind == SkinKind::Container) {
+            if (choice.walkChildren)
+                WalkWindow(window);
+            // The framework's own panels take the face colour through their control.
+            return;
+        }
+        if (choice.kind == SkinKind::None ||
+            (choice.member != cmNone &&
+             !data_->SkinControls.Has(static_cast<TSkinControlType>(choice.member))))
+            return;
+        if (choice.walkChildren)
+            WalkWindow(window);
+        HWND target = choice.byWindow ? child : window;
+        if (!target || AlreadySkinned(skins_, target))
+            return;
+        std::unique_ptr<TSkinControl> skin = CreateSkinControl(choice.kind);
+        if (!skin)
+            return;
+        TSkinControl* raw = skin.get();
+        skins_.push_back(std::move(skin));
+        raw->InitWindow(target, data_, formSkin_);
+    }
+
+    const TSkinObjects& Skin() const { return data_->Skin(); }
+
+    TSkinData* data_;
+    TWinSkinForm* formSkin_;
+    std::vector<std::unique_ptr<TSkinControl>>& skins_;
+};
+
+} // namespace
+
+void SkinFormControls(TWinControl* form, HWND window, TSkinData* data, TWinSkinForm* formSkin,
+                      std::vector<std::unique_ptr<TSkinControl>>& skins) {
+    if (!data || data->SkinNotLoaded())
+        return;
+    PurgeDeadSkins(skins);
+    Walker walker(data, formSkin, skins);
+    if (form)
+        walker.WalkForm(form);
+    else
+        walker.WalkWindow(window);
+}
+
+} // namespace skin

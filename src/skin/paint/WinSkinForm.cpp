@@ -505,6 +505,9 @@ LRESULT TWinSkinForm::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SKIN_QUERY:
         PostMessageW(hwnd, WM_SKIN_AFTERSKIN, 0, kSkinSignature);
         return 1;
+    case WM_SKIN_SCROLLRESKIN:
+        ReskinScrollbar(reinterpret_cast<HWND>(wParam));
+        return 0;
     default:
         break;
     }

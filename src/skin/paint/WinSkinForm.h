@@ -222,6 +222,7 @@ private:
     std::vector<std::unique_ptr<TSkinControl>> controlSkins_;
     void SkinControls();
     void FreeControlSkins(bool destroying);
+    void ReskinScrollbar(HWND old);
 };
 
 } // namespace skin

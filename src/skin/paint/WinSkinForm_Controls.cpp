@@ -1,5 +1,7 @@
 // The form skin's list of control skins: made after skinning and on
 // re-apply, freed on detach.
+#include <algorithm>
+
 #include "skin/paint/WinSkinForm.h"
 #include "skin/paint/WinSubClass.h"
 #include "ui/Forms.h"
@@ -23,6 +25,21 @@ void TWinSkinForm::FreeControlSkins(bool destroying) {
     skins.clear();
     if (!destroying && IsWindow(hwnd))
         RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+void TWinSkinForm::ReskinScrollbar(HWND old) {
+    auto it = std::find_if(controlSkins_.begin(), controlSkins_.end(),
+                           [&](const auto& s) { return s->Window() == old; });
+    if (it == controlSkins_.end() || !(*it)->Control())
+        return;
+    TWinControl* control = (*it)->Control();
+    controlSkins_.erase(it);
+    if (!control->HandleAllocated())
+        return;
+    auto skin = CreateSkinControl(SkinKind::Scrollbar);
+    TSkinControl* raw = skin.get();
+    controlSkins_.push_back(std::move(skin));
+    raw->InitControl(control, this, data_, false);
 }
 
 } // namespace skin

@@ -101,6 +101,48 @@ public:
     void DrawControl(HDC dc, const RECT& rect) override;
 };
 
+class TSkinComBox : public TSkinControl {
+public:
+    const wchar_t* SkinClassName() const override { return L"TSkinComBox"; }
+    bool BeforeMessage(TMessage& msg) override;
+    void AfterMessage(TMessage& msg) override;
+    void DrawControl(HDC dc, const RECT& rect) override;
+    int Frame() const;
+    bool DroppedDown() const { return dropped_; }
+
+private:
+    bool ButtonRect(RECT& r) const; // window coordinates; false when hidden
+    bool dropped_ = false;
+};
+
+// Tabs and pages (WinSubClass_Tabs.cpp).
+class TSkinTab : public TSkinControl {
+public:
+    const wchar_t* SkinClassName() const override { return L"TSkinTab"; }
+    void InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinData* data,
+                     bool useSkinColour) override;
+    void InitWindow(HWND window, TSkinData* data, TWinSkinForm* formSkin) override;
+    bool BeforeMessage(TMessage& msg) override;
+    void AfterMessage(TMessage& msg) override;
+    void DrawControl(HDC dc, const RECT& rect) override;
+    void Refresh() override;
+    int Position() const { return position_; }
+
+private:
+    void Prepare();
+    void RebuildImages();
+    Bitmap image_, image2_;
+    int position_ = 0; // 0 top, 1 bottom, 2 left, 3 right
+    bool closable_ = false;
+    std::vector<RECT> closeRects_;
+};
+
+class TSkinTabSheet : public TSkinControl {
+public:
+    const wchar_t* SkinClassName() const override { return L"TSkinTabSheet"; }
+    bool BeforeMessage(TMessage& msg) override;
+};
+
 // Draws the flat edit border over a window's own 3-D border.
 void DrawFlatBorder(HDC dc, const RECT& window, COLORREF shadow);
 

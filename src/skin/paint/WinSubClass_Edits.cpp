@@ -1,4 +1,6 @@
 // Edit boxes: a flat skinned border in place of the platform's 3-D one.
+#include "skin/data/NineSlice.h"
+#include "skin/data/SkinObjects.h"
 #include "skin/paint/WinSkinForm.h"
 #include "skin/paint/WinSubClassKinds.h"
 
@@ -66,6 +68,125 @@ void TSkinEdit::DrawControl(HDC dc, const RECT& rect) {
     if (client.right >= w || client.bottom >= h)
         return; // no border to replace
     DrawFlatBorder(dc, rect, SkinColourRef(kSkinButtonShadow));
+}
+
+} // namespace skin
+
+// ---------------------------------------------------------------------------
+// TSkinComBox: border and drop-down button from the skin's combo picture.
+
+namespace skin {
+
+bool TSkinComBox::ButtonRect(RECT& r) const {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (!data_->SkinGetComboBoxInfo(window_, &info) || (info.stateButton & STATE_SYSTEM_INVISIBLE))
+        return false;
+    r = info.rcButton;
+    RECT wr;
+    GetWindowRect(window_, &wr);
+    MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    OffsetRect(&r, -wr.left, -wr.top);
+    return true;
+}
+
+int TSkinComBox::Frame() const {
+    const HWND focus = GetFocus();
+    const bool focused = focus && (focus == window_ || GetParent(focus) == window_);
+    return ComboFrameOf(!(Style() & WS_DISABLED), focused, (mouse_ & msPressed) != 0,
+                        (mouse_ & msHot) != 0);
+}
+
+bool TSkinComBox::BeforeMessage(TMessage& msg) { return TSkinControl::BeforeMessage(msg); }
+
+void TSkinComBox::AfterMessage(TMessage& msg) {
+    switch (msg.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        mouse_ |= msPressed;
+        Repaint();
+        break;
+    case WM_LBUTTONUP:
+        mouse_ &= ~msPressed;
+        Repaint();
+        break;
+    case WM_MOUSEMOVE: {
+        if (Style() & WS_DISABLED)
+            break;
+        RECT button;
+        RECT wr;
+        GetWindowRect(window_, &wr);
+        POINT p{static_cast<short>(LOWORD(msg.LParam)), static_cast<short>(HIWORD(msg.LParam))};
+        ClientToScreen(window_, &p);
+        p.x -= wr.left;
+        p.y -= wr.top;
+        const bool over = ButtonRect(button) && PtInRect(&button, p);
+        if (over != ((mouse_ & msHot) != 0)) {
+            mouse_ = over ? (mouse_ | msHot) : (mouse_ & ~msHot);
+            if (over)
+                data_->SkinTrackMouseLeave(window_);
+            Repaint();
+        }
+        break;
+    }
+    case WM_MOUSELEAVE:
+    case CM_MOUSELEAVE:
+        if (mouse_ & msHot) {
+            mouse_ &= ~msHot;
+            Repaint();
+        }
+        break;
+    case CN_COMMAND:
+        switch (HIWORD(msg.WParam)) {
+        case CBN_DROPDOWN:
+            dropped_ = true;
+            break;
+        case CBN_CLOSEUP:
+            // The list took the release: the button is up again.
+            dropped_ = false;
+            mouse_ &= ~msPressed;
+            Repaint();
+            break;
+        case CBN_SETFOCUS:
+        case CBN_KILLFOCUS:
+            Repaint();
+            break;
+        default:
+            break;
+        }
+        break;
+    case WM_NCPAINT:
+    case WM_DRAWITEM:
+        Repaint();
+        break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        break;
+    default:
+        TSkinControl::AfterMessage(msg);
+        break;
+    }
+}
+
+void TSkinComBox::DrawControl(HDC dc, const RECT& rect) {
+    const TDataSkinBorder* combo = Skin().ComboButton.get();
+    if (!combo || combo->Image.Empty())
+        return;
+    RECT button;
+    if (!ButtonRect(button))
+        return;
+    const int w = rect.right - rect.left, h = rect.bottom - rect.top;
+    if (w <= 0 || h <= 0)
+        return;
+    const int frame = Frame();
+    if (combo->Style == 2) {
+        // Border and button in one picture whose middle is the key colour:
+        // the control's own text shows through.
+        DrawKeyed(dc, rect.left, rect.top, RenderSkinObject(*combo, w, h, frame));
+    } else {
+        DrawKeyed(dc, button.left, button.top,
+                  RenderSkinObject(*combo, button.right - button.left, button.bottom - button.top, frame));
+    }
 }
 
 } // namespace skin

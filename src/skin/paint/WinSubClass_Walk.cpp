@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "skin/data/SkinObjects.h"
+#include "skin/paint/WinScrollbar.h"
 #include "skin/paint/WinSkinForm.h"
 #include "skin/paint/WinSubClassKinds.h"
 #include "ui/ComCtrls.h"
@@ -34,6 +35,14 @@ std::unique_ptr<TSkinControl> CreateSkinControl(SkinKind kind) {
         return std::make_unique<TSkinGroupBox>();
     case SkinKind::Edit:
         return std::make_unique<TSkinEdit>();
+    case SkinKind::ComBox:
+        return std::make_unique<TSkinComBox>();
+    case SkinKind::Tab:
+        return std::make_unique<TSkinTab>();
+    case SkinKind::TabSheet:
+        return std::make_unique<TSkinTabSheet>();
+    case SkinKind::Scrollbar:
+        return std::make_unique<TSkinScrollbar>();
     default:
         return nullptr;
     }

@@ -1,0 +1,442 @@
+// TSkinScrollbar and its two TWScrollbar panels.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "skin/data/BitmapOps.h"
+#include "skin/data/NineSlice.h"
+#include "skin/data/SkinObjects.h"
+#include "skin/paint/WinScrollbar.h"
+#include "skin/paint/WinSkinForm.h"
+#include "skin/paint/WinSubClassKinds.h"
+#include "ui/Application.h"
+#include "ui/Properties.h"
+
+namespace skin {
+
+namespace {
+
+constexpr wchar_t kPanelClass[] = L"TWScrollbar";
+
+LRESULT CALLBACK PanelProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* panel = reinterpret_cast<TWScrollbar*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
+    if (!panel)
+        return DefWindowProcW(wnd, msg, wParam, lParam);
+    return ui::GuardedResult([&] { return panel->Proc(msg, wParam, lParam); });
+}
+
+void RegisterPanelClass() {
+    static bool done = false;
+    if (done)
+        return;
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &PanelProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kPanelClass;
+    RegisterClassW(&wc);
+    done = true;
+}
+
+POINT PointOf(LPARAM l) { return {static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))}; }
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TWScrollbar
+
+TWScrollbar::TWScrollbar(TSkinScrollbar& owner, HWND target, int kind)
+    : owner_(owner), target_(target), kind_(kind),
+      arrow_(GetSystemMetrics(kind == 0 ? SM_CXHSCROLL : SM_CYVSCROLL)) {
+    RegisterPanelClass();
+    wnd_ = CreateWindowExW(0, kPanelClass, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                           GetParent(target), nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (wnd_)
+        SetWindowLongPtrW(wnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+TWScrollbar::~TWScrollbar() {
+    if (wnd_ && IsWindow(wnd_)) {
+        SetWindowLongPtrW(wnd_, GWLP_USERDATA, 0);
+        DestroyWindow(wnd_);
+    }
+}
+
+bool TWScrollbar::ReadInfo(SCROLLBARINFO& info) const {
+    info = {};
+    info.cbSize = sizeof info;
+    return owner_.Data()->SkinGetScrollBarInfo(target_, kind_ == 0 ? OBJID_HSCROLL : OBJID_VSCROLL,
+                                               &info) != FALSE;
+}
+
+void TWScrollbar::Hide() {
+    if (wnd_ && shown_)
+        ShowWindow(wnd_, SW_HIDE);
+    shown_ = false;
+}
+
+void TWScrollbar::Place() {
+    if (!wnd_ || !IsWindow(target_))
+        return;
+    SCROLLBARINFO info;
+    if (!ReadInfo(info) || !(GetWindowLongPtrW(target_, GWL_STYLE) & WS_VISIBLE) ||
+        (info.rgstate[0] & STATE_SYSTEM_INVISIBLE) || IsRectEmpty(&info.rcScrollBar)) {
+        Hide();
+        return;
+    }
+    HWND parent = GetParent(target_);
+    if (GetParent(wnd_) != parent)
+        SetParent(wnd_, parent);
+    RECT r = info.rcScrollBar;
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    bar_ = r;
+    length_ = kind_ == 0 ? r.right - r.left : r.bottom - r.top;
+    thickness_ = kind_ == 0 ? r.bottom - r.top : r.right - r.left;
+    // Just above the target in the z-order, so the control never paints over it.
+    HWND above = GetWindow(target_, GW_HWNDPREV);
+    UINT flags = SWP_NOACTIVATE | SWP_SHOWWINDOW;
+    if (above == wnd_)
+        flags |= SWP_NOZORDER;
+    else if (!above)
+        above = HWND_TOP;
+    SetWindowPos(wnd_, above, r.left, r.top, r.right - r.left, r.bottom - r.top, flags);
+    shown_ = true;
+    InvalidateRect(wnd_, nullptr, FALSE);
+}
+
+void TWScrollbar::Invalidate() {
+    if (wnd_ && shown_)
+        RedrawWindow(wnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void TWScrollbar::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    Invalidate();
+}
+
+int TWScrollbar::ArrowSize() const {
+    return 2 * arrow_ > length_ ? length_ / 2 : arrow_;
+}
+
+void TWScrollbar::UpdateThumb() {
+    SCROLLBARINFO info;
+    if (!ReadInfo(info))
+        return;
+    const int a = ArrowSize();
+    int start = info.xyThumbTop, end = info.xyThumbBottom;
+    if (pressed_ && part_ == 5) {
+        // While dragged the thumb follows the cursor, kept on the track.
+        POINT cursor;
+        GetCursorPos(&cursor);
+        const int moved = kind_ == 0 ? cursor.x - pressAt_.x : cursor.y - pressAt_.y;
+        const int len = thumbEnd_ - thumbStart_;
+        start = std::clamp(pressThumbStart_ + moved, a, std::max(a, length_ - a - len));
+        end = start + len;
+    }
+    thumbStart_ = start;
+    thumbEnd_ = end;
+}
+
+int TWScrollbar::PartAt(POINT p) const {
+    const int along = kind_ == 0 ? p.x : p.y;
+    const int a = ArrowSize();
+    if (along < a)
+        return 0;
+    if (along >= length_ - a)
+        return 1;
+    if (along >= thumbStart_ && along < thumbEnd_)
+        return 5;
+    return -1;
+}
+
+void TWScrollbar::Paint(HDC dc) {
+    const TSkinObjects& s = owner_.Data()->Skin();
+    const int w = kind_ == 0 ? length_ : thickness_;
+    const int h = kind_ == 0 ? thickness_ : length_;
+    if (w <= 0 || h <= 0)
+        return;
+    UpdateThumb();
+    Bitmap picture(w, h, owner_.Data()->SkinColour(kSkinButtonFace));
+    const int a = ArrowSize();
+    auto along = [&](int from, int to) {
+        return kind_ == 0 ? Rect{from, 0, to, h} : Rect{0, from, w, to};
+    };
+    const TDataSkinObject* track = kind_ == 0 ? s.HorzScroll.get() : s.VertScroll.get();
+    if (track && !track->Image.Empty())
+        DrawSkinObject(picture, along(a, length_ - a), *track, enabled_ ? 1 : 3);
+    const TDataSkinObject* arrows = s.Scrollbar.get();
+    if (arrows && !arrows->Image.Empty()) {
+        const int first = kind_ == 0 ? 1 : 9;
+        for (int i = 0; i < 2; ++i) {
+            int frame = first + 4 * i;
+            if (part_ == i)
+                frame += pressed_ ? 1 : 3;
+            DrawSkinObject(picture, i == 0 ? along(0, a) : along(length_ - a, length_), *arrows, frame);
+        }
+    }
+    const TDataSkinObject* thumb = kind_ == 0 ? s.HorzScrollThumb.get() : s.VertScrollThumb.get();
+    if (enabled_ && thumb && !thumb->Image.Empty() && thumbEnd_ > thumbStart_ && thumbStart_ >= a &&
+        thumbEnd_ <= length_ - a) {
+        const int frame = part_ == 5 ? (pressed_ ? 2 : 3) : 1;
+        DrawSkinObject(picture, along(thumbStart_, thumbEnd_), *thumb, frame);
+        if (arrows && !arrows->Image.Empty()) {
+            const int cell = arrows->Image.Width() / arrows->FrameCount();
+            const int gripLength = kind_ == 0 ? cell : arrows->Image.Height();
+            if (thumbEnd_ - thumbStart_ >= gripLength + 2) {
+                int gripFrame = kind_ == 0 ? 17 : 20;
+                if (part_ == 5)
+                    gripFrame += pressed_ ? 1 : 2;
+                const Bitmap grip = CopyRect(arrows->Image, {(gripFrame - 1) * cell, 0, gripFrame * cell,
+                                                             arrows->Image.Height()});
+                const int mid = (thumbStart_ + thumbEnd_) / 2;
+                if (kind_ == 0)
+                    Draw(picture, mid - grip.Width() / 2, (h - grip.Height()) / 2, grip, true);
+                else
+                    Draw(picture, (w - grip.Width()) / 2, mid - grip.Height() / 2, grip, true);
+            }
+        }
+    }
+    DrawOpaque(dc, 0, 0, picture);
+}
+
+void TWScrollbar::Press(POINT p) {
+    GetCursorPos(&pressAt_);
+    UpdateThumb();
+    pressThumbStart_ = thumbStart_;
+    part_ = PartAt(p);
+    POINT screen = p;
+    ClientToScreen(wnd_, &screen);
+    pressed_ = true;
+    Invalidate();
+    // The control's own tracking loop runs inside this call: arrows repeat,
+    // the page steps and the thumb drags exactly as on the platform's bar.
+    SendMessageW(target_, WM_NCLBUTTONDOWN, kind_ == 0 ? HTHSCROLL : HTVSCROLL,
+                 MAKELPARAM(screen.x, screen.y));
+    ReleaseCapture();
+    pressed_ = false;
+    POINT now;
+    GetCursorPos(&now);
+    ScreenToClient(wnd_, &now);
+    RECT client;
+    GetClientRect(wnd_, &client);
+    part_ = PtInRect(&client, now) ? PartAt(now) : -1;
+    Invalidate();
+}
+
+LRESULT TWScrollbar::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(wnd_, &ps);
+        Paint(dc);
+        EndPaint(wnd_, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        Press(PointOf(lParam));
+        return 0;
+    case WM_LBUTTONUP: {
+        POINT screen = PointOf(lParam);
+        ClientToScreen(wnd_, &screen);
+        PostMessageW(target_, WM_NCLBUTTONUP, kind_ == 0 ? HTHSCROLL : HTVSCROLL,
+                     MAKELPARAM(screen.x, screen.y));
+        return 0;
+    }
+    case WM_MOUSEMOVE: {
+        const int part = PartAt(PointOf(lParam));
+        if (!tracking_) {
+            owner_.Data()->SkinTrackMouseLeave(wnd_);
+            tracking_ = true;
+        }
+        if (part != part_) {
+            part_ = part;
+            Invalidate();
+        }
+        return 0;
+    }
+    case WM_MOUSELEAVE:
+        tracking_ = false;
+        if (!pressed_ && part_ != -1) {
+            part_ = -1;
+            Invalidate();
+        }
+        return 0;
+    case WM_MOUSEWHEEL:
+        return SendMessageW(target_, msg, wParam, lParam);
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    default:
+        return DefWindowProcW(wnd_, msg, wParam, lParam);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TSkinScrollbar
+
+TSkinScrollbar::TSkinScrollbar() = default;
+TSkinScrollbar::~TSkinScrollbar() = default;
+
+void TSkinScrollbar::InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinData* data,
+                                 bool useSkinColour) {
+    if (attached_)
+        return;
+    HWND window = control->Handle();
+    const std::wstring border = GetPropValue(control, L"BorderStyle");
+    hasBorder_ = border != L"bsNone" && std::wstring(control->ClassName()) != L"TImageScrollBox";
+    horz_ = std::make_unique<TWScrollbar>(*this, window, 0);
+    vert_ = std::make_unique<TWScrollbar>(*this, window, 1);
+    TSkinControl::InitControl(control, formSkin, data, useSkinColour);
+    horz_->SetEnabled(control->Enabled());
+    vert_->SetEnabled(control->Enabled());
+    if (control->Visible())
+        PlaceBoth();
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void TSkinScrollbar::PlaceBoth() {
+    if (horz_)
+        horz_->Place();
+    if (vert_)
+        vert_->Place();
+    PaintCorner();
+}
+
+void TSkinScrollbar::Unskin() {
+    TSkinControl::Unskin();
+    horz_.reset();
+    vert_.reset();
+}
+
+void TSkinScrollbar::Refresh() {
+    TSkinControl::Refresh();
+    if (horz_)
+        horz_->Invalidate();
+    if (vert_)
+        vert_->Invalidate();
+}
+
+void TSkinScrollbar::PaintBorder() {
+    if (!hasBorder_)
+        return;
+    HDC dc = GetWindowDC(window_);
+    if (!dc)
+        return;
+    RECT wr, cr;
+    GetWindowRect(window_, &wr);
+    GetClientRect(window_, &cr);
+    const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+    if (cr.right < w && cr.bottom < h) {
+        // The flat look of the edit boxes, within the control's 2-pixel edge.
+        RECT r{0, 0, w, h};
+        HBRUSH shadow = CreateSolidBrush(SkinColourRef(kSkinButtonShadow));
+        FrameRect(dc, &r, shadow);
+        DeleteObject(shadow);
+        InflateRect(&r, -1, -1);
+        FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+    ReleaseDC(window_, dc);
+}
+
+void TSkinScrollbar::PaintCorner() {
+    if (!horz_ || !vert_ || !horz_->Shown() || !vert_->Shown())
+        return;
+    RECT h, v;
+    GetWindowRect(horz_->Handle(), &h);
+    GetWindowRect(vert_->Handle(), &v);
+    RECT wr;
+    GetWindowRect(window_, &wr);
+    RECT corner{v.left - wr.left, h.top - wr.top, v.right - wr.left, h.bottom - wr.top};
+    if (IsRectEmpty(&corner))
+        return;
+    HDC dc = GetWindowDC(window_);
+    FillRect(dc, &corner, data_->FaceBrush());
+    ReleaseDC(window_, dc);
+}
+
+bool TSkinScrollbar::BeforeMessage(TMessage& msg) {
+    switch (msg.Msg) {
+    case WM_NCPAINT:
+        PassToControl(msg);
+        PaintBorder();
+        PaintCorner();
+        if (horz_)
+            horz_->Invalidate();
+        if (vert_)
+            vert_->Invalidate();
+        return false;
+    case WM_SKIN_FRAMEPAINT:
+        if (msg.LParam == kSkinSignature) {
+            PaintBorder();
+            msg.Result = kSkinSignature;
+            return false;
+        }
+        break;
+    case CM_RECREATEWND:
+        // The window goes: the form skin puts a new skin on the new window.
+        if (HWND form = GetAncestor(window_, GA_ROOT))
+            PostMessageW(form, WM_SKIN_SCROLLRESKIN, reinterpret_cast<WPARAM>(window_), 0);
+        break;
+    default:
+        break;
+    }
+    return TSkinControl::BeforeMessage(msg);
+}
+
+void TSkinScrollbar::AfterMessage(TMessage& msg) {
+    switch (msg.Msg) {
+    case WM_SIZE:
+    case WM_WINDOWPOSCHANGED:
+        PlaceBoth();
+        break;
+    case WM_HSCROLL:
+        if (horz_) {
+            horz_->ScrollCode(LOWORD(msg.WParam));
+            horz_->Invalidate();
+        }
+        break;
+    case WM_VSCROLL:
+        if (vert_) {
+            vert_->ScrollCode(LOWORD(msg.WParam));
+            vert_->Invalidate();
+        }
+        break;
+    case WM_MOUSEWHEEL:
+        if (horz_)
+            horz_->Invalidate();
+        if (vert_)
+            vert_->Invalidate();
+        break;
+    case CM_VISIBLECHANGED:
+        if (msg.WParam)
+            PlaceBoth();
+        else if (horz_ && vert_)
+            horz_->Hide(), vert_->Hide();
+        break;
+    case CM_ENABLEDCHANGED:
+        if (horz_ && control_)
+            horz_->SetEnabled(control_->Enabled());
+        if (vert_ && control_)
+            vert_->SetEnabled(control_->Enabled());
+        break;
+    default:
+        TSkinControl::AfterMessage(msg);
+        break;
+    }
+}
+
+void TSkinScrollbar::DrawControl(HDC, const RECT&) {
+    const auto style = Style();
+    // A shown panel follows its bar (it may have moved or gone); a hidden
+    // one comes back when the control has that bar again.
+    if (horz_ && (horz_->Shown() || (style & WS_HSCROLL)))
+        horz_->Place();
+    if (vert_ && (vert_->Shown() || (style & WS_VSCROLL)))
+        vert_->Place();
+    PaintCorner();
+}
+
+} // namespace skin

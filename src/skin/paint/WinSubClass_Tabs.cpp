@@ -147,7 +147,8 @@ void TSkinTab::DrawControl(HDC dc, const RECT& rect) {
     tab.Frame = s.Tabs->Frame;
 
     const int count = static_cast<int>(Send(TCM_GETITEMCOUNT));
-    const int selected = static_cast<int>(Send(TCM_GETCURFOCUS));
+    // The page shown, which is what the user chose (the focus item may lag).
+    const int selected = static_cast<int>(Send(TCM_GETCURSEL));
     struct Label {
         RECT r;
         std::wstring text;

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "ControlSkinTestUtil.h"
 #include "MainWindow.h"
 #include "WinTestSupport.h"
 #include "WindowCapture.h"
@@ -26,76 +27,9 @@
 
 using namespace skin;
 using testsupport::CaptureScreen;
+using namespace skinctl;
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        testsupport::PumpMessages();
-        if (done())
-            return true;
-        if (GetTickCount() - start > static_cast<DWORD>(ms))
-            return false;
-        Sleep(10);
-    }
-}
-
-void Settle(HWND wnd) {
-    RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    WaitFor([] { return false; }, 150);
-}
-
-TWinSkinForm* FormSkinOf(TForm* form) {
-    TWinSkinForm* f = nullptr;
-    WaitFor([&] {
-        f = TWinSkinForm::FromWindow(form->Handle());
-        return f && f->Life() == flSkinned;
-    });
-    return f;
-}
-
-const TSkinControl* SkinOf(TWinSkinForm* formSkin, const TWinControl* control) {
-    for (const auto& s : formSkin->ControlSkins())
-        if (s->Control() == control && s->Life() != csDestroyed)
-            return s.get();
-    return nullptr;
-}
-
-TSkinData& Data() { return *testsupport::MainWindow().SkinData1; }
-const TSkinObjects& Objects() { return Data().Skin(); }
-
-// Counts the pixels of `actual` that differ from `expected` where `where` holds.
-int Differences(const Bitmap& actual, const Bitmap& expected,
-                const std::function<bool(int x, int y)>& where) {
-    if (actual.Width() != expected.Width() || actual.Height() != expected.Height())
-        return -1;
-    int n = 0;
-    for (int y = 0; y < actual.Height(); ++y)
-        for (int x = 0; x < actual.Width(); ++x)
-            if (where(x, y) && actual.Pixel(x, y) != expected.Pixel(x, y))
-                ++n;
-    return n;
-}
-
-// The ring of `width` pixels along the edges of a w x h picture.
-std::function<bool(int, int)> Ring(int w, int h, int width) {
-    return [=](int x, int y) {
-        return x < width || y < width || x >= w - width || y >= h - width;
-    };
-}
-
-// The Buttons picture as a button of this size shows it in a frame.
-Bitmap ButtonPicture(int w, int h, int frame) {
-    Bitmap expected(w, h, Data().SkinColour(kSkinButtonFace));
-    DrawSkinObject(expected, {0, 0, w, h}, *Objects().Buttons, frame);
-    return expected;
-}
-
-Bitmap Shot(HWND wnd) {
-    Settle(GetAncestor(wnd, GA_ROOT));
-    return CaptureScreen(wnd);
-}
 
 class ControlSkinTest : public testing::Test {
   protected:

@@ -1,0 +1,267 @@
+// The page control's tabs and the combo box against the skin objects, and
+// the memo's skinned scroll bar driven with real mouse input: it must scroll
+// exactly as the platform's bar underneath does.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "ControlSkinTestUtil.h"
+#include "skin/data/BitmapOps.h"
+#include "skin/paint/WinScrollbar.h"
+#include "skin/paint/WinSubClassKinds.h"
+#include "ui/Application.h"
+
+using namespace skinctl;
+
+namespace {
+
+class SkinnedPagesTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        form_ = &testsupport::MainWindow();
+        SetForegroundWindow(form_->Handle());
+        formSkin_ = FormSkinOf(form_);
+        ASSERT_TRUE(formSkin_);
+    }
+    void Page(int index) {
+        form_->PageControl1->SetActivePageIndex(index);
+        Settle(form_->Handle());
+    }
+    TForm1* form_ = nullptr;
+    TWinSkinForm* formSkin_ = nullptr;
+};
+
+void MoveMouse(POINT to) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = to.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy = to.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &in, sizeof in);
+}
+
+void MouseButton(bool down) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    SendInput(1, &in, sizeof in);
+}
+
+// Presses at `at`, optionally moves to `to` while held, and releases after
+// `holdMs`; the release comes from another thread because the scroll bar's
+// tracking loop holds this one.
+void Click(POINT at, int holdMs, POINT to = {-1, -1}) {
+    MoveMouse(at);
+    WaitFor([] { return false; }, 50);
+    std::thread releaser([=] {
+        Sleep(static_cast<DWORD>(holdMs / 2));
+        if (to.x >= 0)
+            for (int step = 1; step <= 4; ++step) {
+                MoveMouse({at.x + (to.x - at.x) * step / 4, at.y + (to.y - at.y) * step / 4});
+                Sleep(20);
+            }
+        Sleep(static_cast<DWORD>(holdMs / 2));
+        MouseButton(false);
+    });
+    MouseButton(true);
+    WaitFor([] { return false; }, holdMs + 300);
+    releaser.join();
+    WaitFor([] { return false; }, 100);
+}
+
+int FirstLine(HWND memo) { return static_cast<int>(SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0)); }
+
+} // namespace
+
+TEST_F(SkinnedPagesTest, SelectedAndUnselectedTabsAreTheTabsPicture) {
+    Page(1);
+    form_->Edit5->SetFocus(); // no focus rectangle on the selected tab
+    HWND tabs = form_->PageControl1->Handle();
+    const TDataSkinBorder& t = *Objects().Tabs;
+    const Bitmap shot = Shot(tabs);
+    for (int index : {1, 3}) {
+        RECT r{};
+        ASSERT_TRUE(SendMessageW(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r)));
+        OffsetRect(&r, 0, 1);
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        Bitmap want(w, h, kKeyColour);
+        DrawSkinObject(want, {0, 0, w, h}, t, index == 1 ? 2 : 1);
+        const Bitmap got = CopyRect(shot, {r.left, r.top, r.right, r.bottom});
+        int compared = 0;
+        const int diff = Differences(got, want, [&](int x, int y) {
+            const bool edge = x < t.LeftWidth || x >= w - t.RightWidth || y < t.TopHeight || y >= h - t.BottomHeight;
+            const bool used = edge && want.Pixel(x, y) != kKeyColour;
+            compared += used;
+            return used;
+        });
+        EXPECT_EQ(diff, 0) << "tab " << index;
+        EXPECT_GT(compared, 20);
+    }
+    // The two frames differ, so the comparison tells selected from not.
+    Bitmap one(60, 20, kKeyColour), two(60, 20, kKeyColour);
+    DrawSkinObject(one, {0, 0, 60, 20}, t, 1);
+    DrawSkinObject(two, {0, 0, 60, 20}, t, 2);
+    EXPECT_FALSE(one == two);
+}
+
+TEST_F(SkinnedPagesTest, ArrowKeysStillTurnThePages) {
+    Page(0);
+    form_->PageControl1->SetFocus();
+    PostMessageW(form_->PageControl1->Handle(), WM_KEYDOWN, VK_RIGHT, 0x014D0001);
+    WaitFor([&] { return form_->PageControl1->ActivePageIndex() == 1; }, 2000);
+    EXPECT_EQ(form_->PageControl1->ActivePageIndex(), 1);
+    PostMessageW(form_->PageControl1->Handle(), WM_KEYDOWN, VK_LEFT, 0x014B0001);
+    WaitFor([&] { return form_->PageControl1->ActivePageIndex() == 0; }, 2000);
+    EXPECT_EQ(form_->PageControl1->ActivePageIndex(), 0);
+}
+
+TEST_F(SkinnedPagesTest, ComboButtonNormalAndHot) {
+    Page(5);
+    HWND cb = form_->cb->Handle();
+    form_->CheckBox1->SetFocus();
+    RECT wr;
+    GetWindowRect(cb, &wr);
+    const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+    const TDataSkinBorder& combo = *Objects().ComboButton;
+    auto differs = [&](int frame) {
+        const Bitmap want = RenderSkinObject(combo, w, h, frame);
+        const Bitmap shot = Shot(cb);
+        return Differences(shot, want, [&](int x, int y) { return want.Pixel(x, y) != kKeyColour; });
+    };
+    ASSERT_FALSE(RenderSkinObject(combo, w, h, 1) == RenderSkinObject(combo, w, h, 4));
+    EXPECT_EQ(differs(1), 0) << "normal";
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(cb, &info));
+    POINT mid{(info.rcButton.left + info.rcButton.right) / 2, (info.rcButton.top + info.rcButton.bottom) / 2};
+    POINT screen = mid;
+    ClientToScreen(cb, &screen);
+    SetCursorPos(screen.x, screen.y);
+    SendMessageW(cb, WM_MOUSEMOVE, 0, MAKELPARAM(mid.x, mid.y));
+    EXPECT_EQ(differs(4), 0) << "hot";
+    SetCursorPos(0, 0);
+    SendMessageW(cb, CM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(differs(1), 0) << "normal after leaving";
+}
+
+TEST_F(SkinnedPagesTest, MemoScrollsThroughTheSkinnedBarAsThroughItsOwn) {
+    Page(0);
+    TMemo* memo = form_->Memo1;
+    HWND wnd = memo->Handle();
+    memo->Lines().Clear();
+    for (int i = 0; i < 300; ++i)
+        memo->Lines().Add(L"line " + std::to_wstring(i));
+    SendMessageW(wnd, EM_LINESCROLL, 0, 100000);
+    const int last = FirstLine(wnd);
+    ASSERT_GT(last, 100);
+    SendMessageW(wnd, WM_VSCROLL, SB_TOP, 0);
+    Settle(form_->Handle());
+
+    auto* skin = dynamic_cast<const TSkinScrollbar*>(SkinOf(formSkin_, memo));
+    ASSERT_TRUE(skin);
+    TWScrollbar* bar = skin->Vertical();
+    ASSERT_TRUE(bar && bar->Shown());
+    RECT pr;
+    GetWindowRect(bar->Handle(), &pr);
+    const int a = bar->ArrowSize();
+    const POINT down{(pr.left + pr.right) / 2, pr.bottom - a / 2};
+    EXPECT_EQ(WindowFromPoint(down), bar->Handle());
+
+    // One click on each: the skinned arrow and, with the panel out of the
+    // way, the platform's own.
+    Click(down, 60);
+    const int skinned = FirstLine(wnd);
+    SendMessageW(wnd, WM_VSCROLL, SB_TOP, 0);
+    ShowWindow(bar->Handle(), SW_HIDE);
+    Click(down, 60);
+    const int platform = FirstLine(wnd);
+    ShowWindow(bar->Handle(), SW_SHOWNA);
+    EXPECT_GT(platform, 0);
+    EXPECT_EQ(skinned, platform);
+
+    // Held down, the arrow repeats.
+    SendMessageW(wnd, WM_VSCROLL, SB_TOP, 0);
+    Settle(form_->Handle());
+    Click(down, 900);
+    EXPECT_GT(FirstLine(wnd), skinned + 3);
+
+    // The thumb dragged past the end (not so far that the platform puts it
+    // back) stops at the last line, as on the platform's bar, and is drawn
+    // on the track.
+    SendMessageW(wnd, WM_VSCROLL, SB_TOP, 0);
+    Settle(form_->Handle());
+    InvalidateRect(bar->Handle(), nullptr, FALSE);
+    UpdateWindow(bar->Handle());
+    ASSERT_GT(bar->ThumbEnd(), bar->ThumbStart());
+    const POINT thumb{(pr.left + pr.right) / 2, pr.top + (bar->ThumbStart() + bar->ThumbEnd()) / 2};
+    ShowWindow(bar->Handle(), SW_HIDE);
+    Click(thumb, 600, {thumb.x, pr.bottom + 12});
+    EXPECT_EQ(FirstLine(wnd), last) << "platform's bar";
+    SendMessageW(wnd, WM_VSCROLL, SB_TOP, 0);
+    ShowWindow(bar->Handle(), SW_SHOWNA);
+    Settle(form_->Handle());
+    Click(thumb, 600, {thumb.x, pr.bottom + 12});
+    EXPECT_EQ(FirstLine(wnd), last);
+    Settle(form_->Handle());
+    EXPECT_LE(bar->ThumbEnd(), (pr.bottom - pr.top) - a);
+    EXPECT_GE(bar->ThumbStart(), a);
+    memo->Lines().Clear();
+}
+
+TEST_F(SkinnedPagesTest, SkinnedBarFollowsThePlatformBarOutOfSightAndBack) {
+    Page(0);
+    TMemo* memo = form_->Memo1;
+    HWND wnd = memo->Handle();
+    auto* skin = dynamic_cast<const TSkinScrollbar*>(SkinOf(formSkin_, memo));
+    ASSERT_TRUE(skin);
+    auto platformShows = [&] {
+        SCROLLBARINFO info{};
+        info.cbSize = sizeof info;
+        GetScrollBarInfo(wnd, OBJID_VSCROLL, &info);
+        return !(info.rgstate[0] & STATE_SYSTEM_INVISIBLE) && (GetWindowLongW(wnd, GWL_STYLE) & WS_VSCROLL);
+    };
+    memo->Lines().Clear();
+    memo->Lines().Add(L"fits");
+    ShowScrollBar(wnd, SB_VERT, FALSE);
+    Settle(form_->Handle());
+    ASSERT_FALSE(platformShows());
+    EXPECT_FALSE(skin->Vertical()->Shown());
+    EXPECT_FALSE(IsWindowVisible(skin->Vertical()->Handle()));
+
+    for (int i = 0; i < 100; ++i)
+        memo->Lines().Add(L"more " + std::to_wstring(i));
+    ShowScrollBar(wnd, SB_VERT, TRUE);
+    Settle(form_->Handle());
+    ASSERT_TRUE(platformShows());
+    EXPECT_TRUE(skin->Vertical()->Shown());
+    EXPECT_TRUE(IsWindowVisible(skin->Vertical()->Handle()));
+    memo->Lines().Clear();
+}
+
+TEST_F(SkinnedPagesTest, RecreatedMemoGetsAFreshScrollBarSkin) {
+    Page(0);
+    TMemo* memo = form_->Memo1;
+    const HWND before = memo->Handle();
+    memo->RecreateWnd();
+    const HWND after = memo->Handle();
+    ASSERT_NE(before, after);
+    WaitFor([&] {
+        const TSkinControl* s = SkinOf(formSkin_, memo);
+        return s && s->Window() == after;
+    });
+    const TSkinControl* s = SkinOf(formSkin_, memo);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Window(), after);
+    EXPECT_STREQ(s->SkinClassName(), L"TSkinScrollbar");
+    int onOld = 0;
+    for (const auto& k : formSkin_->ControlSkins())
+        onOld += k->Window() == before && k->Life() != csDestroyed;
+    EXPECT_EQ(onOld, 0);
+    Settle(form_->Handle());
+    auto* sb = dynamic_cast<const TSkinScrollbar*>(s);
+    ASSERT_TRUE(sb);
+    EXPECT_EQ(GetParent(sb->Vertical()->Handle()), GetParent(after));
+}

@@ -40,8 +40,13 @@ SkinChoice ChooseByClass(const ControlFacts& f) {
         return Row(f.pageStyleIsTabs ? SkinKind::Tab : SkinKind::TabBtn, cmTab);
     if (c == L"TTABSET" && f.skinHasTabs)
         return Row(SkinKind::Tab31, cmTab);
-    if (f.isTabSheet && f.skinHasTabs)
-        return Row(SkinKind::TabSheet, cmTab);
+    if (f.isTabSheet && f.skinHasTabs) {
+        // The page takes the face colour itself, so the labels on it, which
+        // paint in their parent's colour, match what the skin fills.
+        SkinChoice r = Row(SkinKind::TabSheet, cmTab);
+        r.useSkinColour = true;
+        return r;
+    }
     if (c == L"TTABBEDNOTEBOOK" && f.skinHasTabs)
         return Row(SkinKind::Tab, cmTab);
     if (f.isCheckBox)

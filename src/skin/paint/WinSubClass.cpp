@@ -2,6 +2,8 @@
 // and the drawing helpers every control skin shares.
 #include "skin/paint/WinSubClass.h"
 
+#include <algorithm>
+#include <cwctype>
 #include <map>
 
 #include "skin/data/NineSlice.h"
@@ -77,7 +79,7 @@ void TSkinControl::InitControl(TWinControl* control, TWinSkinForm* formSkin, TSk
     };
     if (useSkinColour_) {
         if (!data_->Options.Has(xoParentBackGround) &&
-            GetPropValue(control, L"ParentBackground") == L"true") {
+            PropIs(control, L"ParentBackground", L"true")) {
             parentBackgroundWasOn_ = true;
             SetPropValue(control, L"ParentBackground", L"False");
         }
@@ -339,6 +341,13 @@ void TSkinControl::DrawFocusAroundText(HDC dc, const std::wstring& text, RECT re
 DibSection& TSkinControl::Canvas(int width, int height) {
     canvas_.Resize(width, height);
     return canvas_;
+}
+
+bool PropIs(TObject* object, const std::wstring& name, const std::wstring& value) {
+    const std::wstring got = GetPropValue(object, name);
+    return got.size() == value.size() &&
+           std::equal(got.begin(), got.end(), value.begin(),
+                      [](wchar_t a, wchar_t b) { return towlower(a) == towlower(b); });
 }
 
 void PurgeDeadSkins(std::vector<std::unique_ptr<TSkinControl>>& skins) {

@@ -113,6 +113,9 @@ private:
     DibSection canvas_;
 };
 
+// Whether a property reads as `value`, ignoring case ("True" is "true").
+bool PropIs(TObject* object, const std::wstring& name, const std::wstring& value);
+
 // Creates the control skin of a kind (none for kinds this program has no
 // painter for).
 std::unique_ptr<TSkinControl> CreateSkinControl(SkinKind kind);

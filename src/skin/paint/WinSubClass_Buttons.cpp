@@ -163,7 +163,7 @@ void TSkinButton::AfterMessage(TMessage& msg) {
 int TSkinButton::Frame() const {
     const bool enabled = !(Style() & WS_DISABLED);
     const bool focused = GetFocus() == window_;
-    const bool isDefault = control_ ? GetPropValue(control_, L"Default") == L"true"
+    const bool isDefault = control_ ? PropIs(control_, L"Default", L"true")
                                     : (Style() & 0x0F) == BS_DEFPUSHBUTTON;
     return ButtonFrameOf(enabled, focused, isDefault, mouse_ & msPressed, mouse_ & msHot);
 }
@@ -244,7 +244,7 @@ void TSkinButton::DrawControl(HDC dc, const RECT& rect) {
 // TSkinBitButton
 
 void TSkinBitButton::DrawControl(HDC dc, const RECT& rect) {
-    if (control_ && GetPropValue(control_, L"Visible") == L"false")
+    if (control_ && PropIs(control_, L"Visible", L"false"))
         return;
     const int w = rect.right - rect.left, h = rect.bottom - rect.top;
     DibSection& canvas = Canvas(w, h);
@@ -336,7 +336,7 @@ int TSkinCheckBox::Frame() const {
 int TSkinRadioButton::Frame() const {
     bool checked = (Send(BM_GETCHECK) & BST_CHECKED) != 0;
     if (control_ && IsPublishedProp(control_, L"Checked"))
-        checked = GetPropValue(control_, L"Checked") == L"true";
+        checked = PropIs(control_, L"Checked", L"true");
     return RadioFrameOf(checked, (Style() & WS_DISABLED) != 0, FrameCount());
 }
 

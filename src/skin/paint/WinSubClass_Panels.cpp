@@ -25,7 +25,7 @@ void TSkinBox::InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinDa
     formSkin_ = formSkin;
     useSkinColour_ = useSkinColour;
     if (useSkinColour) {
-        if (GetPropValue(control, L"ParentBackground") == L"true") {
+        if (PropIs(control, L"ParentBackground", L"true")) {
             parentBackgroundWasOn_ = true;
             SetPropValue(control, L"ParentBackground", L"False");
         }

@@ -284,8 +284,7 @@ void TSkinScrollbar::InitControl(TWinControl* control, TWinSkinForm* formSkin, T
     if (attached_)
         return;
     HWND window = control->Handle();
-    const std::wstring border = GetPropValue(control, L"BorderStyle");
-    hasBorder_ = border != L"bsNone" && std::wstring(control->ClassName()) != L"TImageScrollBox";
+    hasBorder_ = !PropIs(control, L"BorderStyle", L"bsnone") && std::wstring(control->ClassName()) != L"TImageScrollBox";
     horz_ = std::make_unique<TWScrollbar>(*this, window, 0);
     vert_ = std::make_unique<TWScrollbar>(*this, window, 1);
     TSkinControl::InitControl(control, formSkin, data, useSkinColour);

@@ -88,6 +88,9 @@ TEST(ControlSkinChoice, ClassTestsInOrder) {
     const SkinChoice embedded = ChooseByClass(f);
     EXPECT_EQ(embedded.kind, SkinKind::Box);
     EXPECT_TRUE(embedded.useSkinColour && embedded.walkChildren);
+    f = Facts(L"TTABSHEET");
+    f.isTabSheet = true;
+    EXPECT_TRUE(ChooseByClass(f).useSkinColour);
     f = Facts(L"TDCDBEDIT");
     f.numButtons = 0;
     EXPECT_TRUE(ChooseByClass(f).byWindow);

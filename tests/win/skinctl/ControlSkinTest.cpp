@@ -293,6 +293,18 @@ TEST_F(ControlSkinTest, StatusBarAndEditBorderAreDrawnFromTheSkin) {
     EXPECT_EQ(Differences(shot, border, Ring(w, h, 3)), 0);
 }
 
+TEST_F(ControlSkinTest, LabelsOnAPageShowTheFaceColourThePageIsFilledWith) {
+    Page(5);
+    const Colour face = Data().SkinColour(kSkinButtonFace);
+    for (TLabel* label : {form_->Label6, form_->Label8}) {
+        const Bitmap shot = Shot(label->Handle());
+        ASSERT_FALSE(shot.Empty());
+        EXPECT_EQ(shot.Pixel(shot.Width() - 1, shot.Height() - 1), face);
+        EXPECT_EQ(shot.Pixel(shot.Width() - 1, 0), face);
+    }
+    EXPECT_EQ(Shot(form_->TabSheet5->Handle()).Pixel(2, 2), face);
+}
+
 TEST_F(ControlSkinTest, Tag99KeepsTheStandardLookAndTheSwitchMessageTurnsTheSkinOffAndOn) {
     auto* form = new TForm(Application);
     form->SetBounds(60, 60, 300, 160);

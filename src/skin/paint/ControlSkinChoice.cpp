@@ -123,7 +123,8 @@ SkinChoice ChooseBySkin3rdKind(const std::wstring& kind, const std::wstring& low
     else if (kind == L"mediaplayer")
         set(SkinKind::MediaPlayer, cmButton);
     else if (kind == L"bitbtn") {
-        const bool dropDown = lowerClass == L"tcxbutton" && Lower(kindProperty) == L"cxbkdropdownbutton";
+        const bool dropDown =
+            lowerClass == L"tcxbutton" && Lower(kindProperty) == L"cxbkdropdownbutton";
         set(dropDown ? SkinKind::MenuButton : SkinKind::BitButton, cmButton);
     } else if (kind == L"pngbitbtn") {
         set(SkinKind::BitButton, cmButton);

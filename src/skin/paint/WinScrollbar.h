@@ -12,7 +12,7 @@ class TSkinScrollbar;
 
 // One skinned bar. Part codes: -1 none, 0 first arrow, 1 second arrow, 5 thumb.
 class TWScrollbar {
-public:
+  public:
     TWScrollbar(TSkinScrollbar& owner, HWND target, int kind);
     ~TWScrollbar();
     TWScrollbar(const TWScrollbar&) = delete;
@@ -38,7 +38,7 @@ public:
     void Paint(HDC dc);
     LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam);
 
-private:
+  private:
     bool ReadInfo(SCROLLBARINFO& info) const;
     int PartAt(POINT p) const;
     void Press(POINT p);
@@ -63,7 +63,7 @@ private:
 };
 
 class TSkinScrollbar : public TSkinControl {
-public:
+  public:
     TSkinScrollbar();
     ~TSkinScrollbar() override;
     const wchar_t* SkinClassName() const override { return L"TSkinScrollbar"; }
@@ -79,7 +79,7 @@ public:
     TWScrollbar* Vertical() const { return vert_.get(); }
     TSkinData* Data() const { return data_; }
 
-private:
+  private:
     void PlaceBoth();
     void PaintBorder();
     void PaintCorner();

@@ -24,7 +24,8 @@ void TWinSkinForm::FreeControlSkins(bool destroying) {
             skin->Unskin();
     skins.clear();
     if (!destroying && IsWindow(hwnd))
-        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+        RedrawWindow(hwnd, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 void TWinSkinForm::ReskinScrollbar(HWND old) {

@@ -148,8 +148,9 @@ void TSkinControl::PassToControl(TMessage& msg) {
         return;
     }
     if (prevProc_)
-        msg.Result = unicode_ ? CallWindowProcW(prevProc_, window_, msg.Msg, msg.WParam, msg.LParam)
-                              : CallWindowProcA(prevProc_, window_, msg.Msg, msg.WParam, msg.LParam);
+        msg.Result = unicode_
+                         ? CallWindowProcW(prevProc_, window_, msg.Msg, msg.WParam, msg.LParam)
+                         : CallWindowProcA(prevProc_, window_, msg.Msg, msg.WParam, msg.LParam);
 }
 
 void TSkinControl::Repaint() {
@@ -277,7 +278,9 @@ COLORREF TSkinControl::SkinColourRef(int index) const {
     return RGB(RedOf(c), GreenOf(c), BlueOf(c));
 }
 
-COLORREF TSkinControl::Face() const { return SkinColourRef(kSkinButtonFace); }
+COLORREF TSkinControl::Face() const {
+    return SkinColourRef(kSkinButtonFace);
+}
 
 COLORREF TSkinControl::ParentColour() const {
     if (control_ && control_->Parent()) {

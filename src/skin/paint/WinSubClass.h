@@ -21,11 +21,11 @@ namespace skin {
 class TWinSkinForm;
 class TDataSkinObject;
 
-inline constexpr UINT WM_SKIN_SWITCH = 0x3506;     // wParam > 0 on, otherwise off
-inline constexpr UINT WM_SKIN_TABCLOSE = 0x3507;   // to the form: may the tab close?
-inline constexpr UINT WM_SKIN_CTLQUERY = 0x3523;   // answered with 1 by a skinned control
-inline constexpr UINT WM_SKIN_PRINTSELF = 0xBC4A;  // wParam a DC, lParam the signature
-inline constexpr UINT CM_REFLECTCOMMAND = 0xBD11;  // WM_COMMAND reflected to the control
+inline constexpr UINT WM_SKIN_SWITCH = 0x3506;    // wParam > 0 on, otherwise off
+inline constexpr UINT WM_SKIN_TABCLOSE = 0x3507;  // to the form: may the tab close?
+inline constexpr UINT WM_SKIN_CTLQUERY = 0x3523;  // answered with 1 by a skinned control
+inline constexpr UINT WM_SKIN_PRINTSELF = 0xBC4A; // wParam a DC, lParam the signature
+inline constexpr UINT CM_REFLECTCOMMAND = 0xBD11; // WM_COMMAND reflected to the control
 inline constexpr COLORREF kTransparentColour = 0xFF00FF;
 
 // Life states of a control skin.
@@ -34,7 +34,7 @@ enum : int { csAttached = 1, csDestroyed = 6 };
 enum : int { msHot = 1, msPressed = 2 };
 
 class TSkinControl {
-public:
+  public:
     TSkinControl();
     virtual ~TSkinControl();
     TSkinControl(const TSkinControl&) = delete;
@@ -63,7 +63,7 @@ public:
     int Life() const { return life_; }
     int MouseState() const { return mouse_; }
 
-protected:
+  protected:
     void PassToControl(TMessage& msg);
     void Repaint();
     LRESULT Send(UINT msg, WPARAM w = 0, LPARAM l = 0) const;
@@ -105,7 +105,7 @@ protected:
     bool handled_ = false;
     bool specialKind_ = false;
 
-private:
+  private:
     struct Hook;
     static LRESULT CALLBACK SubclassProc(HWND wnd, UINT msg, WPARAM w, LPARAM l);
     std::shared_ptr<Hook> hook_; // shared with the control's WindowProc

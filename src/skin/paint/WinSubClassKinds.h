@@ -8,7 +8,7 @@ namespace skin {
 
 // Buttons (WinSubClass_Buttons.cpp).
 class TSkinButton : public TSkinControl {
-public:
+  public:
     const wchar_t* SkinClassName() const override { return L"TSkinButton"; }
     void InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinData* data,
                      bool useSkinColour) override;
@@ -18,7 +18,7 @@ public:
     void DrawControl(HDC dc, const RECT& rect) override;
     int Frame() const;
 
-protected:
+  protected:
     void ReadFlags();
     void PaintNow();
     // Background and the Buttons picture in the frame; false without a picture.
@@ -28,14 +28,14 @@ protected:
 };
 
 class TSkinBitButton : public TSkinButton {
-public:
+  public:
     const wchar_t* SkinClassName() const override { return L"TSkinBitButton"; }
     void DrawControl(HDC dc, const RECT& rect) override;
     std::wstring glyphProperty = L"Glyph";
 };
 
 class TSkinCheckBox : public TSkinControl {
-public:
+  public:
     const wchar_t* SkinClassName() const override { return L"TSkinCheckBox"; }
     void InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinData* data,
                      bool useSkinColour) override;
@@ -45,7 +45,7 @@ public:
     void DrawControl(HDC dc, const RECT& rect) override;
     virtual int Frame() const;
 
-protected:
+  protected:
     virtual const Bitmap& Picture() const;
     virtual int FrameCount() const;
     void ReadFlags();
@@ -54,18 +54,18 @@ protected:
 };
 
 class TSkinRadioButton : public TSkinCheckBox {
-public:
+  public:
     const wchar_t* SkinClassName() const override { return L"TSkinRadioButton"; }
     int Frame() const override;
 
-protected:
+  protected:
     const Bitmap& Picture() const override;
     int FrameCount() const override;
 };
 
 // Panels, status bar and group box (WinSubClass_Panels.cpp).
 class TSkinBox : public TSkinControl {
-public:
+  public:
     const wchar_t* SkinClassName() const override { return L"TSkinBox"; }
     // Only the colour follows the skin: the panel keeps its painting.
     void InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinData* data,
@@ -73,20 +73,20 @@ public:
 };
 
 class TSkinBoxH : public TSkinControl {
-public:
+  public:
     const wchar_t* SkinClassName() const override { return L"TSkinBoxH"; }
     bool BeforeMessage(TMessage& msg) override;
 };
 
 class TSkinStatusBar : public TSkinControl {
-public:
+  public:
     const wchar_t* SkinClassName() const override { return L"TSkinStatusBar"; }
     bool BeforeMessage(TMessage& msg) override;
     void DrawControl(HDC dc, const RECT& rect) override;
 };
 
 class TSkinGroupBox : public TSkinControl {
-public:
+  public:
     const wchar_t* SkinClassName() const override { return L"TSkinGroupBox"; }
     bool BeforeMessage(TMessage& msg) override;
     void DrawControl(HDC dc, const RECT& rect) override;
@@ -94,7 +94,7 @@ public:
 
 // Edit boxes (WinSubClass_Edits.cpp).
 class TSkinEdit : public TSkinControl {
-public:
+  public:
     const wchar_t* SkinClassName() const override { return L"TSkinEdit"; }
     bool BeforeMessage(TMessage& msg) override;
     void AfterMessage(TMessage& msg) override;
@@ -102,7 +102,7 @@ public:
 };
 
 class TSkinComBox : public TSkinControl {
-public:
+  public:
     const wchar_t* SkinClassName() const override { return L"TSkinComBox"; }
     bool BeforeMessage(TMessage& msg) override;
     void AfterMessage(TMessage& msg) override;
@@ -110,14 +110,14 @@ public:
     int Frame() const;
     bool DroppedDown() const { return dropped_; }
 
-private:
+  private:
     bool ButtonRect(RECT& r) const; // window coordinates; false when hidden
     bool dropped_ = false;
 };
 
 // Tabs and pages (WinSubClass_Tabs.cpp).
 class TSkinTab : public TSkinControl {
-public:
+  public:
     const wchar_t* SkinClassName() const override { return L"TSkinTab"; }
     void InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinData* data,
                      bool useSkinColour) override;
@@ -128,7 +128,7 @@ public:
     void Refresh() override;
     int Position() const { return position_; }
 
-private:
+  private:
     void Prepare();
     void RebuildImages();
     Bitmap image_, image2_;
@@ -138,7 +138,7 @@ private:
 };
 
 class TSkinTabSheet : public TSkinControl {
-public:
+  public:
     const wchar_t* SkinClassName() const override { return L"TSkinTabSheet"; }
     bool BeforeMessage(TMessage& msg) override;
 };

@@ -30,11 +30,13 @@ std::wstring WithLineBreaks(std::wstring s) {
     return s;
 }
 
-COLORREF Ref(Colour c) { return RGB(RedOf(c), GreenOf(c), BlueOf(c)); }
+COLORREF Ref(Colour c) {
+    return RGB(RedOf(c), GreenOf(c), BlueOf(c));
+}
 
 // Text drawing state of a memory DC, put back on leaving.
 class TextScope {
-public:
+  public:
     TextScope(HDC dc, HFONT font, COLORREF colour) : dc_(dc), saved_(SaveDC(dc)) {
         SelectObject(dc, font);
         SetTextColor(dc, colour);
@@ -44,7 +46,7 @@ public:
     TextScope(const TextScope&) = delete;
     TextScope& operator=(const TextScope&) = delete;
 
-private:
+  private:
     HDC dc_;
     int saved_;
 };
@@ -163,8 +165,8 @@ void TSkinButton::AfterMessage(TMessage& msg) {
 int TSkinButton::Frame() const {
     const bool enabled = !(Style() & WS_DISABLED);
     const bool focused = GetFocus() == window_;
-    const bool isDefault = control_ ? PropIs(control_, L"Default", L"true")
-                                    : (Style() & 0x0F) == BS_DEFPUSHBUTTON;
+    const bool isDefault =
+        control_ ? PropIs(control_, L"Default", L"true") : (Style() & 0x0F) == BS_DEFPUSHBUTTON;
     return ButtonFrameOf(enabled, focused, isDefault, mouse_ & msPressed, mouse_ & msHot);
 }
 
@@ -284,7 +286,8 @@ void TSkinBitButton::DrawControl(HDC dc, const RECT& rect) {
     in.textWidth = text.empty() ? 0 : measure.right - measure.left;
     in.textHeight = text.empty() ? 0 : measure.bottom - measure.top;
     const ButtonLayoutResult pos = LayOutBitButton(in);
-    RECT t{2 + pos.textX, 2 + pos.textY, 2 + pos.textX + in.textWidth, 2 + pos.textY + in.textHeight};
+    RECT t{2 + pos.textX, 2 + pos.textY, 2 + pos.textX + in.textWidth,
+           2 + pos.textY + in.textHeight};
     UINT align = DT_CENTER;
     if (in.layout == GlyphLayout::Right)
         align = DT_RIGHT;
@@ -317,10 +320,18 @@ void TSkinCheckBox::InitWindow(HWND window, TSkinData* data, TWinSkinForm* formS
     ReadFlags();
 }
 
-const Bitmap& TSkinCheckBox::Picture() const { return Skin().Buttons->CheckImage; }
-int TSkinCheckBox::FrameCount() const { return std::max(1, Skin().Buttons->CheckButtonFrame); }
-const Bitmap& TSkinRadioButton::Picture() const { return Skin().Buttons->RadioImage; }
-int TSkinRadioButton::FrameCount() const { return std::max(1, Skin().Buttons->RadioButtonFrame); }
+const Bitmap& TSkinCheckBox::Picture() const {
+    return Skin().Buttons->CheckImage;
+}
+int TSkinCheckBox::FrameCount() const {
+    return std::max(1, Skin().Buttons->CheckButtonFrame);
+}
+const Bitmap& TSkinRadioButton::Picture() const {
+    return Skin().Buttons->RadioImage;
+}
+int TSkinRadioButton::FrameCount() const {
+    return std::max(1, Skin().Buttons->RadioButtonFrame);
+}
 
 int TSkinCheckBox::Frame() const {
     const auto state = static_cast<UINT>(Send(BM_GETSTATE));
@@ -419,7 +430,8 @@ void TSkinCheckBox::DrawControl(HDC dc, const RECT& rect) {
     DrawKeyed(canvas.DC(), boxX, boxY, box);
 
     const bool disabled = (Style() & WS_DISABLED) != 0;
-    TextScope scope(canvas.DC(), ControlFont(), disabled ? GetSysColor(COLOR_GRAYTEXT) : FontColour());
+    TextScope scope(canvas.DC(), ControlFont(),
+                    disabled ? GetSysColor(COLOR_GRAYTEXT) : FontColour());
     UINT flags = DT_WORDBREAK | DT_EXPANDTABS | DT_VCENTER;
     RECT t = leftText ? RECT{0, 0, w - fw - 2, h} : RECT{fw + 2, 0, w, h};
     if (leftText) {

@@ -97,7 +97,9 @@ int TSkinComBox::Frame() const {
                         (mouse_ & msHot) != 0);
 }
 
-bool TSkinComBox::BeforeMessage(TMessage& msg) { return TSkinControl::BeforeMessage(msg); }
+bool TSkinComBox::BeforeMessage(TMessage& msg) {
+    return TSkinControl::BeforeMessage(msg);
+}
 
 void TSkinComBox::AfterMessage(TMessage& msg) {
     switch (msg.Msg) {
@@ -185,7 +187,8 @@ void TSkinComBox::DrawControl(HDC dc, const RECT& rect) {
         DrawKeyed(dc, rect.left, rect.top, RenderSkinObject(*combo, w, h, frame));
     } else {
         DrawKeyed(dc, button.left, button.top,
-                  RenderSkinObject(*combo, button.right - button.left, button.bottom - button.top, frame));
+                  RenderSkinObject(*combo, button.right - button.left, button.bottom - button.top,
+                                   frame));
     }
 }
 

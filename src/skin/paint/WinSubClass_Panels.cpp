@@ -101,8 +101,8 @@ void TSkinStatusBar::DrawControl(HDC dc, const RECT& rect) {
     auto textOf = [&](int index, int& frame) {
         const auto info = static_cast<DWORD>(Send(SB_GETTEXTLENGTHW, static_cast<WPARAM>(index)));
         std::wstring text(LOWORD(info) + 1u, L'\0');
-        const auto kind = HIWORD(Send(SB_GETTEXTW, static_cast<WPARAM>(index),
-                                      reinterpret_cast<LPARAM>(text.data())));
+        const auto kind = HIWORD(
+            Send(SB_GETTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data())));
         text.resize(wcslen(text.c_str()));
         frame = (kind & HIWORD(SBT_NOBORDERS)) ? 3 : (kind & HIWORD(SBT_POPOUT)) ? 2 : 1;
         return text;
@@ -141,7 +141,8 @@ void TSkinStatusBar::DrawControl(HDC dc, const RECT& rect) {
     SetTextColor(canvas.DC(), RGB(RedOf(textColour), GreenOf(textColour), BlueOf(textColour)));
     for (Part p : parts) {
         InflateRect(&p.r, -2, 0);
-        DrawSkinnedText(canvas.DC(), p.text, p.r, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+        DrawSkinnedText(canvas.DC(), p.text, p.r,
+                        DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
     }
     RestoreDC(canvas.DC(), saved);
     GdiFlush();
@@ -181,8 +182,9 @@ void TSkinGroupBox::DrawControl(HDC dc, const RECT& rect) {
     RECT caption{8, 0, 8 + size.cx, size.cy};
     if (label && !label->Image.Empty() && !text.empty()) {
         const int left = caption.left - label->BackgroundLeftShift;
-        const int right = label->BackgroundAlignment == 0 ? caption.right + label->BackgroundRightShift
-                                                          : w - label->BackgroundRightShift;
+        const int right = label->BackgroundAlignment == 0
+                              ? caption.right + label->BackgroundRightShift
+                              : w - label->BackgroundRightShift;
         DrawObject(picture, {left, 0, right, size.cy}, *label, 1);
     } else if (!text.empty()) {
         picture.FillRect({caption.left - 2, 0, caption.right + 2, size.cy},

@@ -38,7 +38,9 @@ void RegisterPanelClass() {
     done = true;
 }
 
-POINT PointOf(LPARAM l) { return {static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))}; }
+POINT PointOf(LPARAM l) {
+    return {static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))};
+}
 
 } // namespace
 
@@ -171,7 +173,8 @@ void TWScrollbar::Paint(HDC dc) {
             int frame = first + 4 * i;
             if (part_ == i)
                 frame += pressed_ ? 1 : 3;
-            DrawSkinObject(picture, i == 0 ? along(0, a) : along(length_ - a, length_), *arrows, frame);
+            DrawSkinObject(picture, i == 0 ? along(0, a) : along(length_ - a, length_), *arrows,
+                           frame);
         }
     }
     const TDataSkinObject* thumb = kind_ == 0 ? s.HorzScrollThumb.get() : s.VertScrollThumb.get();
@@ -186,8 +189,9 @@ void TWScrollbar::Paint(HDC dc) {
                 int gripFrame = kind_ == 0 ? 17 : 20;
                 if (part_ == 5)
                     gripFrame += pressed_ ? 1 : 2;
-                const Bitmap grip = CopyRect(arrows->Image, {(gripFrame - 1) * cell, 0, gripFrame * cell,
-                                                             arrows->Image.Height()});
+                const Bitmap grip =
+                    CopyRect(arrows->Image,
+                             {(gripFrame - 1) * cell, 0, gripFrame * cell, arrows->Image.Height()});
                 const int mid = (thumbStart_ + thumbEnd_) / 2;
                 if (kind_ == 0)
                     Draw(picture, mid - grip.Width() / 2, (h - grip.Height()) / 2, grip, true);
@@ -284,7 +288,8 @@ void TSkinScrollbar::InitControl(TWinControl* control, TWinSkinForm* formSkin, T
     if (attached_)
         return;
     HWND window = control->Handle();
-    hasBorder_ = !PropIs(control, L"BorderStyle", L"bsnone") && std::wstring(control->ClassName()) != L"TImageScrollBox";
+    hasBorder_ = !PropIs(control, L"BorderStyle", L"bsnone") &&
+                 std::wstring(control->ClassName()) != L"TImageScrollBox";
     horz_ = std::make_unique<TWScrollbar>(*this, window, 0);
     vert_ = std::make_unique<TWScrollbar>(*this, window, 1);
     TSkinControl::InitControl(control, formSkin, data, useSkinColour);

@@ -14,7 +14,9 @@ namespace skin {
 
 namespace {
 
-COLORREF Ref(Colour c) { return RGB(RedOf(c), GreenOf(c), BlueOf(c)); }
+COLORREF Ref(Colour c) {
+    return RGB(RedOf(c), GreenOf(c), BlueOf(c));
+}
 
 } // namespace
 
@@ -82,13 +84,15 @@ bool TSkinTab::BeforeMessage(TMessage& msg) {
         msg.Result = 1;
         return false;
     case WM_LBUTTONDOWN: {
-        const POINT p{static_cast<short>(LOWORD(msg.LParam)), static_cast<short>(HIWORD(msg.LParam))};
+        const POINT p{static_cast<short>(LOWORD(msg.LParam)),
+                      static_cast<short>(HIWORD(msg.LParam))};
         for (size_t i = 0; i < closeRects_.size(); ++i) {
             if (!PtInRect(&closeRects_[i], p))
                 continue;
             // The form may keep the page by answering other than 0.
-            const LRESULT keep = SendMessageW(GetAncestor(window_, GA_ROOT), WM_SKIN_TABCLOSE,
-                                              reinterpret_cast<WPARAM>(window_), static_cast<LPARAM>(i));
+            const LRESULT keep =
+                SendMessageW(GetAncestor(window_, GA_ROOT), WM_SKIN_TABCLOSE,
+                             reinterpret_cast<WPARAM>(window_), static_cast<LPARAM>(i));
             auto* pages = dynamic_cast<TPageControl*>(control_);
             if (keep == 0 && pages && static_cast<int>(i) < pages->PageCount())
                 delete pages->Pages(static_cast<int>(i));
@@ -132,7 +136,8 @@ void TSkinTab::DrawControl(HDC dc, const RECT& rect) {
     if (s.Tabs->Style != 0 && s.TabPane && !image2_.Empty()) {
         DrawSkinObject(picture, {area.left, area.top, area.right, area.bottom}, *s.TabPane, 1);
     } else {
-        picture.FillRect({area.left, area.top, area.right, area.bottom}, data_->SkinColour(kSkinButtonFace));
+        picture.FillRect({area.left, area.top, area.right, area.bottom},
+                         data_->SkinColour(kSkinButtonFace));
     }
 
     // The working image stands in for the Tabs picture (it may be flipped).
@@ -185,7 +190,8 @@ void TSkinTab::DrawControl(HDC dc, const RECT& rect) {
     SelectObject(canvas.DC(), ControlFont());
     SetBkMode(canvas.DC(), TRANSPARENT);
     for (Label& l : labels) {
-        SetTextColor(canvas.DC(), Ref(l.selected ? s.Tabs->MouseOverColour2 : s.Tabs->NormalColour2));
+        SetTextColor(canvas.DC(),
+                     Ref(l.selected ? s.Tabs->MouseOverColour2 : s.Tabs->NormalColour2));
         DrawSkinnedText(canvas.DC(), l.text, l.r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
         if (l.selected && GetFocus() == window_ && !data_->Options.Has(xoNoFocusRect))
             DrawFocusAroundText(canvas.DC(), l.text, l.r, DT_SINGLELINE | DT_CENTER);

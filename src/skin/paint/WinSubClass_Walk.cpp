@@ -63,13 +63,15 @@ std::wstring Lower(std::wstring s) {
 }
 
 bool AlreadySkinned(const std::vector<std::unique_ptr<TSkinControl>>& skins, HWND window) {
-    return std::any_of(skins.begin(), skins.end(),
-                       [&](const auto& s) { return s->Window() == window && s->Life() != csDestroyed; });
+    return std::any_of(skins.begin(), skins.end(), [&](const auto& s) {
+        return s->Window() == window && s->Life() != csDestroyed;
+    });
 }
 
 class Walker {
-public:
-    Walker(TSkinData* data, TWinSkinForm* formSkin, std::vector<std::unique_ptr<TSkinControl>>& skins)
+  public:
+    Walker(TSkinData* data, TWinSkinForm* formSkin,
+           std::vector<std::unique_ptr<TSkinControl>>& skins)
         : data_(data), formSkin_(formSkin), skins_(skins) {}
 
     void WalkForm(TWinControl* form) {
@@ -94,7 +96,7 @@ public:
             Window(c);
     }
 
-private:
+  private:
     void Attach(std::unique_ptr<TSkinControl> skin, TWinControl* control, bool useSkinColour) {
         TSkinControl* raw = skin.get();
         skins_.push_back(std::move(skin));
@@ -119,7 +121,8 @@ private:
             // Control skins are not components here: a handler can look,
             // not hand back a skin of its own.
             TComponent* made = nullptr;
-            data_->OnSkinControl(formSkin_, data_, form, control, Upper(control->ClassName()), made);
+            data_->OnSkinControl(formSkin_, data_, form, control, Upper(control->ClassName()),
+                                 made);
         }
         const std::wstring kind = data_->Skin3rdKind(control->ClassName());
         SkinChoice choice;

@@ -97,8 +97,8 @@ TEST(ControlSkinChoice, ClassTestsInOrder) {
 }
 
 TEST(ControlSkinChoice, Skin3rdLinesAndKinds) {
-    const std::vector<std::wstring> lines = {L"TAdvMemo=ScrollBar", L"TFancy=nil",
-                                             L"TAdvMemo=Edit", L"TAdvMemoX=button",
+    const std::vector<std::wstring> lines = {L"TAdvMemo=ScrollBar", L"TFancy=nil", L"TAdvMemo=Edit",
+                                             L"TAdvMemoX=button",
                                              L"TLong=" + std::wstring(60, L'x')};
     EXPECT_EQ(Skin3rdKindOf(L"tadvmemo", lines.data(), lines.size()), L"scrollbar");
     EXPECT_EQ(Skin3rdKindOf(L"TFancy", lines.data(), lines.size()), L"nil");
@@ -110,10 +110,14 @@ TEST(ControlSkinChoice, Skin3rdLinesAndKinds) {
         SkinKind skin;
         ControlMember member;
     } cases[] = {
-        {L"combobox", SkinKind::ComBox, cmCombo},     {L"edit", SkinKind::Edit, cmEdit},
-        {L"bitbtn", SkinKind::BitButton, cmButton},   {L"speedbutton", SkinKind::SpeedButton, cmSpeedButton},
-        {L"checkgroup", SkinKind::GroupBox, cmCheckBox}, {L"nil", SkinKind::None, cmNone},
-        {L"whatever", SkinKind::None, cmNone},        {L"tab", SkinKind::Tab, cmTab},
+        {L"combobox", SkinKind::ComBox, cmCombo},
+        {L"edit", SkinKind::Edit, cmEdit},
+        {L"bitbtn", SkinKind::BitButton, cmButton},
+        {L"speedbutton", SkinKind::SpeedButton, cmSpeedButton},
+        {L"checkgroup", SkinKind::GroupBox, cmCheckBox},
+        {L"nil", SkinKind::None, cmNone},
+        {L"whatever", SkinKind::None, cmNone},
+        {L"tab", SkinKind::Tab, cmTab},
     };
     for (const Case& c : cases) {
         const SkinChoice r = ChooseBySkin3rdKind(c.kind, L"tx", L"", true);
@@ -124,7 +128,8 @@ TEST(ControlSkinChoice, Skin3rdLinesAndKinds) {
     EXPECT_EQ(ChooseBySkin3rdKind(L"bitbtn", L"tcxbutton", L"cxbkDropDownButton", true).kind,
               SkinKind::MenuButton);
     EXPECT_EQ(ChooseBySkin3rdKind(L"tab", L"tx", L"", false).kind, SkinKind::None);
-    EXPECT_EQ(ChooseBySkin3rdKind(L"radiogroup", L"tx", L"", true).buttonKind, SkinKind::RadioButton);
+    EXPECT_EQ(ChooseBySkin3rdKind(L"radiogroup", L"tx", L"", true).buttonKind,
+              SkinKind::RadioButton);
     EXPECT_TRUE(ChooseBySkin3rdKind(L"panel", L"tx", L"", true).setTransparent);
 }
 

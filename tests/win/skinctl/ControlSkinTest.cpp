@@ -63,9 +63,10 @@ class ForeignButtons {
     ForeignButtons& operator=(const ForeignButtons&) = delete;
     HWND Add(const wchar_t* text, DWORD style, int x, int y, int w, int h,
              std::unique_ptr<TSkinControl> skin) {
-        HWND b = CreateWindowExW(0, L"BUTTON", text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, host_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + skins_.size())),
-                                 GetModuleHandleW(nullptr), nullptr);
+        HWND b =
+            CreateWindowExW(0, L"BUTTON", text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, host_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + skins_.size())),
+                            GetModuleHandleW(nullptr), nullptr);
         SendMessageW(b, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
         skin->InitWindow(b, &Data(), nullptr);
         skins_.push_back(std::move(skin));
@@ -84,12 +85,18 @@ TEST_F(ControlSkinTest, EveryControlOfBothFormsGetsTheSkinTheTablesChoose) {
     // Expected skin per framework class; memos are scroll-bar controls and
     // bitmap buttons never plain buttons, because those tests come first.
     const std::map<std::wstring, std::wstring> byClass = {
-        {L"TBitBtn", L"TSkinBitButton"}, {L"TButton", L"TSkinButton"},
-        {L"TMemo", L"TSkinScrollbar"},   {L"TEdit", L"TSkinEdit"},
-        {L"TCheckBox", L"TSkinCheckBox"}, {L"TComboBox", L"TSkinComBox"},
-        {L"TPageControl", L"TSkinTab"},  {L"TTabSheet", L"TSkinTabSheet"},
-        {L"TStatusBar", L"TSkinStatusBar"}, {L"TPanel", L"TSkinBox"},
-        {L"TLabel", L""},                {L"TImage", L""},
+        {L"TBitBtn", L"TSkinBitButton"},
+        {L"TButton", L"TSkinButton"},
+        {L"TMemo", L"TSkinScrollbar"},
+        {L"TEdit", L"TSkinEdit"},
+        {L"TCheckBox", L"TSkinCheckBox"},
+        {L"TComboBox", L"TSkinComBox"},
+        {L"TPageControl", L"TSkinTab"},
+        {L"TTabSheet", L"TSkinTabSheet"},
+        {L"TStatusBar", L"TSkinStatusBar"},
+        {L"TPanel", L"TSkinBox"},
+        {L"TLabel", L""},
+        {L"TImage", L""},
         {L"TBevel", L""},
     };
     if (!Form2)
@@ -99,17 +106,19 @@ TEST_F(ControlSkinTest, EveryControlOfBothFormsGetsTheSkinTheTablesChoose) {
     ASSERT_TRUE(aboutSkin);
     std::wstring listing;
     int checked = 0;
-    for (auto [form, formSkin] : {std::pair<TForm*, TWinSkinForm*>{form_, formSkin_}, {Form2, aboutSkin}}) {
+    for (auto [form, formSkin] :
+         {std::pair<TForm*, TWinSkinForm*>{form_, formSkin_}, {Form2, aboutSkin}}) {
         for (TComponent* c : form->Components()) {
             auto* control = dynamic_cast<TWinControl*>(c);
             if (!control)
                 continue;
             const TSkinControl* skin = SkinOf(formSkin, control);
             const std::wstring got = skin ? skin->SkinClassName() : L"";
-            listing += form->Name() + L"." + control->Name() + L" " + control->ClassName() + L" -> " +
-                       (got.empty() ? L"(none)" : got) + L"\n";
+            listing += form->Name() + L"." + control->Name() + L" " + control->ClassName() +
+                       L" -> " + (got.empty() ? L"(none)" : got) + L"\n";
             auto want = byClass.find(control->ClassName());
-            ASSERT_NE(want, byClass.end()) << "no expectation for " << testing::PrintToString(control->ClassName());
+            ASSERT_NE(want, byClass.end())
+                << "no expectation for " << testing::PrintToString(control->ClassName());
             EXPECT_EQ(got, want->second) << testing::PrintToString(control->Name());
             ++checked;
         }
@@ -175,7 +184,8 @@ TEST_F(ControlSkinTest, BitmapButtonShowsItsFiveFramesAndNoClickWhenLeftBeforeRe
 
 TEST_F(ControlSkinTest, DisabledDefaultButtonShowsTheDisabledFrame) {
     ForeignButtons host;
-    HWND b = host.Add(L"OK", BS_DEFPUSHBUTTON | WS_DISABLED, 10, 10, 90, 26, std::make_unique<TSkinButton>());
+    HWND b = host.Add(L"OK", BS_DEFPUSHBUTTON | WS_DISABLED, 10, 10, 90, 26,
+                      std::make_unique<TSkinButton>());
     const Bitmap shot = Shot(b);
     EXPECT_EQ(Differences(shot, ButtonPicture(90, 26, 3), Ring(90, 26, 4)), 0);
     EnableWindow(b, TRUE);
@@ -225,7 +235,8 @@ TEST_F(ControlSkinTest, CheckBoxAndRadioButtonShowTheirStateFrames) {
         int diff = 0;
         for (int y = 0; y < fh; ++y)
             for (int x = 0; x < fw; ++x)
-                if (want.Pixel(x, y) != kKeyColour && shot.Pixel(x, (h - fh) / 2 + y) != want.Pixel(x, y))
+                if (want.Pixel(x, y) != kKeyColour &&
+                    shot.Pixel(x, (h - fh) / 2 + y) != want.Pixel(x, y))
                     ++diff;
         return diff;
     };
@@ -251,7 +262,8 @@ TEST_F(ControlSkinTest, CheckBoxAndRadioButtonShowTheirStateFrames) {
     box->SetChecked(before);
 
     ForeignButtons host;
-    HWND radio = host.Add(L"Radio", BS_AUTORADIOBUTTON, 10, 10, 120, 20, std::make_unique<TSkinRadioButton>());
+    HWND radio = host.Add(L"Radio", BS_AUTORADIOBUTTON, 10, 10, 120, 20,
+                          std::make_unique<TSkinRadioButton>());
     struct RadioCase {
         bool checked, enabled;
         int frame;

@@ -33,7 +33,8 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
 }
 
 inline void Settle(HWND wnd) {
-    RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RedrawWindow(wnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
     WaitFor([] { return false; }, 150);
 }
 
@@ -53,12 +54,16 @@ inline const TSkinControl* SkinOf(TWinSkinForm* formSkin, const TWinControl* con
     return nullptr;
 }
 
-inline TSkinData& Data() { return *testsupport::MainWindow().SkinData1; }
-inline const TSkinObjects& Objects() { return Data().Skin(); }
+inline TSkinData& Data() {
+    return *testsupport::MainWindow().SkinData1;
+}
+inline const TSkinObjects& Objects() {
+    return Data().Skin();
+}
 
 // Counts the pixels of `actual` that differ from `expected` where `where` holds.
 inline int Differences(const Bitmap& actual, const Bitmap& expected,
-                const std::function<bool(int x, int y)>& where) {
+                       const std::function<bool(int x, int y)>& where) {
     if (actual.Width() != expected.Width() || actual.Height() != expected.Height())
         return -1;
     int n = 0;
@@ -71,9 +76,7 @@ inline int Differences(const Bitmap& actual, const Bitmap& expected,
 
 // The ring of `width` pixels along the edges of a w x h picture.
 inline std::function<bool(int, int)> Ring(int w, int h, int width) {
-    return [=](int x, int y) {
-        return x < width || y < width || x >= w - width || y >= h - width;
-    };
+    return [=](int x, int y) { return x < width || y < width || x >= w - width || y >= h - width; };
 }
 
 // The Buttons picture as a button of this size shows it in a frame.
@@ -87,6 +90,5 @@ inline Bitmap Shot(HWND wnd) {
     Settle(GetAncestor(wnd, GA_ROOT));
     return testsupport::CaptureScreen(wnd);
 }
-
 
 } // namespace skinctl

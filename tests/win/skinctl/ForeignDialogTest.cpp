@@ -17,7 +17,9 @@ using testsupport::DialogAnswerer;
 
 namespace {
 
-bool SkinnedControl(HWND w) { return SendMessageW(w, WM_SKIN_CTLQUERY, 0, 0) == 1; }
+bool SkinnedControl(HWND w) {
+    return SendMessageW(w, WM_SKIN_CTLQUERY, 0, 0) == 1;
+}
 
 // Presses a button the way the mouse does: down and up on it.
 void MousePress(HWND button) {
@@ -59,7 +61,8 @@ TEST(ForeignDialogSkins, MessageBoxButtonsAreSkinnedAndAnswer) {
         }
         MousePress(no);
     }});
-    const int result = MessageBoxW(form.Handle(), L"Skinned?", L"Question", MB_YESNO | MB_ICONQUESTION);
+    const int result =
+        MessageBoxW(form.Handle(), L"Skinned?", L"Question", MB_YESNO | MB_ICONQUESTION);
     answer.Stop();
     EXPECT_EQ(result, IDNO) << "the skinned button sends its own identifier";
     std::lock_guard lock(m);
@@ -101,7 +104,8 @@ TEST(ForeignDialogSkins, FileDialogControlsAreSkinnedAndTheChosenFileComesBack) 
         edits += skin == L"TSkinEdit";
         combos += skin == L"TSkinComBox";
     }
-    EXPECT_EQ(kinds[L"Button/" + std::to_wstring(IDOK)], L"TSkinButton") << testing::PrintToString(listing);
+    EXPECT_EQ(kinds[L"Button/" + std::to_wstring(IDOK)], L"TSkinButton")
+        << testing::PrintToString(listing);
     EXPECT_EQ(kinds[L"Button/" + std::to_wstring(IDCANCEL)], L"TSkinButton");
     EXPECT_GE(combos, 1) << testing::PrintToString(listing);
     EXPECT_GE(edits + combos, 2) << "the file name box too";

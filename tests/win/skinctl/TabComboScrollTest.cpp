@@ -72,7 +72,9 @@ void Click(POINT at, int holdMs, POINT to = {-1, -1}) {
     WaitFor([] { return false; }, 100);
 }
 
-int FirstLine(HWND memo) { return static_cast<int>(SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0)); }
+int FirstLine(HWND memo) {
+    return static_cast<int>(SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0));
+}
 
 } // namespace
 
@@ -92,7 +94,8 @@ TEST_F(SkinnedPagesTest, SelectedAndUnselectedTabsAreTheTabsPicture) {
         const Bitmap got = CopyRect(shot, {r.left, r.top, r.right, r.bottom});
         int compared = 0;
         const int diff = Differences(got, want, [&](int x, int y) {
-            const bool edge = x < t.LeftWidth || x >= w - t.RightWidth || y < t.TopHeight || y >= h - t.BottomHeight;
+            const bool edge = x < t.LeftWidth || x >= w - t.RightWidth || y < t.TopHeight ||
+                              y >= h - t.BottomHeight;
             const bool used = edge && want.Pixel(x, y) != kKeyColour;
             compared += used;
             return used;
@@ -129,14 +132,16 @@ TEST_F(SkinnedPagesTest, ComboButtonNormalAndHot) {
     auto differs = [&](int frame) {
         const Bitmap want = RenderSkinObject(combo, w, h, frame);
         const Bitmap shot = Shot(cb);
-        return Differences(shot, want, [&](int x, int y) { return want.Pixel(x, y) != kKeyColour; });
+        return Differences(shot, want,
+                           [&](int x, int y) { return want.Pixel(x, y) != kKeyColour; });
     };
     ASSERT_FALSE(RenderSkinObject(combo, w, h, 1) == RenderSkinObject(combo, w, h, 4));
     EXPECT_EQ(differs(1), 0) << "normal";
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
     ASSERT_TRUE(GetComboBoxInfo(cb, &info));
-    POINT mid{(info.rcButton.left + info.rcButton.right) / 2, (info.rcButton.top + info.rcButton.bottom) / 2};
+    POINT mid{(info.rcButton.left + info.rcButton.right) / 2,
+              (info.rcButton.top + info.rcButton.bottom) / 2};
     POINT screen = mid;
     ClientToScreen(cb, &screen);
     SetCursorPos(screen.x, screen.y);
@@ -221,7 +226,8 @@ TEST_F(SkinnedPagesTest, SkinnedBarFollowsThePlatformBarOutOfSightAndBack) {
         SCROLLBARINFO info{};
         info.cbSize = sizeof info;
         GetScrollBarInfo(wnd, OBJID_VSCROLL, &info);
-        return !(info.rgstate[0] & STATE_SYSTEM_INVISIBLE) && (GetWindowLongW(wnd, GWL_STYLE) & WS_VSCROLL);
+        return !(info.rgstate[0] & STATE_SYSTEM_INVISIBLE) &&
+               (GetWindowLongW(wnd, GWL_STYLE) & WS_VSCROLL);
     };
     memo->Lines().Clear();
     memo->Lines().Add(L"fits");

@@ -24,9 +24,11 @@ std::unique_ptr<TSkinManage>& TheManager() {
 // Set once the manager has gone: the hook then only passes calls on.
 bool hookDisabled = false;
 
+// Never destroyed: the manager, a static made before this map, frees the
+// popup skins at exit and they still look themselves up here.
 std::map<HWND, TWinSkinPopMenu*>& PopupsByWindow() {
-    static std::map<HWND, TWinSkinPopMenu*> popups;
-    return popups;
+    static auto* popups = new std::map<HWND, TWinSkinPopMenu*>;
+    return *popups;
 }
 
 std::wstring ClassOf(HWND wnd) {

@@ -19,9 +19,11 @@ namespace skin {
 
 namespace {
 
+// Never destroyed: the skin manager, a static made before this map, detaches
+// the form skins at exit and they still look themselves up here.
 std::map<HWND, TWinSkinForm*>& FormsByWindow() {
-    static std::map<HWND, TWinSkinForm*> forms;
-    return forms;
+    static auto* forms = new std::map<HWND, TWinSkinForm*>;
+    return *forms;
 }
 
 LRESULT CALLBACK FormSkinProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -26,9 +26,11 @@ struct TSkinControl::Hook {
 
 namespace {
 
+// Never destroyed: the skin manager, a static made before this map, frees
+// the skins at exit and they still look themselves up here.
 std::map<HWND, TSkinControl*>& SubclassedWindows() {
-    static std::map<HWND, TSkinControl*> windows;
-    return windows;
+    static auto* windows = new std::map<HWND, TSkinControl*>;
+    return *windows;
 }
 
 } // namespace

@@ -140,7 +140,7 @@ TEST_F(ControlSkinTest, BitmapButtonShowsItsFiveFramesAndNoClickWhenLeftBeforeRe
     TNotifyEvent saved = button->OnClick;
     button->OnClick = [&](TObject*) { ++clicks; };
     auto expectFrame = [&](int frame, const char* what) {
-        const Bitmap shot = Shot(wnd);
+        const Bitmap shot = PaintMessage(wnd);
         EXPECT_EQ(Differences(shot, ButtonPicture(w, h, frame), Ring(w, h, m)), 0) << what;
         // The frames must tell apart, or the comparison would prove nothing.
         for (int other = 1; other <= 5; ++other) {
@@ -186,10 +186,11 @@ TEST_F(ControlSkinTest, DisabledDefaultButtonShowsTheDisabledFrame) {
     ForeignButtons host;
     HWND b = host.Add(L"OK", BS_DEFPUSHBUTTON | WS_DISABLED, 10, 10, 90, 26,
                       std::make_unique<TSkinButton>());
-    const Bitmap shot = Shot(b);
+    const Bitmap shot = PaintMessage(b);
     EXPECT_EQ(Differences(shot, ButtonPicture(90, 26, 3), Ring(90, 26, 4)), 0);
     EnableWindow(b, TRUE);
-    EXPECT_EQ(Differences(Shot(b), ButtonPicture(90, 26, 5), Ring(90, 26, 4)), 0) << "default";
+    EXPECT_EQ(Differences(PaintMessage(b), ButtonPicture(90, 26, 5), Ring(90, 26, 4)), 0)
+        << "default";
 }
 
 TEST_F(ControlSkinTest, KeyboardStillPressesButtonsAndMovesTheFocus) {
@@ -230,7 +231,7 @@ TEST_F(ControlSkinTest, CheckBoxAndRadioButtonShowTheirStateFrames) {
         GetWindowRect(window, &r);
         const int h = r.bottom - r.top;
         const int fw = image.Width() / count, fh = image.Height();
-        const Bitmap shot = Shot(window);
+        const Bitmap shot = PaintMessage(window);
         const Bitmap want = CopyRect(image, {(frame - 1) * fw, 0, frame * fw, fh});
         int diff = 0;
         for (int y = 0; y < fh; ++y)
@@ -288,14 +289,14 @@ TEST_F(ControlSkinTest, StatusBarAndEditBorderAreDrawnFromTheSkin) {
     const int pw = part.right - part.left, ph = part.bottom - part.top;
     Bitmap want(pw, ph);
     DrawSkinObject(want, {0, 0, pw, ph}, *Objects().StatusBarEdges, 1);
-    const Bitmap got = CopyRect(Shot(bar), {part.left, part.top, part.right, part.bottom});
+    const Bitmap got = CopyRect(PaintMessage(bar), {part.left, part.top, part.right, part.bottom});
     EXPECT_EQ(Differences(got, want, Ring(pw, ph, 2)), 0);
 
     HWND edit = form_->Edit1->Handle();
     GetWindowRect(edit, &wr);
     const int w = wr.right - wr.left, h = wr.bottom - wr.top;
     form_->BitBtn1->SetFocus();
-    const Bitmap shot = Shot(edit);
+    const Bitmap shot = Painted(SkinOf(formSkin_, form_->Edit1));
     Bitmap border(w, h, MakeColour(255, 255, 255));
     const Colour shadow = Data().SkinColour(kSkinButtonShadow);
     for (int x = 0; x < w; ++x)
@@ -309,12 +310,19 @@ TEST_F(ControlSkinTest, LabelsOnAPageShowTheFaceColourThePageIsFilledWith) {
     Page(5);
     const Colour face = Data().SkinColour(kSkinButtonFace);
     for (TLabel* label : {form_->Label6, form_->Label8}) {
-        const Bitmap shot = Shot(label->Handle());
+        RECT r;
+        GetClientRect(label->Handle(), &r);
+        DibSection dib(r.right, r.bottom);
+        SendMessageW(label->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dib.DC()),
+                     PRF_CLIENT | PRF_ERASEBKGND);
+        GdiFlush();
+        const Bitmap shot = dib.ToBitmap();
         ASSERT_FALSE(shot.Empty());
         EXPECT_EQ(shot.Pixel(shot.Width() - 1, shot.Height() - 1), face);
         EXPECT_EQ(shot.Pixel(shot.Width() - 1, 0), face);
     }
-    EXPECT_EQ(Shot(form_->TabSheet5->Handle()).Pixel(2, 2), face);
+    EXPECT_EQ(ColorToRGB(form_->TabSheet5->BackgroundColor()),
+              RGB(RedOf(face), GreenOf(face), BlueOf(face)));
 }
 
 TEST_F(ControlSkinTest, Tag99KeepsTheStandardLookAndTheSwitchMessageTurnsTheSkinOffAndOn) {
@@ -338,15 +346,16 @@ TEST_F(ControlSkinTest, Tag99KeepsTheStandardLookAndTheSwitchMessageTurnsTheSkin
     EXPECT_EQ(SendMessageW(skinned->Handle(), WM_SKIN_CTLQUERY, 0, 0), 1);
     SetFocus(form->Handle());
     const Bitmap skin = ButtonPicture(100, 28, 1);
-    EXPECT_GT(Differences(Shot(plain->Handle()), skin, Ring(100, 28, 4)), 0);
-    EXPECT_EQ(Differences(Shot(skinned->Handle()), skin, Ring(100, 28, 4)), 0);
+    EXPECT_GT(Differences(PaintMessage(plain->Handle()), skin, Ring(100, 28, 4)), 0);
+    EXPECT_EQ(Differences(PaintMessage(skinned->Handle()), skin, Ring(100, 28, 4)), 0);
 
     SendMessageW(skinned->Handle(), WM_SKIN_SWITCH, 0, 0);
-    const Bitmap off = Shot(skinned->Handle());
+    const Bitmap off = PaintMessage(skinned->Handle());
     EXPECT_GT(Differences(off, skin, Ring(100, 28, 4)), 0);
-    EXPECT_EQ(Differences(off, Shot(plain->Handle()), Ring(100, 28, 2)), 0) << "standard look";
+    EXPECT_EQ(Differences(off, PaintMessage(plain->Handle()), Ring(100, 28, 2)), 0)
+        << "standard look";
     SendMessageW(skinned->Handle(), WM_SKIN_SWITCH, 1, 0);
-    EXPECT_EQ(Differences(Shot(skinned->Handle()), skin, Ring(100, 28, 4)), 0);
+    EXPECT_EQ(Differences(PaintMessage(skinned->Handle()), skin, Ring(100, 28, 4)), 0);
     delete form;
     testsupport::PumpMessages();
 }

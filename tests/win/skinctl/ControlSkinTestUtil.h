@@ -86,6 +86,31 @@ inline Bitmap ButtonPicture(int w, int h, int frame) {
     return expected;
 }
 
+// What a control skin paints, into a picture of the window's size: the
+// painter is called with a memory device context, so windows of other
+// programs on the shared display cannot get in the way.
+inline Bitmap Painted(const TSkinControl* skin) {
+    RECT r;
+    GetWindowRect(skin->Window(), &r);
+    DibSection dib(r.right - r.left, r.bottom - r.top);
+    RECT all{0, 0, dib.Width(), dib.Height()};
+    FillRect(dib.DC(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    const_cast<TSkinControl*>(skin)->PaintControl(dib.DC());
+    GdiFlush();
+    return dib.ToBitmap();
+}
+
+// What a window paints for WM_PAINT with a memory device context: the
+// skin when it is on, else the platform's own look.
+inline Bitmap PaintMessage(HWND wnd) {
+    RECT r;
+    GetClientRect(wnd, &r);
+    DibSection dib(r.right, r.bottom);
+    SendMessageW(wnd, WM_PAINT, reinterpret_cast<WPARAM>(dib.DC()), 0);
+    GdiFlush();
+    return dib.ToBitmap();
+}
+
 inline Bitmap Shot(HWND wnd) {
     Settle(GetAncestor(wnd, GA_ROOT));
     return testsupport::CaptureScreen(wnd);

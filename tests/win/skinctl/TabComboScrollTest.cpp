@@ -83,7 +83,7 @@ TEST_F(SkinnedPagesTest, SelectedAndUnselectedTabsAreTheTabsPicture) {
     form_->Edit5->SetFocus(); // no focus rectangle on the selected tab
     HWND tabs = form_->PageControl1->Handle();
     const TDataSkinBorder& t = *Objects().Tabs;
-    const Bitmap shot = Shot(tabs);
+    const Bitmap shot = PaintMessage(tabs);
     for (int index : {1, 3}) {
         RECT r{};
         ASSERT_TRUE(SendMessageW(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r)));
@@ -131,7 +131,7 @@ TEST_F(SkinnedPagesTest, ComboButtonNormalAndHot) {
     const TDataSkinBorder& combo = *Objects().ComboButton;
     auto differs = [&](int frame) {
         const Bitmap want = RenderSkinObject(combo, w, h, frame);
-        const Bitmap shot = Shot(cb);
+        const Bitmap shot = PaintMessage(cb);
         return Differences(shot, want,
                            [&](int x, int y) { return want.Pixel(x, y) != kKeyColour; });
     };

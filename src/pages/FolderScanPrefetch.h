@@ -36,8 +36,9 @@ class ScanDigestPrefetch {
     using Wait = std::function<void(HANDLE event, uint64_t waitedMs)>;
     std::optional<std::optional<MD5Digest>> Take(const std::wstring& path, const Wait& wait);
 
-    // Entries the worker may hold ready before the page takes them.
-    static constexpr size_t kAhead = 512;
+    // Entries the worker may hold ready before the page takes them: enough
+    // that it never waits while the page fills its box (a few MB at most).
+    static constexpr size_t kAhead = 16384;
     // A waiting page is woken once this many entries are ready (or the walk
     // ended): setting an event is a trip to the system, too dear per file.
     static constexpr size_t kWakeBatch = 16;

@@ -10,6 +10,7 @@
 #include "pages/FolderScanFeed.h"
 #include "pages/FolderScanPrefetch.h"
 #include "pages/FolderScanWalk.h"
+#include "pages/LongDigest.h"
 #include "pages/Report.h"
 #include "shell/VersionInfo.h"
 #include "ui/Handles.h"
@@ -135,8 +136,8 @@ void TForm1::BitBtn5Click(TObject*) {
 }
 
 void TForm1::BitBtn11Click(TObject*) {
-    if (scanInProgress)
-        return; // a scan is still finishing its last file
+    if (scanInProgress || LongDigestRunning())
+        return; // a scan is still finishing its last file, or a large file is being digested
     const std::wstring folder = Edit5->Text();
     if (!IsExistingFolder(folder)) {
         ShowErrorMessage(lng(103), MB_ICONWARNING);

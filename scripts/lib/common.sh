@@ -78,5 +78,11 @@ ensure_wineprefix() {
     cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
   fi
   wineserver -p >/dev/null 2>&1 </dev/null || true
+  # Wine leaves the frame of a captioned window to the X window manager and
+  # draws nothing in its non-client area unless told otherwise: without this
+  # the skinned frame is never seen.
+  if ! grep -q '"Decorated"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1 </dev/null || true
+  fi
   wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 }

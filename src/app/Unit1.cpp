@@ -9,6 +9,8 @@
 
 #include "app/Constants.h"
 #include "app/uAbout.h"
+#include "skin/SkinStreamResource.h"
+#include "skin/data/WinSkinData.h"
 #include "ui/Handles.h"
 
 std::array<std::wstring, LanguageTextCount + 1> LanguageTexts;
@@ -52,6 +54,25 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     CreatePages();
     CreatePages2();
     WireEvents();
+    CreateSkinData();
+    // Every stored property is read: the skin component makes the manager.
+    SkinData1->Loaded();
+}
+
+// The skin component with its stored values; reading SkinStream loads the
+// skin before the window is shown.
+void TForm1::CreateSkinData() {
+    SkinData1 = new skin::TSkinData(this);
+    SkinData1->SetName(L"SkinData1");
+    SkinData1->SetActive(true);
+    SkinData1->DisableTag = 99;
+    SkinData1->SkinControls = skin::StoredSkinControls();
+    SkinData1->Options = skin::StoredOptions();
+    SkinData1->Skin3rd = skin::StoredSkin3rd();
+    SkinData1->SkinFormtype = skin::sfMainform;
+    SkinData1->MenuUpdate = true;
+    SkinData1->MenuMerge = false;
+    SkinData1->ReadSkinStream(skin::SkinStreamFromResource());
 }
 
 TForm1::~TForm1() {

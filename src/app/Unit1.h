@@ -19,6 +19,10 @@
 #include "ui/Menus.h"
 #include "ui/StdCtrls.h"
 
+namespace skin {
+class TSkinData;
+}
+
 // The current language's texts lng1..lng118: LanguageTexts[n] for lngN
 // (index 0 unused). Empty until a language file is loaded.
 inline constexpr int LanguageTextCount = 118;
@@ -53,6 +57,7 @@ public:
     TStatusBar* StatusBar1 = nullptr;
     TOpenDialog* OpenDialog1 = nullptr;
     TSaveDialog* SaveDialog1 = nullptr;
+    skin::TSkinData* SkinData1 = nullptr;
 
     // Page 0, File Hash.
     TTabSheet* TabSheet1 = nullptr;
@@ -182,6 +187,7 @@ public:
     void SelectLanguage(const std::wstring& language);
 
 private:
+    void CreateSkinData();
     void CreateMenu();
     void CreateControls();
     void CreatePages();

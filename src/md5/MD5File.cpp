@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "ui/Handles.h"
+#include "platform/Handles.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ std::optional<MD5Digest> DigestFile(const std::wstring& path, DigestControl* con
     // Sequential reads in large blocks rather than one mapped view: a 32-bit
     // process cannot map files of several GiB, and a read fault of a network
     // or removable file comes back as an error instead of an access violation.
-    ui::FileHandle file(CreateFileW(ui::LongPath(path).c_str(), GENERIC_READ,
+    platform::FileHandle file(CreateFileW(platform::LongPath(path).c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file)

@@ -95,4 +95,14 @@ template <typename F> void Guarded(F&& f) noexcept {
             Application->HandleException();
     }
 }
+// As Guarded, for callbacks that answer: an exception gives `fallback`.
+template <typename F> LRESULT GuardedResult(F&& f, LRESULT fallback = 0) noexcept {
+    try {
+        return f();
+    } catch (...) {
+        if (Application)
+            Application->HandleException();
+        return fallback;
+    }
+}
 } // namespace ui

@@ -6,51 +6,16 @@
 #include <string>
 #include <utility>
 
+#include "platform/Handles.h"
+
 namespace ui {
 
-template <typename Traits> class UniqueHandle {
-public:
-    using handle_type = typename Traits::handle_type;
-    UniqueHandle() = default;
-    explicit UniqueHandle(handle_type h) : h_(h) {}
-    UniqueHandle(const UniqueHandle&) = delete;
-    UniqueHandle& operator=(const UniqueHandle&) = delete;
-    UniqueHandle(UniqueHandle&& o) noexcept : h_(std::exchange(o.h_, Traits::invalid())) {}
-    UniqueHandle& operator=(UniqueHandle&& o) noexcept {
-        if (this != &o)
-            reset(std::exchange(o.h_, Traits::invalid()));
-        return *this;
-    }
-    ~UniqueHandle() { reset(); }
+using platform::FileHandle;
+using platform::FindHandle;
+using platform::KernelHandle;
+using platform::LongPath;
+using platform::UniqueHandle;
 
-    handle_type get() const { return h_; }
-    explicit operator bool() const { return h_ != Traits::invalid(); }
-    handle_type release() { return std::exchange(h_, Traits::invalid()); }
-    void reset(handle_type h = Traits::invalid()) {
-        if (h_ != Traits::invalid())
-            Traits::close(h_);
-        h_ = h;
-    }
-
-private:
-    handle_type h_ = Traits::invalid();
-};
-
-struct FileHandleTraits {
-    using handle_type = HANDLE;
-    static handle_type invalid() { return INVALID_HANDLE_VALUE; }
-    static void close(handle_type h) { CloseHandle(h); }
-};
-struct KernelHandleTraits {
-    using handle_type = HANDLE;
-    static handle_type invalid() { return nullptr; }
-    static void close(handle_type h) { CloseHandle(h); }
-};
-struct FindHandleTraits {
-    using handle_type = HANDLE;
-    static handle_type invalid() { return INVALID_HANDLE_VALUE; }
-    static void close(handle_type h) { FindClose(h); }
-};
 template <typename T> struct GdiObjectTraits {
     using handle_type = T;
     static handle_type invalid() { return nullptr; }
@@ -61,15 +26,17 @@ struct IconTraits {
     static handle_type invalid() { return nullptr; }
     static void close(handle_type h) { DestroyIcon(h); }
 };
+struct HookTraits {
+    using handle_type = HHOOK;
+    static handle_type invalid() { return nullptr; }
+    static void close(handle_type h) { UnhookWindowsHookEx(h); }
+};
 struct MenuTraits {
     using handle_type = HMENU;
     static handle_type invalid() { return nullptr; }
     static void close(handle_type h) { DestroyMenu(h); }
 };
 
-using FileHandle = UniqueHandle<FileHandleTraits>;  // CreateFile
-using KernelHandle = UniqueHandle<KernelHandleTraits>; // threads, events, mappings
-using FindHandle = UniqueHandle<FindHandleTraits>;
 using FontHandle = UniqueHandle<GdiObjectTraits<HFONT>>;
 using BitmapHandle = UniqueHandle<GdiObjectTraits<HBITMAP>>;
 using BrushHandle = UniqueHandle<GdiObjectTraits<HBRUSH>>;
@@ -77,6 +44,7 @@ using PenHandle = UniqueHandle<GdiObjectTraits<HPEN>>;
 using RegionHandle = UniqueHandle<GdiObjectTraits<HRGN>>;
 using IconHandle = UniqueHandle<IconTraits>;
 using MenuHandle = UniqueHandle<MenuTraits>;
+using HookHandle = UniqueHandle<HookTraits>;
 
 // A memory device context compatible with another one.
 class MemoryDC {
@@ -111,6 +79,70 @@ private:
     HDC dc_;
 };
 
+// BeginPaint/EndPaint pair.
+class PaintDC {
+public:
+    explicit PaintDC(HWND wnd) : wnd_(wnd), dc_(BeginPaint(wnd, &ps_)) {}
+    PaintDC(const PaintDC&) = delete;
+    PaintDC& operator=(const PaintDC&) = delete;
+    ~PaintDC() { EndPaint(wnd_, &ps_); }
+    HDC get() const { return dc_; }
+    const PAINTSTRUCT& info() const { return ps_; }
+
+private:
+    HWND wnd_;
+    PAINTSTRUCT ps_{};
+    HDC dc_;
+};
+
+// A context for the whole window, non-client area included: GetWindowDC, or
+// GetDCEx when flags are given. Released with ReleaseDC either way.
+class NonClientDC {
+public:
+    explicit NonClientDC(HWND wnd) : wnd_(wnd), dc_(GetWindowDC(wnd)) {}
+    NonClientDC(HWND wnd, HRGN clip, DWORD flags) : wnd_(wnd), dc_(GetDCEx(wnd, clip, flags)) {}
+    NonClientDC(const NonClientDC&) = delete;
+    NonClientDC& operator=(const NonClientDC&) = delete;
+    ~NonClientDC() {
+        if (dc_)
+            ReleaseDC(wnd_, dc_);
+    }
+    HDC get() const { return dc_; }
+
+private:
+    HWND wnd_;
+    HDC dc_;
+};
+
+// SaveDC/RestoreDC pair on a borrowed context.
+class SavedDC {
+public:
+    explicit SavedDC(HDC dc) : dc_(dc), id_(SaveDC(dc)) {}
+    SavedDC(const SavedDC&) = delete;
+    SavedDC& operator=(const SavedDC&) = delete;
+    ~SavedDC() {
+        if (id_)
+            RestoreDC(dc_, id_);
+    }
+
+private:
+    HDC dc_;
+    int id_;
+};
+
+// Selects a clip region for the scope and removes it afterwards; the region
+// is copied by SelectClipRgn, so the caller keeps ownership of its own.
+class ClipRegionScope {
+public:
+    ClipRegionScope(HDC dc, HRGN region) : dc_(dc) { SelectClipRgn(dc, region); }
+    ClipRegionScope(const ClipRegionScope&) = delete;
+    ClipRegionScope& operator=(const ClipRegionScope&) = delete;
+    ~ClipRegionScope() { SelectClipRgn(dc_, nullptr); }
+
+private:
+    HDC dc_;
+};
+
 // Selects an object into a DC for the scope; the DC and object are borrowed.
 class SelectObjectScope {
 public:
@@ -123,22 +155,5 @@ private:
     HDC dc_;
     HGDIOBJ old_;
 };
-
-// A path the wide file functions accept at any length: absolute paths longer
-// than MAX_PATH get the \\?\ (or \\?\UNC\) prefix.
-inline std::wstring LongPath(const std::wstring& path) {
-    if (path.size() < MAX_PATH - 12 || path.rfind(L"\\\\?\\", 0) == 0)
-        return path;
-    if (path.rfind(L"\\\\", 0) == 0)
-        return L"\\\\?\\UNC\\" + path.substr(2);
-    if (path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/')) {
-        std::wstring p = path;
-        for (auto& c : p)
-            if (c == L'/')
-                c = L'\\';
-        return L"\\\\?\\" + p;
-    }
-    return path;
-}
 
 } // namespace ui

@@ -1,0 +1,614 @@
+#include "skin/data/SkinManage.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <map>
+
+#include "skin/data/FormSkin.h"
+#include "skin/data/NineSlice.h"
+#include "skin/data/WinSkinData.h"
+#include "ui/Application.h"
+#include "ui/ExtCtrls.h"
+#include "ui/Forms.h"
+#include "ui/WindowClass.h"
+
+namespace skin {
+
+namespace {
+
+std::unique_ptr<TSkinManage>& TheManager() {
+    static std::unique_ptr<TSkinManage> manager;
+    return manager;
+}
+
+// Set once the manager has gone: the hook then only passes calls on.
+bool hookDisabled = false;
+
+std::map<HWND, TWinSkinPopMenu*>& PopupsByWindow() {
+    static std::map<HWND, TWinSkinPopMenu*> popups;
+    return popups;
+}
+
+std::wstring ClassOf(HWND wnd) {
+    wchar_t name[256] = {};
+    GetClassNameW(wnd, name, 256);
+    return name;
+}
+
+std::wstring Lower(std::wstring s) {
+    for (auto& c : s)
+        c = static_cast<wchar_t>(std::towlower(c));
+    return s;
+}
+
+LRESULT CALLBACK PopupProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto it = PopupsByWindow().find(wnd);
+    if (it == PopupsByWindow().end())
+        return DefWindowProcW(wnd, msg, wParam, lParam);
+    TWinSkinPopMenu* record = it->second;
+    return ui::GuardedResult([&] { return record->WindowProc(msg, wParam, lParam); });
+}
+
+} // namespace
+
+bool PopupFrameUsesWindowDC(bool nt, int major, int minor) { return nt && major >= 5 && minor >= 2; }
+
+// ---------------------------------------------------------------------------
+// Popup-menu records
+
+TWinSkinPopMenu::TWinSkinPopMenu(TSkinManage& manager, HWND wnd, TSkinData* data)
+    : manager_(manager), wnd_(wnd), data_(data) {}
+
+TWinSkinPopMenu::~TWinSkinPopMenu() { Detach(); }
+
+void TWinSkinPopMenu::Attach() {
+    if (attached_)
+        return;
+    own_ = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(wnd_, GWLP_WNDPROC));
+    PopupsByWindow()[wnd_] = this;
+    SetWindowLongPtrW(wnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PopupProc));
+    attached_ = true;
+}
+
+void TWinSkinPopMenu::Detach() {
+    if (!attached_)
+        return;
+    if (IsWindow(wnd_) &&
+        GetWindowLongPtrW(wnd_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&PopupProc))
+        SetWindowLongPtrW(wnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own_));
+    PopupsByWindow().erase(wnd_);
+    back_ = DibSection();
+    attached_ = false;
+}
+
+LRESULT TWinSkinPopMenu::CallOwn(UINT msg, WPARAM wParam, LPARAM lParam) {
+    return own_ ? CallWindowProcW(own_, wnd_, msg, wParam, lParam)
+                : DefWindowProcW(wnd_, msg, wParam, lParam);
+}
+
+bool TWinSkinPopMenu::FrameWanted() const {
+    return data_ && data_->SkinLoaded() && data_->Skin().MenuBackground &&
+           !data_->Skin().MenuBackground->Image.Empty();
+}
+
+void TWinSkinPopMenu::RenderBack() {
+    RECT r;
+    GetWindowRect(wnd_, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    back_.Assign(RenderSkinObject(*data_->Skin().MenuBackground, w, h, 1));
+}
+
+// The outer three pixels of the back buffer: what the menu's own painting
+// inside them must not cover.
+void TWinSkinPopMenu::PaintRing(HDC dc) {
+    const int w = back_.Width(), h = back_.Height();
+    BitBlt(dc, 0, 0, w, 3, back_.DC(), 0, 0, SRCCOPY);
+    BitBlt(dc, 0, h - 3, w, 3, back_.DC(), 0, h - 3, SRCCOPY);
+    BitBlt(dc, 0, 0, 3, h, back_.DC(), 0, 0, SRCCOPY);
+    BitBlt(dc, w - 3, 0, 3, h, back_.DC(), w - 3, 0, SRCCOPY);
+}
+
+LRESULT TWinSkinPopMenu::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_SKIN_QUERY)
+        return 1;
+    if (!manager_.Enabled)
+        return CallOwn(msg, wParam, lParam);
+    switch (msg) {
+    case WM_DESTROY: {
+        WNDPROC own = own_;
+        HWND wnd = wnd_;
+        Detach();
+        return own ? CallWindowProcW(own, wnd, msg, wParam, lParam) : 0;
+    }
+    case WM_ERASEBKGND:
+        if (manager_.NtFamily()) {
+            if (!data_ || !data_->Options.Has(xoMenuBG))
+                CallOwn(msg, wParam, lParam);
+            return 1;
+        }
+        return 0;
+    case WM_NCPAINT: {
+        if (wParam != 1 || !FrameWanted())
+            return CallOwn(msg, wParam, lParam);
+        RenderBack();
+        // A whole-window paint (wParam 1) has no region to intersect.
+        ui::NonClientDC dc(wnd_);
+        if (dc.get()) {
+            PaintRing(dc.get());
+            BitBlt(dc.get(), 0, 0, back_.Width(), back_.Height(), back_.DC(), 0, 0, SRCCOPY);
+        }
+        return 0;
+    }
+    case WM_PAINT: {
+        // Some menus paint their own border in the client area: the ring is
+        // drawn again over it.
+        LRESULT result = CallOwn(msg, wParam, lParam);
+        if (FrameWanted()) {
+            if (back_.Empty())
+                RenderBack();
+            ui::NonClientDC dc(wnd_);
+            if (dc.get())
+                PaintRing(dc.get());
+        }
+        return result;
+    }
+    case WM_PRINT: {
+        if (!FrameWanted())
+            return CallOwn(msg, wParam, lParam);
+        RenderBack();
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        BitBlt(dc, 0, 0, back_.Width(), back_.Height(), back_.DC(), 0, 0, SRCCOPY);
+        ui::RegionHandle inner(CreateRectRgn(3, 3, back_.Width() - 3, back_.Height() - 3));
+        const int oldMode = SetBkMode(dc, TRANSPARENT);
+        LRESULT result;
+        {
+            ui::ClipRegionScope clip(dc, inner.get());
+            result = CallOwn(msg, wParam, lParam);
+        }
+        SetBkMode(dc, oldMode);
+        PaintRing(dc);
+        return result;
+    }
+    default:
+        return CallOwn(msg, wParam, lParam);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The manager
+
+TSkinManage* TSkinManage::Instance() { return TheManager().get(); }
+
+TSkinManage* TSkinManage::CreateInstance() {
+    if (!TheManager()) {
+        TheManager() = std::make_unique<TSkinManage>();
+        hookDisabled = false;
+    }
+    return TheManager().get();
+}
+
+void TSkinManage::DestroyInstance() { TheManager().reset(); }
+
+TSkinManage::TSkinManage() : timer_(std::make_unique<TTimer>(nullptr)) {
+    timer_->SetEnabled(false);
+    timer_->SetInterval(100);
+    timer_->OnTimer = [this](TObject*) { RunPendingAction(); };
+}
+
+TSkinManage::~TSkinManage() {
+    State = 4;
+    Enabled = false;
+    timer_.reset();
+    while (!forms_.empty()) {
+        TFormSkinBase* form = forms_.back();
+        forms_.pop_back();
+        form->Unskin();
+        delete form;
+    }
+    popups_.clear();
+    dataList_.clear();
+    hook_.reset();
+    hookDisabled = true;
+}
+
+void TSkinManage::InstallHook() {
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof(version);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    if (GetVersionExW(&version)) {
+#pragma GCC diagnostic pop
+        nt_ = version.dwPlatformId == VER_PLATFORM_WIN32_NT;
+        major_ = static_cast<int>(version.dwMajorVersion);
+        minor_ = static_cast<int>(version.dwMinorVersion);
+    }
+    if (!hook_)
+        hook_.reset(SetWindowsHookExW(WH_CBT, &HookProc, nullptr, GetCurrentThreadId()));
+}
+
+void TSkinManage::RegisterSkinData(TSkinData* data) {
+    if (std::find(dataList_.begin(), dataList_.end(), data) != dataList_.end())
+        return;
+    dataList_.push_back(data);
+    if (!mainData_ && data->SkinFormtype == sfMainform)
+        mainData_ = data;
+}
+
+void TSkinManage::UnregisterSkinData(TSkinData* data) {
+    dataList_.erase(std::remove(dataList_.begin(), dataList_.end(), data), dataList_.end());
+    if (mainData_ == data) {
+        mainData_ = nullptr;
+        for (TSkinData* d : dataList_)
+            if (d->SkinFormtype == sfMainform) {
+                mainData_ = d;
+                break;
+            }
+    }
+    if (PendingData == data)
+        PendingData = nullptr;
+    // A form skin must not outlive the skin data it paints from.
+    for (size_t i = forms_.size(); i-- > 0;) {
+        if (i < forms_.size() && forms_[i]->SkinData() == data) {
+            TFormSkinBase* form = forms_[i];
+            forms_.erase(forms_.begin() + static_cast<ptrdiff_t>(i));
+            form->Unskin();
+            delete form;
+        }
+    }
+    for (auto& popup : popups_)
+        popup->Detach();
+}
+
+void TSkinManage::PostAction(int action, int delayMs) {
+    PendingAction = action;
+    timer_->SetInterval(static_cast<unsigned>(std::max(1, delayMs)));
+    if (State != 0) {
+        timer_->SetEnabled(false); // restarts the delay
+        timer_->SetEnabled(true);
+        return;
+    }
+    if (action == kActionActivate)
+        Enabled = true;
+    else if (action == kActionDeactivate)
+        Enabled = false;
+}
+
+LRESULT CALLBACK TSkinManage::HookProc(int code, WPARAM wParam, LPARAM lParam) {
+    TSkinManage* self = Instance();
+    if (hookDisabled || !self)
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    ui::Guarded([&] {
+        const auto wnd = reinterpret_cast<HWND>(wParam);
+        switch (code) {
+        case HCBT_CREATEWND: {
+            auto* cbt = reinterpret_cast<CBT_CREATEWNDW*>(lParam);
+            self->OnCreateWindow(wnd, cbt ? cbt->lpcs : nullptr);
+            break;
+        }
+        case HCBT_DESTROYWND:
+            self->OnDestroyWindow(wnd);
+            break;
+        case HCBT_ACTIVATE:
+            if (self->State == 0)
+                self->State = 1;
+            self->SkinForm(wnd);
+            break;
+        default:
+            break;
+        }
+    });
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void TSkinManage::OnCreateWindow(HWND wnd, const CREATESTRUCTW* create) {
+    const LONG style = create ? create->style : GetWindowLongW(wnd, GWL_STYLE);
+    const DWORD exStyle = create ? create->dwExStyle : GetWindowLongW(wnd, GWL_EXSTYLE);
+    const std::wstring cls = ClassOf(wnd);
+    if (Lower(cls) == L"scrollbar" && (style & SBS_SIZEGRIP)) {
+        HWND parent = create ? create->hwndParent : GetParent(wnd);
+        if (TFormSkinBase* form = FindForm(parent))
+            form->SizeGripCreated(wnd);
+    }
+    if (!(style & WS_CHILD) && cls == L"#32768")
+        AttachPopup(wnd);
+    if (exStyle & WS_EX_MDICHILD)
+        SkinForm(wnd);
+}
+
+void TSkinManage::OnDestroyWindow(HWND wnd) {
+    auto it = std::find_if(popups_.begin(), popups_.end(),
+                           [wnd](const auto& p) { return p->Window() == wnd; });
+    if (it != popups_.end()) {
+        (*it)->Detach();
+        popups_.erase(it);
+        if (popups_.empty()) {
+            MenuKind = 0;
+            PopupFlag = false;
+        }
+    }
+}
+
+void TSkinManage::AttachPopup(HWND wnd) {
+    if (!Enabled || SendMessageW(wnd, WM_SKIN_QUERY, 0, 0) == 1)
+        return;
+    for (const auto& p : popups_)
+        if (p->Window() == wnd)
+            return;
+    TSkinData* data = FindSkinData(wnd, L"#32768");
+    if (!data || !data->SkinLoaded())
+        return;
+    const TSkinControlTypes& kinds = data->SkinControls;
+    const bool allowed = MenuKind == 0   ? kinds.Has(xcPopupMenu)
+                         : MenuKind == 1 ? kinds.Has(xcMainMenu) || kinds.Has(xcMenuItem)
+                         : MenuKind == 2 ? kinds.Has(xcSystemMenu)
+                                         : false;
+    if (!allowed)
+        return;
+    auto record = std::make_unique<TWinSkinPopMenu>(*this, wnd, data);
+    record->Attach();
+    if (PopupFlag)
+        record->Flag = true;
+    popups_.push_back(std::move(record));
+}
+
+void TSkinManage::Purge() {
+    if (State == 4)
+        return;
+    for (size_t i = forms_.size(); i-- > 0;) {
+        TFormSkinBase* form = forms_[i];
+        if (form->Life() == flDestroyed && form->ManagerId == Id) {
+            forms_.erase(forms_.begin() + static_cast<ptrdiff_t>(i));
+            delete form;
+        }
+    }
+}
+
+TWinControl* TSkinManage::FindControl(HWND wnd) const {
+    if (Screen)
+        for (TForm* form : Screen->Forms())
+            if (form->HandleAllocated() && form->Handle() == wnd)
+                return form;
+    return ui::FindControl(wnd);
+}
+
+TSkinData* TSkinManage::FindSkinData(HWND wnd, const std::wstring& className) const {
+    for (auto it = dataList_.rbegin(); it != dataList_.rend(); ++it) {
+        if ((*it)->SkinFormtype != sfOnlyThisForm)
+            continue;
+        auto* form = dynamic_cast<TWinControl*>((*it)->Owner());
+        if (form && form->HandleAllocated() && form->Handle() == wnd)
+            return *it;
+    }
+    const std::wstring cls = Lower(className);
+    if (cls == L"tmessageform" || cls == L"#32770")
+        for (auto it = dataList_.rbegin(); it != dataList_.rend(); ++it)
+            if ((*it)->SkinFormtype == sfDialog)
+                return *it;
+    for (auto it = dataList_.rbegin(); it != dataList_.rend(); ++it)
+        if ((*it)->SkinFormtype == sfMainform)
+            return *it;
+    return dataList_.empty() ? nullptr : dataList_.front();
+}
+
+bool TSkinManage::SkinForm(HWND wnd) {
+    if (!Enabled || !IsWindow(wnd))
+        return false;
+    Purge();
+    if (SendMessageW(wnd, WM_SKIN_QUERY, 0, 0) == 1 || FindForm(wnd))
+        return false;
+    TWinControl* control = FindControl(wnd);
+    const LONG style = GetWindowLongW(wnd, GWL_STYLE);
+    const LONG exStyle = GetWindowLongW(wnd, GWL_EXSTYLE);
+    const bool mdiChild = (exStyle & WS_EX_MDICHILD) != 0;
+    if (!Scanning && (style & WS_CHILD) && !mdiChild && Lower(ClassOf(GetParent(wnd))) != L"mdiclient")
+        return false;
+    const std::wstring cls = ClassOf(wnd);
+    const auto module = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(wnd, GWLP_HINSTANCE));
+    if (!control && module != GetModuleHandleW(nullptr) && cls != L"#32770")
+        return false;
+    RECT r{};
+    GetWindowRect(wnd, &r);
+    if ((r.right - r.left) * (r.bottom - r.top) == 0 && !mdiChild)
+        return false;
+    if (control && control->Tag == 99)
+        return false;
+    if (cls.find(L"TcxPopupEditPopupWindow") != std::wstring::npos ||
+        cls.find(L"TTERenderWindow") != std::wstring::npos || cls == L"TApplication")
+        return false;
+    bool allowed = true;
+    if (mainData_) {
+        const std::wstring lower = Lower(cls);
+        if (!mainData_->Options.Has(xoPreview) && lower.find(L"preview") != std::wstring::npos)
+            allowed = false;
+        if (cls == L"#32770" && (style & DS_SETFOREGROUND))
+            allowed = false;
+        if (lower == L"tpopupdbtreeview")
+            allowed = false;
+        mainData_->FormSkinDecision(wnd, cls, allowed);
+    }
+    if (!allowed)
+        return false;
+    TSkinData* data = FindSkinData(wnd, cls);
+    if (!data || !data->SkinLoaded())
+        return false;
+    TFormSkinBase* form = CreateWinSkinForm(control);
+    form->hwnd = wnd;
+    form->ManagerId = Id;
+    form->WindowClass = cls;
+    forms_.push_back(form);
+    if (control)
+        form->InitSkin(data, control);
+    else
+        form->InitSkin(data);
+    PostMessageW(wnd, WM_SKIN_POSTSKIN, 0, 1000);
+    return true;
+}
+
+void TSkinManage::ReloadForms() {
+    for (TFormSkinBase* form : forms_)
+        if (form->SkinData() == PendingData)
+            form->ReloadSkin();
+}
+
+void TSkinManage::RemoveForm(TFormSkinBase* form) {
+    if (State == 4)
+        return;
+    forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
+}
+
+TFormSkinBase* TSkinManage::FindForm(HWND wnd) const {
+    for (TFormSkinBase* form : forms_)
+        if (form->hwnd == wnd)
+            return form;
+    return nullptr;
+}
+
+void TSkinManage::SetMenuLoop(bool on) {
+    if (on == menuLoop_)
+        return;
+    menuLoop_ = on;
+    if (mainData_ && mainData_->Options.Has(xoMDIChildBorder))
+        return;
+    for (TFormSkinBase* form : forms_)
+        if (form->MdiChild())
+            form->MenuLoopChanged();
+}
+
+void TSkinManage::MarkAllPopups() {
+    for (auto& p : popups_)
+        p->Flag = true;
+}
+
+void TSkinManage::TagNewestPopup(int tag) {
+    for (auto it = popups_.rbegin(); it != popups_.rend(); ++it)
+        if ((*it)->MenuTag == 0) {
+            (*it)->MenuTag = tag;
+            return;
+        }
+}
+
+DibSection* TSkinManage::BackBufferByTag(int tag) {
+    for (auto& p : popups_)
+        if (p->MenuTag == tag)
+            return &p->BackBuffer();
+    return nullptr;
+}
+
+void TSkinManage::SkinVisibleForms() {
+    if (!Screen)
+        return;
+    const std::vector<TForm*> forms = Screen->Forms();
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+        TForm* form = *it;
+        if (!form->HandleAllocated())
+            continue;
+        HWND wnd = form->Handle();
+        if (IsWindowVisible(wnd) && !(GetWindowLongW(wnd, GWL_STYLE) & WS_CHILD))
+            SkinForm(wnd);
+    }
+}
+
+void TSkinManage::RemoveAllForms() {
+    while (!forms_.empty()) {
+        TFormSkinBase* form = forms_.front();
+        forms_.erase(forms_.begin());
+        form->Unskin();
+        delete form;
+    }
+}
+
+void TSkinManage::RunPendingAction() {
+    timer_->SetEnabled(false);
+    TSkinData* data = PendingData;
+    if (!data)
+        return;
+    const int action = PendingAction;
+    if (data->SkinFormtype != sfOnlyThisForm) {
+        switch (action) {
+        case kActionActivate:
+            Enabled = true;
+            Scanning = true;
+            Purge();
+            SkinVisibleForms();
+            Scanning = false;
+            break;
+        case kActionDeactivate:
+            Enabled = false;
+            Purge();
+            RemoveAllForms();
+            break;
+        case kActionRefresh: {
+            Purge();
+            for (TFormSkinBase* form : forms_)
+                if (form->SkinData() == data) {
+                    form->ReloadSkin();
+                    form->Reapply();
+                }
+            for (TFormSkinBase* form : forms_)
+                if (form->SkinData() == data)
+                    form->Repaint();
+            break;
+        }
+        case kActionFreeDestroyed:
+            Purge();
+            break;
+        case kActionReskinWindow: {
+            TFormSkinBase* form = FindForm(ReskinWindow);
+            if (!form)
+                return;
+            form->Unskin();
+            form->SetLife(flDestroyed);
+            Purge();
+            SkinForm(ReskinWindow);
+            return;
+        }
+        default:
+            break;
+        }
+    } else {
+        auto* owner = dynamic_cast<TForm*>(data->Owner());
+        switch (action) {
+        case kActionActivate:
+            Enabled = true;
+            Scanning = true;
+            if (owner && owner->HandleAllocated() && IsWindowVisible(owner->Handle()) &&
+                !(GetWindowLongW(owner->Handle(), GWL_STYLE) & WS_CHILD))
+                SkinForm(owner->Handle());
+            Scanning = false;
+            break;
+        case kActionDeactivate: {
+            Enabled = false;
+            Purge();
+            for (size_t i = forms_.size(); i-- > 0;)
+                if (forms_[i]->SkinData() == data) {
+                    TFormSkinBase* form = forms_[i];
+                    forms_.erase(forms_.begin() + static_cast<ptrdiff_t>(i));
+                    form->Unskin();
+                    delete form;
+                    break;
+                }
+            break;
+        }
+        case kActionRefresh:
+            Purge();
+            for (TFormSkinBase* form : forms_)
+                if (form->SkinData() == data) {
+                    form->ReloadSkin();
+                    form->Reapply();
+                    form->Repaint();
+                    break;
+                }
+            break;
+        case kActionFreeDestroyed:
+            Purge();
+            break;
+        default:
+            break;
+        }
+    }
+    if (data->OnSkinChanged)
+        data->OnSkinChanged(data);
+    PendingData = nullptr;
+}
+
+} // namespace skin

@@ -1,0 +1,150 @@
+// TSkinManage: the one process-wide object that decides which windows get
+// skinned. A CBT hook on the user-interface thread sees every window as it
+// is created, activated and destroyed; windows that pass the rules get a
+// form skin, popup menus a skinned frame. Changes of skin state run from a
+// timer, after the message that asked for them.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "skin/data/Bitmap.h"
+#include "skin/data/DibBridge.h"
+#include "ui/Handles.h"
+
+class TTimer;
+class TWinControl;
+
+namespace skin {
+
+class TSkinData;
+class TFormSkinBase;
+class TSkinManage;
+
+enum TSkinAction : int {
+    kActionActivate = 1,
+    kActionDeactivate = 2,
+    kActionRefresh = 3,
+    kActionFreeDestroyed = 6,
+    kActionReskinWindow = 7,
+};
+
+// Private messages every skinned window understands.
+inline constexpr UINT WM_SKIN_QUERY = 0x3523;     // answered with 1
+inline constexpr UINT WM_SKIN_POSTSKIN = 0x3503;  // wParam 0, lParam 1000
+
+// One subclassed popup-menu window ("#32768").
+class TWinSkinPopMenu {
+public:
+    TWinSkinPopMenu(TSkinManage& manager, HWND wnd, TSkinData* data);
+    ~TWinSkinPopMenu();
+    TWinSkinPopMenu(const TWinSkinPopMenu&) = delete;
+    TWinSkinPopMenu& operator=(const TWinSkinPopMenu&) = delete;
+
+    void Attach();
+    void Detach();
+    HWND Window() const { return wnd_; }
+    int MenuTag = 0;
+    bool Flag = false;
+    DibSection& BackBuffer() { return back_; }
+
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
+
+private:
+    bool FrameWanted() const;
+    void RenderBack();
+    void PaintRing(HDC dc);
+    LRESULT CallOwn(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    TSkinManage& manager_;
+    HWND wnd_;
+    TSkinData* data_;
+    WNDPROC own_ = nullptr;
+    bool attached_ = false;
+    DibSection back_;
+};
+
+class TSkinManage {
+public:
+    // The program's manager, or nullptr before the first skin data loads.
+    static TSkinManage* Instance();
+    static TSkinManage* CreateInstance();
+    // At program end (and between tests): detaches everything, removes the hook.
+    static void DestroyInstance();
+
+    TSkinManage();
+    ~TSkinManage();
+    TSkinManage(const TSkinManage&) = delete;
+    TSkinManage& operator=(const TSkinManage&) = delete;
+
+    void InstallHook();
+    bool HookInstalled() const { return static_cast<bool>(hook_); }
+    void RegisterSkinData(TSkinData* data);
+    void UnregisterSkinData(TSkinData* data);
+    TSkinData* MainData() const { return mainData_; }
+    const std::vector<TSkinData*>& SkinDataList() const { return dataList_; }
+
+    void PostAction(int action, int delayMs);
+    bool SkinForm(HWND wnd);
+    void ReloadForms();
+    void RemoveForm(TFormSkinBase* form);
+    TFormSkinBase* FindForm(HWND wnd) const;
+    const std::vector<TFormSkinBase*>& Forms() const { return forms_; }
+    void SetMenuLoop(bool on);
+    bool MenuLoop() const { return menuLoop_; }
+    TWinControl* FindControl(HWND wnd) const;
+    TSkinData* FindSkinData(HWND wnd, const std::wstring& className) const;
+
+    // Popup records, for the menu bar.
+    void MarkAllPopups();
+    void TagNewestPopup(int tag);
+    DibSection* BackBufferByTag(int tag);
+    size_t PopupCount() const { return popups_.size(); }
+
+    // Carries out the pending action now (the timer's work).
+    void RunPendingAction();
+
+    bool Enabled = false;
+    bool Scanning = false;
+    int State = 0; // 0 not started, 1 started, 4 being destroyed
+    int MenuKind = 0; // 0 popup menu, 1 menu-bar drop-down, 2 system menu
+    bool PopupFlag = false;
+    int PendingAction = 0;
+    TSkinData* PendingData = nullptr;
+    HWND ReskinWindow = nullptr;
+    HWND MdiClient = nullptr;
+    int Id = 0;
+
+    // System version as the frame rules need it.
+    bool NtFamily() const { return nt_; }
+    int MajorVersion() const { return major_; }
+    int MinorVersion() const { return minor_; }
+
+private:
+    friend class TWinSkinPopMenu;
+    static LRESULT CALLBACK HookProc(int code, WPARAM wParam, LPARAM lParam);
+    void OnCreateWindow(HWND wnd, const CREATESTRUCTW* create);
+    void OnDestroyWindow(HWND wnd);
+    void AttachPopup(HWND wnd);
+    void Purge();
+    void SkinVisibleForms();
+    void RemoveAllForms();
+
+    ui::HookHandle hook_;
+    std::unique_ptr<TTimer> timer_;
+    std::vector<TFormSkinBase*> forms_;
+    std::vector<std::unique_ptr<TWinSkinPopMenu>> popups_;
+    std::vector<TSkinData*> dataList_;
+    TSkinData* mainData_ = nullptr;
+    bool menuLoop_ = false;
+    bool nt_ = true;
+    int major_ = 6, minor_ = 1;
+};
+
+// A popup frame is drawn through GetWindowDC on 5.2 and 6.2, GetDCEx otherwise.
+bool PopupFrameUsesWindowDC(bool nt, int major, int minor);
+
+} // namespace skin

@@ -1,0 +1,718 @@
+// The form skin's life: attach, the window procedure, performing the
+// skinning, fitting the window to the frame, re-applying and detaching.
+#include "skin/paint/WinSkinForm.h"
+
+#include <algorithm>
+#include <map>
+
+#include <windowsx.h>
+
+#include "skin/data/SkinManage.h"
+#include "skin/paint/WinSkinMenu.h"
+#include "ui/Application.h"
+#include "ui/ExtCtrls.h"
+#include "ui/Forms.h"
+#include "ui/Menus.h"
+
+namespace skin {
+
+namespace {
+
+std::map<HWND, TWinSkinForm*>& FormsByWindow() {
+    static std::map<HWND, TWinSkinForm*> forms;
+    return forms;
+}
+
+LRESULT CALLBACK FormSkinProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    TWinSkinForm* form = TWinSkinForm::FromWindow(wnd);
+    if (!form)
+        return DefWindowProcW(wnd, msg, wParam, lParam);
+    return ui::GuardedResult([&] { return form->WindowProc(msg, wParam, lParam); });
+}
+
+} // namespace
+
+TFormSkinBase* CreateWinSkinForm(TComponent* owner) { return new TWinSkinForm(owner); }
+
+TWinSkinForm* TWinSkinForm::FromWindow(HWND wnd) {
+    auto it = FormsByWindow().find(wnd);
+    return it == FormsByWindow().end() ? nullptr : it->second;
+}
+
+TWinSkinForm::TWinSkinForm(TComponent* owner) : TFormSkinBase(owner) {
+    doubleClickTime_ = GetDoubleClickTime();
+}
+
+TWinSkinForm::~TWinSkinForm() {
+    if (attached_)
+        Detach(life_ == flDestroying || !IsWindow(hwnd));
+    timer_.reset();
+    if (region_)
+        DeleteObject(region_);
+    if (TSkinManage* manager = TSkinManage::Instance())
+        manager->RemoveForm(this);
+}
+
+LONG_PTR TWinSkinForm::GetLong(int index) const {
+    return unicode_ ? GetWindowLongPtrW(hwnd, index) : GetWindowLongPtrA(hwnd, index);
+}
+
+void TWinSkinForm::SetLong(int index, LONG_PTR value) const {
+    if (unicode_)
+        SetWindowLongPtrW(hwnd, index, value);
+    else
+        SetWindowLongPtrA(hwnd, index, value);
+}
+
+LRESULT TWinSkinForm::CallPrev(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!prev_)
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    return unicode_ ? CallWindowProcW(prev_, hwnd, msg, wParam, lParam)
+                    : CallWindowProcA(prev_, hwnd, msg, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------
+// Attaching
+
+void TWinSkinForm::InitSkin(TSkinData* data, TWinControl* control) {
+    form_ = dynamic_cast<TForm*>(control);
+    if (data->OnBeforeSkinForm)
+        data->OnBeforeSkinForm(control, hwnd, WindowClass);
+    AttachWindow(data);
+    if (!form_)
+        return;
+    if (frameSkinned_)
+        HookForm();
+    colourBefore_ = form_->Color();
+    colourRecorded_ = true;
+    form_->SetColor(data->SkinColour(kSkinButtonFace));
+}
+
+void TWinSkinForm::InitSkin(TSkinData* data) { AttachWindow(data); }
+
+void TWinSkinForm::ReadStyles() {
+    style_ = static_cast<LONG>(GetLong(GWL_STYLE));
+    const auto ex = static_cast<LONG>(GetLong(GWL_EXSTYLE));
+    rtl_ = (ex & WS_EX_LEFTSCROLLBAR) != 0;
+    child_ = (style_ & WS_CHILD) != 0;
+    sizeable_ = (style_ & WS_THICKFRAME) != 0;
+    owner_ = GetWindow(hwnd, GW_OWNER);
+    wchar_t name[256] = {};
+    GetClassNameW(hwnd, name, 256);
+    WindowClass = name;
+    dialogClass_ = WindowClass == L"#32770" || WindowClass == L"TMessageForm";
+
+    caps_ = 0;
+    if (style_ & WS_MAXIMIZEBOX)
+        caps_ |= wcMaximizeBox;
+    if (style_ & WS_MINIMIZEBOX)
+        caps_ |= wcMinimizeBox;
+    if (ex & WS_EX_CONTEXTHELP)
+        caps_ |= wcContextHelp;
+    if ((style_ & WS_SYSMENU) || GetSystemMenu(hwnd, FALSE))
+        caps_ |= wcSystemMenu;
+    if (TSkinManage* m = TSkinManage::Instance();
+        m && m->NtFamily() && m->MajorVersion() >= 5 && m->MinorVersion() == 0 &&
+        ((ex & WS_EX_APPWINDOW) || (!owner_ && !(ex & WS_EX_MDICHILD))))
+        caps_ |= wcKeepSysMenu;
+
+    mdi_ = TMdiRole::None;
+    if (ex & WS_EX_MDICHILD)
+        mdi_ = TMdiRole::Child;
+    else if (FindWindowExW(hwnd, nullptr, L"MDIClient", nullptr))
+        mdi_ = TMdiRole::Frame;
+
+    const bool caption = (style_ & WS_CAPTION) == WS_CAPTION;
+    if (!caption)
+        border_ = TBorderKind::None;
+    else if ((style_ & 0x80) || (ex & WS_EX_DLGMODALFRAME) || dialogClass_)
+        border_ = TBorderKind::Dialog;
+    else if (style_ & WS_THICKFRAME)
+        border_ = TBorderKind::Sizeable;
+    else
+        border_ = TBorderKind::Single;
+    RefreshShowState();
+}
+
+void TWinSkinForm::RefreshShowState() {
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof(wp);
+    if (!GetWindowPlacement(hwnd, &wp))
+        return;
+    show_ = wp.showCmd == SW_SHOWMAXIMIZED                                    ? TShowState::Maximized
+            : wp.showCmd == 2 || wp.showCmd == 6 || wp.showCmd == 7 || IsIconic(hwnd) ? TShowState::Minimized
+                                                                              : TShowState::Normal;
+}
+
+void TWinSkinForm::AttachWindow(TSkinData* data) {
+    if (attached_)
+        return;
+    TSkinManage* manager = TSkinManage::Instance();
+    if (manager)
+        manager->State = 1;
+    data_ = data;
+    timer_ = std::make_unique<TTimer>(nullptr);
+    timer_->SetEnabled(false);
+    timer_->SetInterval(250);
+    timer_->OnTimer = [this](TObject*) { TimerTick(); };
+
+    frameSkinned_ = data->SkinControls.Has(xcMainMenu);
+    unicode_ = IsWindowUnicode(hwnd) != FALSE;
+    ReadStyles();
+    if (mdi_ == TMdiRole::Child && data->Options.Has(xoMDIChildBorder))
+        frameSkinned_ = false;
+    if (manager && manager->Scanning && !child_ && frameSkinned_ && border_ != TBorderKind::None)
+        SetLong(GWL_STYLE, GetLong(GWL_STYLE) & ~static_cast<LONG_PTR>(WS_VISIBLE));
+
+    prev_ = reinterpret_cast<WNDPROC>(GetLong(GWLP_WNDPROC));
+    FormsByWindow()[hwnd] = this;
+    SetLong(GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormSkinProc));
+    attached_ = true;
+
+    if (frameSkinned_) {
+        if (GetMenu(hwnd) && mdi_ != TMdiRole::Child) {
+            menuBefore_ = GetMenu(hwnd);
+            menuBar_ = std::make_unique<TWinSkinMenu>(*this, form_ ? form_->Menu() : nullptr);
+            menuHeight_ = GetSystemMetrics(SM_CYMENU);
+            menuBar_->ReadMenu(menuBefore_);
+        }
+        ComputeMetrics();
+        RebuildButtons();
+    } else {
+        life_ = flSkinned;
+    }
+}
+
+void TWinSkinForm::HookForm() {
+    if (formHooked_ || !form_)
+        return;
+    prevFormProc_ = form_->WindowProc;
+    form_->WindowProc = [this](TMessage& msg) { FormMessage(msg); };
+    formHooked_ = true;
+}
+
+void TWinSkinForm::UnhookForm() {
+    if (!formHooked_ || !form_)
+        return;
+    form_->WindowProc = prevFormProc_;
+    prevFormProc_ = nullptr;
+    formHooked_ = false;
+}
+
+void TWinSkinForm::FormMessage(TMessage& msg) {
+    // The dispatcher may be replaced while this runs: keep our own copy.
+    TWndMethod saved = prevFormProc_;
+    auto passOn = [&] {
+        if (saved)
+            saved(msg);
+    };
+    switch (msg.Msg) {
+    case WM_SETTEXT:
+        if (IsWindowVisible(hwnd)) {
+            passOn();
+            if (show_ == TShowState::Minimized)
+                PaintFrame();
+            else if (show_ == TShowState::Normal || mdi_ != TMdiRole::Child)
+                SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        } else {
+            passOn();
+        }
+        return;
+    case WM_SKIN_REAPPLY:
+        Reapply();
+        return;
+    case WM_SKIN_FRAMEPAINT:
+        if (msg.LParam == kSkinSignature) {
+            if (msg.WParam)
+                PaintFrame(reinterpret_cast<HDC>(msg.WParam));
+            msg.Result = kSkinSignature;
+            return;
+        }
+        break;
+    case WM_SKIN_PROBE:
+        msg.Result = msg.LParam == kSkinSignature ? kSkinSignature : 1;
+        return;
+    case CM_MENUCHANGED: {
+        // The framework puts the platform menu back; the skinned bar takes it.
+        passOn();
+        if (HMENU menu = GetMenu(hwnd)) {
+            if (menuBar_ && data_->MenuUpdate)
+                menuBar_->ReadMenu(menu);
+            SetMenu(hwnd, nullptr);
+            PaintFrame();
+        }
+        return;
+    }
+    case CM_DIALOGCHAR:
+        passOn();
+        if (!msg.Result && menuBar_ && menuBar_->DialogChar(msg.WParam, msg.LParam))
+            msg.Result = 1;
+        return;
+    default:
+        break;
+    }
+    passOn();
+}
+
+// ---------------------------------------------------------------------------
+// Performing the skinning
+
+void TWinSkinForm::PerformSkinning() {
+    sysMenu_ = GetSystemMenu(hwnd, FALSE);
+    BuildIconBitmap();
+    RECT wr, cr;
+    GetWindowRect(hwnd, &wr);
+    GetClientRect(hwnd, &cr);
+    initialW_ = (wr.right - wr.left) - cr.right;
+    initialH_ = (wr.bottom - wr.top) - cr.bottom;
+    if (menuBar_ && GetMenu(hwnd)) {
+        // The platform's menu band is part of the client-to-window difference.
+        initialH_ -= GetSystemMetrics(SM_CYMENU);
+    }
+    TSkinManage* manager = TSkinManage::Instance();
+    if (manager && manager->Scanning) {
+        manager->Scanning = false;
+        if (!(GetLong(GWL_STYLE) & WS_VISIBLE))
+            SetLong(GWL_STYLE, GetLong(GWL_STYLE) | WS_VISIBLE);
+    }
+    // Control skins are made here once the control painters exist.
+    if (life_ != flSkinned && frameSkinned_) {
+        RefreshShowState();
+        if (mdi_ == TMdiRole::Child) {
+            if (show_ == TShowState::Normal) {
+                life_ = flFitting;
+                FitToFrame(false);
+                life_ = flSkinned;
+                BuildRegion();
+            } else if (show_ == TShowState::Maximized && manager && manager->MdiClient) {
+                PostMessageW(manager->MdiClient, WM_SKIN_MDICAPTION, reinterpret_cast<WPARAM>(hwnd), 0);
+            }
+        } else if (!child_ && border_ != TBorderKind::None && show_ != TShowState::Minimized) {
+            life_ = flFitting;
+            FitToFrame(false);
+            life_ = flSkinned;
+            if (show_ == TShowState::Maximized)
+                SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                             SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+            else
+                BuildRegion();
+        }
+    }
+    SendMessageW(hwnd, WM_SKIN_AFTERSKIN, 0, kSkinSignature);
+    if (data_->OnAfterSkinForm)
+        data_->OnAfterSkinForm(form_, hwnd, WindowClass);
+    life_ = flSkinned;
+    active_ = GetActiveWindow() == hwnd;
+    timer_->SetEnabled(active_);
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void TWinSkinForm::FitToFrame(bool keepClient) {
+    if (border_ == TBorderKind::None)
+        return;
+    if (show_ == TShowState::Maximized) {
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        return;
+    }
+    int cw, ch;
+    if (form_ && !keepClient && life_ != flReapplying) {
+        cw = form_->ClientWidth();
+        ch = form_->ClientHeight();
+    } else {
+        RECT cr;
+        GetClientRect(hwnd, &cr);
+        cw = cr.right;
+        ch = cr.bottom;
+        if (!form_ && GetMenu(hwnd) == nullptr && menuBefore_ && life_ != flReapplying)
+            ch -= 0; // the platform band has already left the client area
+    }
+    int w = cw + left_ + right_;
+    const int h = ch + title_ + bottom_ + (mdi_ == TMdiRole::Child ? 0 : menuHeight_);
+    if (dialogClass_ && data_) {
+        const std::wstring text = TitleText();
+        HDC dc = GetDC(hwnd);
+        HGDIOBJ old = SelectObject(dc, data_->CaptionFont());
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(hwnd, dc);
+        const TDataSkinTitle& t = *data_->Skin().Title;
+        const int need = t.LeftWidth + size.cx + t.RightWidth;
+        if (need > w) {
+            const int shift = (need - w) / 2;
+            w = need;
+            for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                RECT r;
+                GetWindowRect(c, &r);
+                MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&r), 2);
+                SetWindowPos(c, nullptr, r.left + shift, r.top, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER |
+                                 SWP_NOSENDCHANGING);
+            }
+        }
+    }
+    SetWindowPos(hwnd, nullptr, 0, 0, w, h,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void TWinSkinForm::ReloadSkin() {
+    if (!data_ || data_->SkinNotLoaded())
+        return;
+    hot_ = nullptr;
+    regionW_ = regionH_ = -1;
+    if (frameSkinned_) {
+        ComputeMetrics();
+        RebuildButtons();
+    }
+}
+
+void TWinSkinForm::Reapply() {
+    if (!attached_)
+        return;
+    if (form_)
+        form_->SetColor(data_->SkinColour(kSkinButtonFace));
+    life_ = flReapplying;
+    if (frameSkinned_ && form_) {
+        FitToFrame(true);
+        BuildRegion();
+        form_->SetBounds(form_->Left(), form_->Top(), form_->Width(), form_->Height() + 1);
+        form_->SetBounds(form_->Left(), form_->Top(), form_->Width(), form_->Height() - 1);
+    } else if (frameSkinned_) {
+        FitToFrame(true);
+        BuildRegion();
+    }
+    SendMessageW(hwnd, WM_SKIN_AFTERSKIN, 0, kSkinSignature);
+    if (data_->OnAfterSkinForm)
+        data_->OnAfterSkinForm(form_, hwnd, WindowClass);
+    life_ = flSkinned;
+}
+
+void TWinSkinForm::Repaint() {
+    if (!attached_)
+        return;
+    PaintFrame();
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+void TWinSkinForm::Unskin() {
+    if (attached_)
+        Detach(!IsWindow(hwnd) || life_ == flDestroying);
+}
+
+void TWinSkinForm::Detach(bool destroying) {
+    if (!attached_)
+        return;
+    if (timer_)
+        timer_->SetEnabled(false);
+    sysPopup_.reset();
+    UnhookForm();
+    if (IsWindow(hwnd) && GetLong(GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&FormSkinProc))
+        SetLong(GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prev_));
+    FormsByWindow().erase(hwnd);
+    attached_ = false;
+    if (!frameSkinned_ || !IsWindow(hwnd))
+        return;
+    if (form_ && colourRecorded_ && !destroying)
+        form_->SetColor(colourBefore_);
+    if (caps_ & wcSystemMenu)
+        SetLong(GWL_STYLE, GetLong(GWL_STYLE) | WS_SYSMENU);
+    if (menuBar_) {
+        HMENU menu = menuBar_->MenuHandle() ? menuBar_->MenuHandle() : menuBefore_;
+        if (form_ && form_->Menu())
+            menu = form_->Menu()->Handle();
+        menuBar_.reset();
+        if (!destroying && menu && IsMenu(menu))
+            SetMenu(hwnd, menu);
+    }
+    if (!destroying && (!child_ || mdi_ == TMdiRole::Child) && life_ != flNotSkinned) {
+        RECT wr;
+        GetWindowRect(hwnd, &wr);
+        const int w = (wr.right - wr.left) - (left_ + right_ - initialW_);
+        const int h = (wr.bottom - wr.top) - (title_ + bottom_ - initialH_);
+        SetWindowPos(hwnd, nullptr, 0, 0, w, h,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
+    SetWindowRgn(hwnd, nullptr, TRUE);
+    if (region_) {
+        DeleteObject(region_);
+        region_ = nullptr;
+    }
+    regionW_ = regionH_ = -1;
+    life_ = flNotSkinned;
+}
+
+// ---------------------------------------------------------------------------
+// The window procedure
+
+bool TWinSkinForm::PaintingAllowed() const {
+    return data_ && data_->SkinLoaded() && (life_ == flSkinned || life_ == flReapplying) &&
+           border_ != TBorderKind::None &&
+           !(mdi_ == TMdiRole::Child && show_ == TShowState::Maximized);
+}
+
+LRESULT TWinSkinForm::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    // Stage 1: nothing of the frame is painted before the skinning is done.
+    if (life_ != flSkinned && msg == WM_NCPAINT)
+        return 0;
+
+    // Stage 2: always handled.
+    switch (msg) {
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC: {
+        LRESULT r = CallPrev(msg, wParam, lParam);
+        if (!form_) {
+            SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+            if (msg == WM_CTLCOLORSTATIC)
+                r = reinterpret_cast<LRESULT>(data_->FaceBrush());
+        }
+        return r;
+    }
+    case WM_NCACTIVATE:
+        if (life_ != flSkinned && mdi_ != TMdiRole::Child)
+            return TRUE; // no platform caption before the skinned one
+        if (!frameSkinned_)
+            return CallPrev(msg, wParam, lParam);
+        break;
+    case WM_ERASEBKGND:
+        if (!form_ && data_) {
+            CallPrev(msg, wParam, lParam);
+            RECT r;
+            GetClientRect(hwnd, &r);
+            FillRect(reinterpret_cast<HDC>(wParam), &r, data_->FaceBrush());
+            return 1;
+        }
+        return CallPrev(msg, wParam, lParam);
+    case WM_NCDESTROY: {
+        life_ = flDestroying;
+        WNDPROC prev = prev_;
+        const bool unicode = unicode_;
+        HWND wnd = hwnd;
+        Detach(true);
+        LRESULT r = prev ? (unicode ? CallWindowProcW(prev, wnd, msg, wParam, lParam)
+                                    : CallWindowProcA(prev, wnd, msg, wParam, lParam))
+                         : DefWindowProcW(wnd, msg, wParam, lParam);
+        life_ = flDestroyed; // the manager frees a foreign window's skin at its next purge
+        return r;
+    }
+    case 0xAE: // the system's themed caption redraw
+        return 0;
+    case WM_INITMENUPOPUP:
+        if (TSkinManage* m = TSkinManage::Instance())
+            m->MenuKind = reinterpret_cast<HMENU>(wParam) == sysMenu_ ? 2 : 1;
+        return CallPrev(msg, wParam, lParam);
+    case WM_SKIN_POSTSKIN:
+        if (lParam == 1000) {
+            PerformSkinning();
+            return 0;
+        }
+        break;
+    case WM_SKIN_QUERY:
+        PostMessageW(hwnd, WM_SKIN_AFTERSKIN, 0, kSkinSignature);
+        return 1;
+    default:
+        break;
+    }
+    if (!frameSkinned_)
+        return CallPrev(msg, wParam, lParam);
+
+    LRESULT result = 0;
+    // Stage 3: frame messages.
+    if (child_ && mdi_ != TMdiRole::Child)
+        return CallPrev(msg, wParam, lParam);
+    if (StageFrame(msg, wParam, lParam, result))
+        return result;
+    // Stage 4: non-client messages.
+    if ((mdi_ == TMdiRole::Child && show_ == TShowState::Maximized) || life_ != flSkinned)
+        return CallPrev(msg, wParam, lParam);
+    if (StageNonClient(msg, wParam, lParam, result))
+        return result;
+    return CallPrev(msg, wParam, lParam);
+}
+
+bool TWinSkinForm::StageFrame(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (msg) {
+    case WM_COMMAND:
+        switch (LOWORD(wParam) & 0xFFF0) {
+        case SC_SIZE:
+        case SC_MOVE:
+        case SC_MINIMIZE:
+        case SC_MAXIMIZE:
+        case SC_NEXTWINDOW:
+        case SC_PREVWINDOW:
+        case SC_CLOSE:
+        case SC_RESTORE:
+            if (LOWORD(wParam) >= 0xF000) {
+                PostMessageW(hwnd, WM_SYSCOMMAND, LOWORD(wParam), 0);
+                result = 0;
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    case WM_WINDOWPOSCHANGED:
+        result = CallPrev(msg, wParam, lParam);
+        RefreshShowState();
+        return true;
+    case WM_SIZE:
+        result = CallPrev(msg, wParam, lParam);
+        OnSize(wParam);
+        return true;
+    case WM_ACTIVATE:
+        active_ = LOWORD(wParam) != WA_INACTIVE;
+        return false;
+    case WM_GETMINMAXINFO:
+        result = CallPrev(msg, wParam, lParam);
+        RefreshShowState();
+        return true;
+    case WM_SETICON:
+        result = CallPrev(msg, wParam, lParam);
+        BuildIconBitmap();
+        return true;
+    case WM_SYSCOMMAND:
+        return OnSysCommand(wParam, lParam, result);
+    case WM_SKIN_MENUOPEN: {
+        POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (menuBar_)
+            if (TMenuBtn* item = menuBar_->HitTest(FramePoint(pt)))
+                menuBar_->OpenItem(*item);
+        result = 0;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void TWinSkinForm::OnSize(WPARAM wParam) {
+    show_ = wParam == SIZE_MINIMIZED   ? TShowState::Minimized
+            : wParam == SIZE_MAXIMIZED ? TShowState::Maximized
+                                       : TShowState::Normal;
+    if (show_ == TShowState::Minimized)
+        return;
+    if (life_ != flSkinned && life_ != flReapplying)
+        return;
+    TSkinManage* m = TSkinManage::Instance();
+    if (mdi_ == TMdiRole::Child && (show_ != TShowState::Normal || (m && m->MenuLoop())))
+        return;
+    BuildRegion();
+}
+
+bool TWinSkinForm::StageNonClient(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (msg) {
+    case WM_NCACTIVATE: {
+        active_ = wParam != 0;
+        if (timer_)
+            timer_->SetEnabled(active_);
+        if (!active_ && hot_) {
+            hot_->Leave();
+            hot_ = nullptr;
+        }
+        if (mdi_ == TMdiRole::Child)
+            CallPrev(msg, wParam, lParam);
+        PaintFrame();
+        result = TRUE;
+        return true;
+    }
+    case WM_WINDOWPOSCHANGING:
+        result = CallPrev(msg, wParam, lParam);
+        return true;
+    case WM_NCCALCSIZE:
+        result = OnNcCalcSize(wParam, lParam);
+        return true;
+    case WM_NCHITTEST:
+        result = OnNcHitTest(wParam, lParam);
+        return true;
+    case WM_NCPAINT:
+        if (!data_->SkinLoaded()) {
+            result = 0;
+            return true;
+        }
+        if (border_ == TBorderKind::None) {
+            result = CallPrev(msg, wParam, lParam);
+            return true;
+        }
+        if (!(caps_ & wcKeepSysMenu) && (GetLong(GWL_STYLE) & WS_SYSMENU))
+            SetLong(GWL_STYLE, GetLong(GWL_STYLE) & ~static_cast<LONG_PTR>(WS_SYSMENU));
+        PaintFrame();
+        result = 0;
+        return true;
+    case WM_SKIN_FRAMEREPAINT:
+        PaintFrame();
+        result = 0;
+        return true;
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+        if (TSystemMenuPopup* popup = TSystemMenuPopup::Current();
+            popup && popup->OwnerDraw(msg, lParam, result))
+            return true;
+        if (menuBar_ && menuBar_->OwnerDraw(msg, wParam, lParam, result))
+            return true;
+        return false;
+    case WM_NCMOUSEMOVE:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN:
+        return OnNcMouse(msg, wParam, lParam, result);
+    default:
+        return false;
+    }
+}
+
+LRESULT TWinSkinForm::OnNcCalcSize(WPARAM wParam, LPARAM lParam) {
+    LRESULT r = CallPrev(WM_NCCALCSIZE, wParam, lParam);
+    if (!wParam)
+        return r;
+    auto* p = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
+    const bool excepted = (mdi_ == TMdiRole::Child && show_ != TShowState::Normal) ||
+                          border_ == TBorderKind::None;
+    if (!excepted && p->lppos) {
+        const WINDOWPOS& pos = *p->lppos;
+        p->rgrc[0] = RECT{pos.x + left_, pos.y + title_ + menuHeight_, pos.x + pos.cx - right_,
+                          pos.y + pos.cy - bottom_};
+    }
+    p->rgrc[1] = p->rgrc[0];
+    return WVR_VALIDRECTS;
+}
+
+LRESULT TWinSkinForm::OnNcHitTest(WPARAM wParam, LPARAM lParam) {
+    LRESULT r = CallPrev(WM_NCHITTEST, wParam, lParam);
+    // The platform's own caption buttons and menu are not where the skin
+    // draws its frame: their spots are caption too.
+    switch (r) {
+    case HTSYSMENU:
+    case HTMINBUTTON:
+    case HTMAXBUTTON:
+    case HTCLOSE:
+    case HTHELP:
+    case HTMENU:
+        r = HTCAPTION;
+        break;
+    default:
+        break;
+    }
+    if (r == HTNOWHERE || r == HTCAPTION) {
+        const POINT pt = FramePoint(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        if (pt.y > 3)
+            r = HTCAPTION;
+        if (pt.y > title_ && menuBar_)
+            r = HTMENU;
+    }
+    return r;
+}
+
+POINT TWinSkinForm::FramePoint(POINT screen) const {
+    POINT pt = screen;
+    ScreenToClient(hwnd, &pt);
+    if (mdi_ == TMdiRole::Child && show_ == TShowState::Maximized)
+        return pt;
+    pt.x += left_;
+    pt.y += title_ + menuHeight_;
+    return pt;
+}
+
+} // namespace skin

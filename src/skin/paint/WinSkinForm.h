@@ -1,0 +1,217 @@
+// TWinSkinForm: takes over the non-client area of one top-level window and
+// paints it from the skin: borders, caption with title and caption buttons,
+// menu bar band, and a window region shaped by the border pictures.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "skin/data/DibBridge.h"
+#include "skin/data/FormSkin.h"
+#include "skin/data/WinSkinData.h"
+#include "skin/paint/FrameRules.h"
+#include "ui/Types.h"
+
+class TForm;
+class TTimer;
+class TPopupMenu;
+
+namespace skin {
+
+class TWinSkinForm;
+class TWinSkinMenu;
+
+// Private messages of the form skin.
+inline constexpr UINT WM_SKIN_REAPPLY = 0x3401;
+inline constexpr UINT WM_SKIN_FRAMEREPAINT = 0x3502;
+inline constexpr UINT WM_SKIN_BUTTONACTION = 0x3514;
+inline constexpr UINT WM_SKIN_BUTTONVISIBLE = 0x3515;
+inline constexpr UINT WM_SKIN_MDICAPTION = 0x3516;
+inline constexpr UINT WM_SKIN_SCROLLRESKIN = 0x3517;
+inline constexpr UINT WM_SKIN_MENUOPEN = 0x3518;
+inline constexpr UINT WM_SKIN_FRAMEPAINT = 0xBC4B;
+inline constexpr UINT WM_SKIN_PROBE = 0xBC4D;
+inline constexpr UINT WM_SKIN_AFTERSKIN = 0xBC4E;
+inline constexpr LPARAM kSkinSignature = 0x41A2;
+
+enum class TBorderKind { Sizeable, Single, None, Dialog };
+enum class TShowState { Normal, Maximized, Minimized };
+enum class TMdiRole { None, Frame, Child };
+
+// Window capability bits.
+enum : int {
+    wcMaximizeBox = 1,
+    wcMinimizeBox = 2,
+    wcContextHelp = 4,
+    wcSystemMenu = 8,
+    wcKeepSysMenu = 16,
+};
+
+// A clickable part of the frame: a caption button or a menu-bar item.
+class TNCObject {
+public:
+    explicit TNCObject(TWinSkinForm& owner) : Owner(owner) {}
+    virtual ~TNCObject() = default;
+    TNCObject(const TNCObject&) = delete;
+    TNCObject& operator=(const TNCObject&) = delete;
+
+    virtual void Press();
+    virtual void Release();
+    virtual void Hover();
+    virtual void Leave();
+    virtual void Paint() {}
+
+    TWinSkinForm& Owner;
+    RECT Rect{}; // window coordinates
+    bool Visible = false;
+    int State = 1; // 1 normal, 2 pressed, 3 hot
+    bool Enabled = true;
+};
+
+class TWinSysButton : public TNCObject {
+public:
+    TWinSysButton(TWinSkinForm& owner, int index) : TNCObject(owner), Index(index) {}
+    const TDataSkinSysButton& Object() const;
+    void Paint() override;
+    // The picture of this button: its own, or the window icon for the system-menu button.
+    const Bitmap& Picture() const;
+    int FrameCount() const;
+    int Index; // into the skin's caption buttons
+    Bitmap IconPicture; // the system-menu button without a picture of its own
+};
+
+class TWinSkinForm : public TFormSkinBase {
+public:
+    explicit TWinSkinForm(TComponent* owner);
+    ~TWinSkinForm() override;
+
+    // TFormSkinBase
+    void InitSkin(TSkinData* data, TWinControl* form) override;
+    void InitSkin(TSkinData* data) override;
+    TFormLife Life() const override { return life_; }
+    void SetLife(TFormLife life) override { life_ = life; }
+    TSkinData* SkinData() const override { return data_; }
+    bool MdiChild() const override { return mdi_ == TMdiRole::Child; }
+    void ReloadSkin() override;
+    void Reapply() override;
+    void Repaint() override;
+    void Unskin() override;
+    void SizeGripCreated(HWND grip) override { sizeGrip_ = grip; }
+    void MenuLoopChanged() override { PaintFrame(); }
+
+    // Frame state, for the painters and the tests.
+    bool FrameSkinned() const { return frameSkinned_; }
+    bool Attached() const { return attached_; }
+    bool Active() const { return active_; }
+    TBorderKind BorderKind() const { return border_; }
+    TShowState ShowState() const { return show_; }
+    int Capabilities() const { return caps_; }
+    int TitleHeight() const { return title_; }
+    int LeftWidth() const { return left_; }
+    int RightWidth() const { return right_; }
+    int BottomHeight() const { return bottom_; }
+    int MenuBarHeight() const { return menuHeight_; }
+    const RECT& TitleTextRect() const { return titleRect_; }
+    const std::vector<std::unique_ptr<TWinSysButton>>& Buttons() const { return buttons_; }
+    TWinSkinMenu* MenuBar() const { return menuBar_.get(); }
+    TNCObject* Hot() const { return hot_; }
+    void SetHot(TNCObject* object) { hot_ = object; }
+    bool PopupOpen = false; // a menu-bar popup is being tracked
+    HRGN Region() const { return region_; }
+
+    // Painting (frame painting and the window region).
+    void ComputeMetrics();
+    void PaintFrame(HDC given = nullptr);
+    void BuildRegion();
+    // Paints one caption button alone, straight to the window.
+    void PaintButton(TWinSysButton& button);
+    int ButtonFrame(const TWinSysButton& button, bool composed) const;
+
+    // Window text with the caption's prefix and suffix.
+    std::wstring TitleText() const;
+    // Frame coordinates of a screen point.
+    POINT FramePoint(POINT screen) const;
+    TNCObject* ObjectAt(POINT frame);
+
+    // Shows the skinned system menu at a screen point.
+    void ShowSystemMenu(POINT screen);
+    void DoButtonAction(TWinSysButton& button);
+
+    static TWinSkinForm* FromWindow(HWND wnd);
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
+
+private:
+    void AttachWindow(TSkinData* data);
+    void Detach(bool destroying);
+    void ReadStyles();
+    void RefreshShowState();
+    void PerformSkinning();
+    void FitToFrame(bool keepClient);
+    void RebuildButtons();
+    void BuildIconBitmap();
+    WindowFacts Facts(int width) const;
+    void LayoutButtons(int width);
+    bool ButtonShown(const TDataSkinSysButton& b) const;
+    void DrawTitle(HDC dc, const RECT& caption, int width);
+    void DrawButtons(HDC dc);
+    void TimerTick();
+    void HookForm();
+    void UnhookForm();
+    void FormMessage(TMessage& msg);
+    LRESULT CallPrev(UINT msg, WPARAM wParam, LPARAM lParam);
+    bool StageFrame(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    bool StageNonClient(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    LRESULT OnNcCalcSize(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam);
+    bool OnNcMouse(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    bool OnSysCommand(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    void OnSize(WPARAM wParam);
+    bool PaintingAllowed() const;
+    LONG_PTR GetLong(int index) const;
+    void SetLong(int index, LONG_PTR value) const;
+
+    TSkinData* data_ = nullptr;
+    TForm* form_ = nullptr;
+    TFormLife life_ = flNotSkinned;
+    bool attached_ = false;
+    WNDPROC prev_ = nullptr;
+    TWndMethod prevFormProc_;
+    bool formHooked_ = false;
+    bool unicode_ = true;
+    bool frameSkinned_ = false;
+    std::unique_ptr<TTimer> timer_;
+    int left_ = 0, title_ = 0, right_ = 0, bottom_ = 0, menuHeight_ = 0;
+    int initialW_ = 0, initialH_ = 0;
+    RECT titleRect_{};
+    int rightRoom_ = 0;
+    std::vector<std::unique_ptr<TWinSysButton>> buttons_;
+    TNCObject* hot_ = nullptr;
+    std::unique_ptr<TWinSkinMenu> menuBar_;
+    HMENU menuBefore_ = nullptr;
+    HMENU sysMenu_ = nullptr;
+    std::unique_ptr<TPopupMenu> sysPopup_;
+    DWORD lastSysMenuTime_ = 0;
+    Bitmap iconBitmap_;
+    HICON iconHandle_ = nullptr;
+    DibSection caption_;
+    HRGN region_ = nullptr;
+    int regionW_ = -1, regionH_ = -1;
+    LONG style_ = 0;
+    bool rtl_ = false, child_ = false, sizeable_ = false;
+    HWND owner_ = nullptr;
+    TColor colourBefore_ = 0;
+    bool colourRecorded_ = false;
+    bool active_ = true;
+    bool dialogClass_ = false;
+    UINT doubleClickTime_ = 500;
+    TBorderKind border_ = TBorderKind::None;
+    TShowState show_ = TShowState::Normal;
+    TMdiRole mdi_ = TMdiRole::None;
+    int caps_ = 0;
+    HWND sizeGrip_ = nullptr;
+};
+
+} // namespace skin

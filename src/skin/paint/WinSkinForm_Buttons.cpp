@@ -1,0 +1,394 @@
+// Caption buttons, the mouse on the frame, hints, system commands and the
+// skinned system menu of a form skin.
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "skin/data/BitmapOps.h"
+#include "skin/data/SkinManage.h"
+#include "skin/paint/WinSkinForm.h"
+#include "skin/paint/WinSkinMenu.h"
+#include "ui/Application.h"
+#include "ui/ExtCtrls.h"
+
+namespace skin {
+
+// ---------------------------------------------------------------------------
+// Frame objects
+
+void TNCObject::Press() {
+    if (Owner.Hot() && Owner.Hot() != this)
+        Owner.Hot()->Leave();
+    if (!Visible)
+        return;
+    Owner.SetHot(this);
+    State = 2;
+    Paint();
+}
+
+void TNCObject::Release() {
+    if (!Visible)
+        return;
+    State = 3;
+    Paint();
+}
+
+void TNCObject::Hover() {
+    if (Owner.Hot() && Owner.Hot() != this)
+        Owner.Hot()->Leave();
+    if (!Visible || Owner.Hot() == this)
+        return;
+    Owner.SetHot(this);
+    State = 3;
+    Paint();
+}
+
+void TNCObject::Leave() {
+    if (!Visible)
+        return;
+    if (Owner.Hot() == this)
+        Owner.SetHot(nullptr);
+    State = 1;
+    Paint();
+    if (Owner.SkinData())
+        Owner.SkinData()->HideCaptionHint();
+}
+
+const TDataSkinSysButton& TWinSysButton::Object() const {
+    return *Owner.SkinData()->Skin().CaptionButtons.at(static_cast<size_t>(Index));
+}
+
+const Bitmap& TWinSysButton::Picture() const {
+    return IconPicture.Empty() ? Object().Image : IconPicture;
+}
+
+int TWinSysButton::FrameCount() const { return IconPicture.Empty() ? Object().FrameCount() : 1; }
+
+void TWinSysButton::Paint() { Owner.PaintButton(*this); }
+
+void TWinSkinForm::PaintButton(TWinSysButton& b) {
+    if (!PaintingAllowed() || !b.Visible || (b.Object().Visibility == 100 && !menuBar_))
+        return;
+    const Bitmap& pic = b.Picture();
+    if (pic.Empty())
+        return;
+    const int fw = pic.Width() / b.FrameCount();
+    const int f = ButtonFrame(b, false);
+    const Bitmap piece = skin::CopyRect(pic, {(f - 1) * fw, 0, f * fw, pic.Height()});
+    ui::NonClientDC dc(hwnd);
+    if (!dc.get())
+        return;
+    if (b.Object().Visibility != 100 && caption_.Width() > 0) {
+        // Restore what is under the button from the composed caption first,
+        // so frames with transparent pixels do not pile up.
+        BitBlt(dc.get(), b.Rect.left, b.Rect.top, b.Rect.right - b.Rect.left,
+               b.Rect.bottom - b.Rect.top, caption_.DC(), b.Rect.left, b.Rect.top, SRCCOPY);
+    }
+    DrawKeyed(dc.get(), b.Rect.left, b.Rect.top, piece);
+}
+
+void TWinSkinForm::BuildIconBitmap() {
+    iconBitmap_.Clear();
+    auto icon = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0));
+    if (!icon)
+        icon = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0));
+    if (!icon)
+        icon = reinterpret_cast<HICON>(GetClassLongPtrW(hwnd, GCLP_HICONSM));
+    if (!icon && Application && Application->Handle())
+        icon = reinterpret_cast<HICON>(SendMessageW(Application->Handle(), WM_GETICON, ICON_BIG, 0));
+    iconHandle_ = icon;
+    if (!icon)
+        return;
+    const int w = GetSystemMetrics(SM_CXSMICON), h = GetSystemMetrics(SM_CYSMICON);
+    ui::IconHandle small(static_cast<HICON>(CopyImage(icon, IMAGE_ICON, w, h, 0)));
+    DibSection canvas(Bitmap(w, h, kKeyColour));
+    if (canvas.Empty() || !small)
+        return;
+    DrawIconEx(canvas.DC(), 0, 0, small.get(), w, h, 0, nullptr, DI_NORMAL);
+    iconBitmap_ = canvas.ToBitmap();
+}
+
+void TWinSkinForm::RebuildButtons() {
+    hot_ = nullptr;
+    buttons_.clear();
+    if (!data_ || data_->SkinNotLoaded())
+        return;
+    const auto& objects = data_->Skin().CaptionButtons;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        auto b = std::make_unique<TWinSysButton>(*this, static_cast<int>(i));
+        const int action = objects[i]->Action;
+        if (action == 3 || action == 11 || action == 12) {
+            BuildIconBitmap();
+            if (objects[i]->Image.Empty())
+                b->IconPicture = iconBitmap_;
+        }
+        buttons_.push_back(std::move(b));
+    }
+}
+
+TNCObject* TWinSkinForm::ObjectAt(POINT pt) {
+    for (auto& b : buttons_) {
+        if (b->Visible && b->Object().Action >= 0 && PtInRect(&b->Rect, pt))
+            return b.get();
+    }
+    if (menuBar_)
+        return menuBar_->HitTest(pt);
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The mouse on the frame
+
+bool TWinSkinForm::OnNcMouse(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    const POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    const POINT pt = FramePoint(screen);
+    TNCObject* object = ObjectAt(pt);
+    auto* button = dynamic_cast<TWinSysButton*>(object);
+    switch (msg) {
+    case WM_NCMOUSEMOVE:
+        if (!active_)
+            return false;
+        if (object) {
+            object->Hover();
+            result = 0;
+            return true;
+        }
+        if (hot_)
+            hot_->Leave();
+        return false;
+    case WM_NCLBUTTONDOWN:
+        data_->HideCaptionHint();
+        if (object) {
+            if (!active_)
+                SetForegroundWindow(hwnd);
+            object->Press();
+            if (auto* item = dynamic_cast<TMenuBtn*>(object))
+                menuBar_->OpenItem(*item);
+            result = 0;
+            return true;
+        }
+        if (show_ == TShowState::Maximized && active_ && wParam == HTCAPTION) {
+            // A maximized window is not dragged by its caption.
+            result = CallPrev(msg, HTMENU, lParam);
+            return true;
+        }
+        return false;
+    case WM_NCLBUTTONUP:
+        data_->HideCaptionHint();
+        if (object) {
+            if (button && hot_ == button) {
+                button->Release();
+                DoButtonAction(*button);
+            }
+            result = 0;
+            return true;
+        }
+        return false;
+    case WM_NCLBUTTONDBLCLK:
+        if (button) {
+            const int action = button->Object().Action;
+            if (action == 3 || action == 11) {
+                timer_->SetEnabled(false);
+                PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            }
+            result = 0;
+            return true;
+        }
+        if (object) {
+            result = 0;
+            return true;
+        }
+        if (show_ != TShowState::Normal) {
+            PostMessageW(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+            result = 0;
+            return true;
+        }
+        if (caps_ & wcMaximizeBox) {
+            PostMessageW(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+            result = 0;
+            return true;
+        }
+        return false;
+    case WM_NCRBUTTONDOWN:
+        if (wParam == HTCAPTION && mdi_ != TMdiRole::Child) {
+            data_->HideCaptionHint();
+            ShowSystemMenu(screen);
+            result = 0;
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TWinSkinForm::DoButtonAction(TWinSysButton& b) {
+    const int action = b.Object().Action;
+    auto post = [this](WPARAM command) { PostMessageW(hwnd, WM_SYSCOMMAND, command, 0); };
+    switch (action) {
+    case 0:
+        if (!sysMenu_ || GetMenuState(sysMenu_, SC_CLOSE, MF_BYCOMMAND) != static_cast<UINT>(-1)) {
+            timer_->SetEnabled(false);
+            post(SC_CLOSE);
+        }
+        break;
+    case 1:
+    case 22:
+        if (b.Enabled) {
+            if (show_ == TShowState::Maximized) {
+                post(SC_RESTORE);
+            } else {
+                if (mdi_ == TMdiRole::Child)
+                    if (TSkinManage* m = TSkinManage::Instance())
+                        m->SetMenuLoop(true);
+                show_ = TShowState::Maximized;
+                post(SC_MAXIMIZE);
+            }
+            hot_ = nullptr;
+        }
+        break;
+    case 2:
+    case 23:
+        if (b.Enabled) {
+            if (show_ == TShowState::Minimized) {
+                post(SC_RESTORE);
+            } else {
+                show_ = TShowState::Minimized;
+                SetLong(GWL_STYLE, GetLong(GWL_STYLE) | WS_SYSMENU);
+                post(SC_MINIMIZE);
+            }
+        }
+        break;
+    case 3:
+    case 11:
+    case 12: {
+        POINT pt;
+        GetCursorPos(&pt);
+        ShowSystemMenu(POINT{pt.x + 1, pt.y + 1});
+        break;
+    }
+    case 4:
+        post(SC_CONTEXTHELP);
+        break;
+    case 7:
+    case 60:
+    case 8:
+    case 61:
+    case 9:
+    case 62: {
+        TSkinManage* m = TSkinManage::Instance();
+        HWND client = m ? m->MdiClient : nullptr;
+        if (mdi_ == TMdiRole::Frame && client) {
+            auto child = reinterpret_cast<HWND>(SendMessageW(client, WM_MDIGETACTIVE, 0, 0));
+            const WPARAM command = action == 7 || action == 60   ? SC_MINIMIZE
+                                   : action == 8 || action == 61 ? SC_RESTORE
+                                                                 : SC_CLOSE;
+            if (child)
+                SendMessageW(child, WM_SYSCOMMAND, command, 0);
+        }
+        break;
+    }
+    default:
+        PostMessageW(hwnd, WM_SKIN_BUTTONACTION, static_cast<WPARAM>(action), 0);
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Hover tracking and hints
+
+void TWinSkinForm::TimerTick() {
+    if (!active_ || PopupOpen || !attached_)
+        return;
+    if (!hot_)
+        return;
+    POINT cursor;
+    GetCursorPos(&cursor);
+    const POINT pt = FramePoint(cursor);
+    if (PtInRect(&hot_->Rect, pt)) {
+        auto* button = dynamic_cast<TWinSysButton*>(hot_);
+        if (!button || !Application)
+            return;
+        data_->HintElapsed += 250;
+        const int pause = 2 * Application->HintPause;
+        const char* hint = CaptionButtonHint(button->Object().Action);
+        if (data_->HintElapsed >= pause + Application->HintHidePause) {
+            data_->HideCaptionHint();
+        } else if (data_->HintElapsed >= pause && *hint && !data_->HintShowing()) {
+            RECT wr;
+            GetWindowRect(hwnd, &wr);
+            const std::wstring text(hint, hint + std::char_traits<char>::length(hint));
+            data_->ShowCaptionHint(RECT{wr.left + button->Rect.left, cursor.y + 24, 0, 0}, text);
+        }
+        return;
+    }
+    hot_->Leave();
+    hot_ = nullptr;
+    data_->HideCaptionHint();
+    data_->HintElapsed = 0;
+}
+
+// ---------------------------------------------------------------------------
+// System commands and the system menu
+
+bool TWinSkinForm::OnSysCommand(WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (PopupOpen)
+        return false;
+    const UINT command = static_cast<UINT>(wParam & 0xFFF0);
+    if (command == SC_KEYMENU) {
+        const auto ch = static_cast<wchar_t>(lParam);
+        if (ch == L' ') {
+            POINT origin{0, 0};
+            ClientToScreen(hwnd, &origin);
+            ShowSystemMenu(origin);
+            result = 0;
+            return true;
+        }
+        if (ch != L'-' && GetCapture() == nullptr && menuBar_) {
+            if (menuBar_->KeyMenu(ch)) {
+                result = 1;
+                return true;
+            }
+        }
+    } else if (command == SC_MINIMIZE) {
+        show_ = TShowState::Minimized;
+    } else if (command == SC_MAXIMIZE) {
+        show_ = TShowState::Maximized;
+    } else if (command == SC_RESTORE) {
+        show_ = TShowState::Normal;
+        if (mdi_ == TMdiRole::Child)
+            if (TSkinManage* m = TSkinManage::Instance(); m && m->MenuLoop())
+                m->SetMenuLoop(false);
+    }
+    return false;
+}
+
+void TWinSkinForm::ShowSystemMenu(POINT screen) {
+    const DWORD now = GetTickCount();
+    if (lastSysMenuTime_ && now - lastSysMenuTime_ < doubleClickTime_) {
+        // The second request of a double click closes instead.
+        lastSysMenuTime_ = 0;
+        if (hot_) {
+            timer_->SetEnabled(false);
+            PostMessageW(hwnd, WM_CLOSE, 0, 0);
+        }
+        return;
+    }
+    lastSysMenuTime_ = now;
+    if (!sysMenu_)
+        sysMenu_ = GetSystemMenu(hwnd, FALSE);
+    if (hot_) {
+        hot_->Leave();
+        hot_ = nullptr;
+    }
+    TSystemMenuPopup popup(*this);
+    popup.CopyFrom(sysMenu_);
+    if (TSkinManage* m = TSkinManage::Instance())
+        m->MenuKind = 2;
+    const UINT chosen = popup.Track(screen);
+    lastSysMenuTime_ = GetTickCount();
+    if (chosen)
+        PostMessageW(hwnd, WM_SYSCOMMAND, chosen, 0);
+}
+
+} // namespace skin

@@ -1,0 +1,270 @@
+// Frame painting and the window region of a form skin: metrics, border
+// parts, the caption composed off-screen and copied once, the title text,
+// the menu-bar band, and the region cut by the border pictures' key colour.
+#include <algorithm>
+
+#include "skin/data/BitmapOps.h"
+#include "skin/data/NineSlice.h"
+#include "skin/data/SkinManage.h"
+#include "skin/paint/FrameRules.h"
+#include "skin/paint/WinSkinForm.h"
+#include "skin/paint/WinSkinMenu.h"
+#include "ui/Handles.h"
+
+namespace skin {
+
+namespace {
+
+// One border part rendered to a size: left and right have their frames side
+// by side, top and bottom stacked; a stretch value of 1 stretches the middle.
+Bitmap RenderBorder(const TDataSkinBorder& part, int w, int h, bool stacked, int frame) {
+    if (w <= 0 || h <= 0 || part.Image.Empty())
+        return Bitmap(std::max(w, 0), std::max(h, 0), kKeyColour);
+    const int f = part.FrameCount() < 2 ? 1 : frame;
+    return RenderNineSlice(w, h, part.Image,
+                           {part.LeftWidth, part.TopHeight, part.RightWidth, part.BottomHeight},
+                           stacked, part.Tile != 1, part.FrameCount(), f);
+}
+
+void Blit(HDC dc, int x, int y, const Bitmap& picture) {
+    if (picture.Empty())
+        return;
+    DibSection section(picture);
+    BitBlt(dc, x, y, picture.Width(), picture.Height(), section.DC(), 0, 0, SRCCOPY);
+}
+
+} // namespace
+
+void TWinSkinForm::ComputeMetrics() {
+    if (!data_ || data_->SkinNotLoaded())
+        return;
+    if (border_ == TBorderKind::None) {
+        left_ = title_ = right_ = bottom_ = 0;
+        menuHeight_ = 0;
+        return;
+    }
+    const FrameMetrics m = MetricsOf(data_->Skin());
+    title_ = m.title;
+    left_ = m.left;
+    right_ = m.right;
+    bottom_ = m.bottom;
+}
+
+WindowFacts TWinSkinForm::Facts(int width) const {
+    WindowFacts f;
+    f.width = width;
+    f.active = active_;
+    f.maximized = show_ == TShowState::Maximized;
+    f.minimized = show_ == TShowState::Minimized;
+    f.systemMenu = (caps_ & wcSystemMenu) != 0;
+    f.maximizeBox = (caps_ & wcMaximizeBox) != 0;
+    f.minimizeBox = (caps_ & wcMinimizeBox) != 0;
+    f.contextHelp = (caps_ & wcContextHelp) != 0;
+    f.dialogBorder = border_ == TBorderKind::Dialog;
+    f.dialogClass = dialogClass_;
+    f.rightToLeft = rtl_;
+    f.popup = (style_ & WS_POPUP) != 0;
+    HWND wnd = hwnd;
+    f.askVisibility = [wnd](int code, int action) {
+        return SendMessageW(wnd, WM_SKIN_BUTTONVISIBLE, static_cast<WPARAM>(code),
+                            static_cast<LPARAM>(action)) >= 1;
+    };
+    return f;
+}
+
+void TWinSkinForm::LayoutButtons(int width) {
+    const WindowFacts facts = Facts(width);
+    const TSkinObjects& s = data_->Skin();
+    rightRoom_ = 0;
+    const Rect title{titleRect_.left, titleRect_.top, titleRect_.right, titleRect_.bottom};
+    for (auto& b : buttons_) {
+        if (b->Index < 0 || b->Index >= static_cast<int>(s.CaptionButtons.size())) {
+            b->Visible = false;
+            continue;
+        }
+        const TDataSkinSysButton& o = b->Object();
+        b->Visible = CaptionButtonShown(o, facts);
+        b->Enabled = CaptionButtonEnabled(o, facts);
+        const Bitmap& pic = b->Picture();
+        Rect r = pic.Empty() ? Rect{} : CaptionButtonRect(o, pic.Width() / b->FrameCount(), pic.Height(), width, title);
+        if (o.Align == 100) {
+            int x = width - o.Xcoord - right_;
+            if (s.MenuBar)
+                x -= s.MenuBar->LeftWidth;
+            const int bw = pic.Width() / b->FrameCount();
+            const int y = title_ + (menuHeight_ - pic.Height()) / 2;
+            r = Rect{x, y, x + bw, y + pic.Height()};
+        }
+        b->Rect = RECT{r.left, r.top, r.right, r.bottom};
+        if (b->Visible && o.Align == 1)
+            rightRoom_ = std::max(rightRoom_, static_cast<int>(o.Xcoord));
+    }
+}
+
+int TWinSkinForm::ButtonFrame(const TWinSysButton& b, bool composed) const {
+    return CaptionButtonFrame(b.FrameCount(), composed, active_, b.Enabled, b.State,
+                              b.Object().Visibility == 100);
+}
+
+void TWinSkinForm::DrawTitle(HDC dc, const RECT& caption, int width) {
+    const TDataSkinTitle& t = *data_->Skin().Title;
+    const std::wstring text = TitleText();
+    HGDIOBJ oldFont = SelectObject(dc, data_->CaptionFont());
+    RECT measure{0, 0, 0, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measure,
+              DT_CALCRECT | DT_NOPREFIX | DT_NOCLIP | DT_SINGLELINE);
+    const TitleLayout layout =
+        LayoutTitle(t, Facts(width), MetricsOf(data_->Skin()), measure.right - measure.left,
+                    measure.bottom - measure.top, rightRoom_);
+    (void)caption;
+    if (!t.Image.Empty() && !layout.back.Empty()) {
+        const Bitmap back = RenderNineSlice(layout.back.Width(), layout.back.Height(), t.Image,
+                                            {t.TXTBackleft, 0, t.TXTBackRight, 0}, true, true, 2,
+                                            active_ ? 1 : 2);
+        DrawKeyed(dc, layout.back.left, layout.back.top, back);
+    }
+    RECT r{layout.text.left, layout.text.top, layout.text.right, layout.text.bottom};
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, data_->SkinColour(active_ ? kSkinTitleTextActive : kSkinTitleTextNoActive));
+    UINT format = DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+    if (rtl_)
+        format |= DT_RIGHT | DT_RTLREADING;
+    DrawSkinnedText(dc, text, r, format);
+    SelectObject(dc, oldFont);
+    titleRect_ = r;
+}
+
+void TWinSkinForm::DrawButtons(HDC dc) {
+    for (auto& b : buttons_) {
+        if (!b->Visible || b->Object().Visibility == 100)
+            continue;
+        const Bitmap& pic = b->Picture();
+        if (pic.Empty())
+            continue;
+        const int fw = pic.Width() / b->FrameCount();
+        const int f = ButtonFrame(*b, true);
+        DrawKeyed(dc, b->Rect.left, b->Rect.top, skin::CopyRect(pic, {(f - 1) * fw, 0, f * fw, pic.Height()}));
+    }
+}
+
+void TWinSkinForm::PaintFrame(HDC given) {
+    if (!PaintingAllowed())
+        return;
+    try {
+        RECT wr;
+        GetWindowRect(hwnd, &wr);
+        const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+        if (w <= 0 || h <= 0)
+            return;
+        std::unique_ptr<ui::NonClientDC> own;
+        HDC dc = given;
+        if (!dc) {
+            own = std::make_unique<ui::NonClientDC>(hwnd);
+            dc = own->get();
+        }
+        if (!dc)
+            return;
+        const TSkinObjects& s = data_->Skin();
+        const int frame = active_ ? 1 : 2;
+        const bool minimized = show_ == TShowState::Minimized;
+        if (!minimized) {
+            Blit(dc, 0, 0, RenderBorder(*s.Left, left_, h, false, frame));
+            Blit(dc, w - right_, 0, RenderBorder(*s.Right, right_, h, false, frame));
+            Blit(dc, left_, h - bottom_, RenderBorder(*s.Bottom, w - left_ - right_, bottom_, true, frame));
+        }
+        // The caption, composed off-screen and copied in one piece.
+        const int ch = minimized ? h : title_;
+        if (ch > 0) {
+            caption_.Resize(w, ch);
+            if (!caption_.Empty()) {
+                if (minimized) {
+                    RECT all{0, 0, w, h};
+                    FillRect(caption_.DC(), &all, data_->FaceBrush());
+                } else {
+                    BitBlt(caption_.DC(), 0, 0, w, ch, dc, 0, 0, SRCCOPY);
+                }
+                const Bitmap top = RenderBorder(*s.Top, w, title_, true, frame);
+                if (s.Top->Trans == 1)
+                    DrawKeyed(caption_.DC(), 0, 0, top);
+                else
+                    Blit(caption_.DC(), 0, 0, top);
+                const RECT captionRect{left_, 0, w - right_, title_};
+                DrawTitle(caption_.DC(), captionRect, w);
+                LayoutButtons(w);
+                DrawButtons(caption_.DC());
+                BitBlt(dc, 0, 0, w, ch, caption_.DC(), 0, 0, SRCCOPY);
+            }
+        }
+        if (!minimized && menuHeight_ > 0) {
+            const RECT band{left_, title_, w - right_, title_ + menuHeight_};
+            if (menuBar_)
+                menuBar_->Draw(dc, band);
+            else
+                FillRect(dc, &band, data_->FaceBrush());
+        }
+    } catch (...) {
+        // A frame that cannot be painted this time is painted the next time.
+    }
+    hot_ = nullptr;
+}
+
+void TWinSkinForm::BuildRegion() {
+    if (life_ == flDestroyed || !frameSkinned_ || !data_ || data_->SkinNotLoaded())
+        return;
+    if (mdi_ == TMdiRole::Child && show_ != TShowState::Normal)
+        return;
+    RECT wr;
+    GetWindowRect(hwnd, &wr);
+    const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+    if (w <= 0 || h <= 0)
+        return;
+    if (w == regionW_ && h == regionH_ && mdi_ != TMdiRole::Child && life_ != flReapplying)
+        return;
+    const TSkinObjects& s = data_->Skin();
+    HRGN region = nullptr;
+    const bool anyTrans = s.Left->Trans == 1 || s.Right->Trans == 1 || s.Top->Trans == 1 ||
+                          s.Bottom->Trans == 1;
+    if (!anyTrans) {
+        region = CreateRectRgn(0, 0, w, h);
+    } else {
+        region = CreateRectRgn(left_, title_, w - right_, h - bottom_);
+        auto add = [&](const TDataSkinBorder& part, RECT at, bool stacked, int thickness) {
+            HRGN piece = nullptr;
+            if (border_ != TBorderKind::None && part.Trans == 1 && thickness >= 2) {
+                const Bitmap pic = RenderBorder(part, at.right - at.left, at.bottom - at.top, stacked, 1);
+                piece = RegionWithoutKey(pic, at.left, at.top);
+            } else {
+                piece = CreateRectRgn(at.left, at.top, at.right, at.bottom);
+            }
+            if (piece) {
+                CombineRgn(region, region, piece, RGN_OR);
+                DeleteObject(piece);
+            }
+        };
+        add(*s.Left, RECT{0, 0, left_, h}, false, left_);
+        add(*s.Right, RECT{w - right_, 0, w, h}, false, right_);
+        add(*s.Bottom, RECT{left_, h - bottom_, w - right_, h}, true, bottom_);
+        add(*s.Top, RECT{0, 0, w, title_}, true, title_);
+        regionW_ = w;
+        regionH_ = h;
+    }
+    if (region_)
+        DeleteObject(region_);
+    region_ = nullptr;
+    // The window owns the region from here on; we keep a copy to compare.
+    if (region) {
+        region_ = CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(region_, region, nullptr, RGN_COPY);
+        SetWindowRgn(hwnd, region, TRUE);
+    }
+}
+
+std::wstring TWinSkinForm::TitleText() const {
+    const int n = unicode_ ? GetWindowTextLengthW(hwnd) : GetWindowTextLengthA(hwnd);
+    std::wstring text(static_cast<size_t>(std::max(n, 0)) + 1, L'\0');
+    const int got = GetWindowTextW(hwnd, text.data(), n + 1);
+    text.resize(static_cast<size_t>(std::max(got, 0)));
+    return text;
+}
+
+} // namespace skin

@@ -1,0 +1,127 @@
+// The skinned menu bar of a form skin (TWinSkinMenu with one TMenuBtn per
+// top-level item), the owner-drawn items of the popups it opens, and the
+// skinned copy of the system menu.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "skin/data/DibBridge.h"
+#include "skin/paint/WinSkinForm.h"
+
+class TMainMenu;
+class TMenuItem;
+
+namespace skin {
+
+class TWinSkinMenu;
+
+class TMenuBtn : public TNCObject {
+public:
+    TMenuBtn(TWinSkinForm& owner, TWinSkinMenu& menu, int index) : TNCObject(owner), Menu(menu), Index(index) {}
+    void Paint() override;
+    TWinSkinMenu& Menu;
+    int Index;
+    std::wstring Caption;
+    bool ItemEnabled = true;
+    HMENU SubMenu = nullptr;
+    UINT Command = 0;
+    TMenuItem* Item = nullptr;
+};
+
+class TWinSkinMenu {
+public:
+    TWinSkinMenu(TWinSkinForm& form, TMainMenu* mainMenu);
+    ~TWinSkinMenu();
+    TWinSkinMenu(const TWinSkinMenu&) = delete;
+    TWinSkinMenu& operator=(const TWinSkinMenu&) = delete;
+
+    // Takes the items of `menu` (the window's menu) and removes it from the window.
+    void ReadMenu(HMENU menu);
+    HMENU MenuHandle() const { return menu_; }
+    const std::vector<std::unique_ptr<TMenuBtn>>& Items() const { return items_; }
+
+    void Layout(const RECT& band);
+    void Draw(HDC dc, const RECT& band);
+    void PaintItem(TMenuBtn& item);
+    TMenuBtn* HitTest(POINT frame);
+    // Runs the item: its command first, then its submenu under it. False
+    // when there is no submenu to open.
+    bool OpenItem(TMenuBtn& item);
+    TMenuBtn* Neighbour(const TMenuBtn& item, bool next);
+    // Alt+letter (0: the first item); true when an item was opened.
+    bool KeyMenu(wchar_t ch);
+    bool DialogChar(WPARAM ch, LPARAM keyData);
+    // The access key of a caption: the letter after "&", or 0.
+    static wchar_t AccessKey(const std::wstring& caption);
+
+    // Owner-drawn popup items of the form's menus.
+    bool OwnerDraw(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+    int OpenIndex = -1; // the item whose popup is open
+
+private:
+    friend class TMenuBtn;
+    static LRESULT CALLBACK FilterHook(int code, WPARAM wParam, LPARAM lParam);
+    bool OnFilterMessage(MSG& msg);
+    HFONT Font() const;
+
+    TWinSkinForm& form_;
+    TMainMenu* mainMenu_;
+    HMENU menu_ = nullptr;
+    std::vector<std::unique_ptr<TMenuBtn>> items_;
+    RECT band_{};
+    Bitmap background_;
+    HHOOK hook_ = nullptr;
+    POINT lastMouse_{-1, -1};
+    bool firstKey_ = false;
+    bool switching_ = false;
+    HMENU selectedSub_ = nullptr;
+    UINT selectedCommand_ = 0;
+    bool selectedInTop_ = true;
+    TMenuBtn* candidate_ = nullptr;
+    HMENU trackedSub_ = nullptr;
+};
+
+// One entry of an owner-drawn popup: what the item drawing needs.
+struct TSkinMenuEntry {
+    std::wstring Caption; // "-" for a separator
+    std::wstring ShortCut;
+    int Glyph = -1; // in the skin's menu glyphs, or -1
+    bool Enabled = true;
+    bool Checked = false;
+    UINT Command = 0;
+};
+
+// Measures and draws an owner-drawn popup item from the skin.
+void MeasureSkinMenuItem(TSkinData& data, const TSkinMenuEntry& entry, bool hasGlyphs,
+                         MEASUREITEMSTRUCT& mis);
+void DrawSkinMenuItem(TSkinData& data, const TSkinMenuEntry& entry, bool hasGlyphs,
+                      const DRAWITEMSTRUCT& dis);
+
+// The skinned copy of the system menu, rebuilt on each use.
+class TSystemMenuPopup {
+public:
+    static constexpr int kTag = 33333;
+    explicit TSystemMenuPopup(TWinSkinForm& form);
+    ~TSystemMenuPopup();
+    TSystemMenuPopup(const TSystemMenuPopup&) = delete;
+    TSystemMenuPopup& operator=(const TSystemMenuPopup&) = delete;
+    void CopyFrom(HMENU systemMenu);
+    const std::vector<TSkinMenuEntry>& Entries() const { return entries_; }
+    // Shows it and returns the chosen command (0 for none).
+    UINT Track(POINT screen);
+    // The popup being tracked, for the owner's measure and draw messages.
+    static TSystemMenuPopup* Current();
+    bool OwnerDraw(UINT msg, LPARAM lParam, LRESULT& result);
+
+private:
+    TWinSkinForm& form_;
+    HMENU menu_ = nullptr;
+    std::vector<TSkinMenuEntry> entries_;
+};
+
+} // namespace skin

@@ -9,6 +9,10 @@
 
 set(QUILL_WARNINGS -Wall -Wextra -Wshadow -Werror)
 set(QUILL_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+# Code linked into the fuzz targets. Every sanitizer report must end the run:
+# a report that lets the target carry on would pass unnoticed.
+set(QUILL_FUZZ_CODE_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+    -fno-omit-frame-pointer)
 
 function(quill_portable)
   foreach(f ${ARGN})
@@ -57,8 +61,7 @@ function(quill_make_libraries)
     if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
       add_library(qcore_fuzz STATIC ${portable})
       quill_target(qcore_fuzz)
-      target_compile_options(qcore_fuzz PRIVATE -fsanitize=fuzzer-no-link,address,undefined
-                             -fno-omit-frame-pointer)
+      target_compile_options(qcore_fuzz PRIVATE ${QUILL_FUZZ_CODE_FLAGS})
     endif()
   endif()
 endfunction()

@@ -70,7 +70,7 @@ void TForm1::BitBtn7Click(TObject*) {
     const std::optional<MD5Digest>& digest = digests->front();
     if (!digest) {
         // The digest of no data would be a false verdict; the last one stays.
-        ShowErrorMessage(lng(kUnreadableFileSlot), MB_ICONWARNING);
+        ShowErrorMessage(UnreadableFileText(), MB_ICONWARNING);
         return;
     }
     ShowVerdict(*Image1, *Image3, *Label11, DigestMatchesExpected(*digest, expected));
@@ -98,7 +98,7 @@ void TForm1::BitBtn10Click(TObject*) {
     const std::optional<MD5Digest>& firstDigest = (*digests)[1];
     if (!firstDigest || !secondDigest) {
         // Two unreadable files must never pass for equal.
-        ShowErrorMessage(lng(kUnreadableFileSlot), MB_ICONWARNING);
+        ShowErrorMessage(UnreadableFileText(), MB_ICONWARNING);
         return;
     }
     ShowVerdict(*Image2, *Image4, *Label14, MD5Equal(*firstDigest, *secondDigest));

@@ -32,7 +32,7 @@ bool IsExistingFolder(const std::wstring& path) {
 }
 
 ScanEntryLabels CurrentLabels() {
-    return {lng(35), lng(36), lng(37), lng(38), lng(kUnreadableFileSlot)};
+    return {lng(35), lng(36), lng(37), lng(38), UnreadableFileText()};
 }
 
 struct ItemListDeleter {
@@ -113,6 +113,9 @@ void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool r
             facts.digest = MD5OfFile(path); // a file the worker did not list
         feed.Add(ScanEntryText(CurrentLabels(), facts));
     };
+    hooks.unlistable = [&feed](const std::wstring& dir) {
+        feed.Add(ScanFolderErrorText(CurrentLabels(), dir));
+    };
     WalkFolder(folder, wildcard, recursive, hooks);
 }
 
@@ -126,13 +129,17 @@ std::wstring BrowseForFolder(const std::wstring& title, UINT flags) {
 }
 
 void TForm1::BitBtn5Click(TObject*) {
+    // Cancel changes nothing: an unsaved list and the typed folder stay.
+    const std::wstring chosen = BrowseForFolder(lng(34), BIF_RETURNONLYFSDIRS);
+    if (chosen.empty())
+        return;
     // Entries found so far go with the clearing; later ones follow it.
     if (activeFeed) {
         activeFeed->Flush();
         activeFeed->Cleared();
     }
     Memo2->Lines().Clear();
-    Edit5->SetText(BrowseForFolder(lng(34), BIF_RETURNONLYFSDIRS));
+    Edit5->SetText(chosen);
 }
 
 void TForm1::BitBtn11Click(TObject*) {

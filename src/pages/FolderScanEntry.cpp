@@ -12,3 +12,10 @@ std::wstring ScanEntryText(const ScanEntryLabels& labels, const ScanEntryFacts& 
     text += ResultLine(labels.digest, DigestText(facts.digest, labels.unreadable)) + kLineEnd;
     return text;
 }
+
+std::wstring ScanFolderErrorText(const ScanEntryLabels& labels, const std::wstring& folder) {
+    static const std::wstring kLineEnd = L"\r\n";
+    // Always the full path: a folder's name alone would not say which one.
+    return ResultLine(labels.name, folder) + kLineEnd +
+           ResultLine(labels.digest, labels.unreadable) + kLineEnd;
+}

@@ -28,3 +28,8 @@ struct ScanEntryFacts {
 // digest. An unreadable file says so on its digest line instead of showing
 // the digest of no data, which would pass for an empty file.
 std::wstring ScanEntryText(const ScanEntryLabels& labels, const ScanEntryFacts& facts);
+
+// The entry of a folder that could not be listed: its path on the name line
+// and the unreadable text on the digest line, so the list (and a report
+// saved from it) shows that the scan is incomplete there.
+std::wstring ScanFolderErrorText(const ScanEntryLabels& labels, const std::wstring& folder);

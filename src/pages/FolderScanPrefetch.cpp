@@ -28,6 +28,7 @@ void ScanDigestPrefetch::Run(const std::wstring& folder, const std::wstring& wil
         hooks.enteringFolder = [] {};
         hooks.keepGoing = [this] { return !control_.cancel.load(); };
         hooks.pump = [] {};
+        hooks.unlistable = [](const std::wstring&) {}; // the page's own walk reports it
         hooks.file = [this](const std::wstring& dir, const WIN32_FIND_DATAW& entry) {
             std::wstring path = dir + entry.cFileName;
             std::optional<MD5Digest> digest = MD5OfFile(path, control_);

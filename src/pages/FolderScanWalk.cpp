@@ -21,23 +21,41 @@ bool IsDotEntry(const WIN32_FIND_DATAW& e) {
     return wcscmp(e.cFileName, L".") == 0 || wcscmp(e.cFileName, L"..") == 0;
 }
 
-// The files pass of one folder; false when the scan was stopped.
-bool ListFiles(const std::wstring& dir, const std::wstring& wildcard,
-               const FolderScanHooks& hooks) {
+// "Nothing (more) matches" is an answer; anything else (access denied, a
+// folder that went away, a device error) means the listing is incomplete.
+bool SearchFailed(DWORD error) {
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_NO_MORE_FILES;
+}
+
+// Whether the folder itself can be listed, when a search for the wildcard in
+// it failed: that may be the wildcard's fault alone.
+bool Listable(const std::wstring& dir) {
+    WIN32_FIND_DATAW entry;
+    ui::FindHandle search(FindFirst(dir + L"*", entry));
+    return search || !SearchFailed(GetLastError());
+}
+
+enum class Listing { complete, stopped, failed };
+
+// The files pass of one folder.
+Listing ListFiles(const std::wstring& dir, const std::wstring& wildcard,
+                  const FolderScanHooks& hooks) {
     WIN32_FIND_DATAW entry;
     ui::FindHandle search(FindFirst(dir + wildcard, entry));
-    if (!search)
-        return true;
+    if (!search) {
+        const DWORD error = GetLastError();
+        return SearchFailed(error) && !Listable(dir) ? Listing::failed : Listing::complete;
+    }
     do {
         if (IsDirectory(entry))
             continue;
         hooks.pump();
         if (!hooks.keepGoing())
-            return false;
+            return Listing::stopped;
         hooks.file(dir, entry);
         hooks.pump();
     } while (FindNextFileW(search.get(), &entry));
-    return true;
+    return SearchFailed(GetLastError()) ? Listing::failed : Listing::complete;
 }
 
 // A folder whose subfolders are being walked. The open searches live on the
@@ -65,8 +83,15 @@ void WalkFolder(const std::wstring& folder, const std::wstring& wildcard, bool r
         if (!hooks.keepGoing())
             return false;
         std::wstring dir = FolderWithBackslash(path);
-        if (!ListFiles(dir, wildcard, hooks))
+        switch (ListFiles(dir, wildcard, hooks)) {
+        case Listing::stopped:
             return false;
+        case Listing::failed:
+            hooks.unlistable(dir);
+            return true;
+        case Listing::complete:
+            break;
+        }
         if (descend)
             levels.push_back(Level{std::move(dir), ui::FindHandle(), false});
         return true;
@@ -77,19 +102,21 @@ void WalkFolder(const std::wstring& folder, const std::wstring& wildcard, bool r
     while (!levels.empty()) {
         Level& top = levels.back();
         WIN32_FIND_DATAW entry;
+        bool found;
         if (!top.opened) {
             top.opened = true;
             top.subfolders.reset(FindFirst(top.dir + L"*.*", entry));
-            if (!top.subfolders) {
-                levels.pop_back();
-                continue;
-            }
+            found = static_cast<bool>(top.subfolders);
         } else {
             hooks.pump();
-            if (!FindNextFileW(top.subfolders.get(), &entry)) {
-                levels.pop_back();
-                continue;
-            }
+            found = FindNextFileW(top.subfolders.get(), &entry) != FALSE;
+        }
+        if (!found) {
+            // The folder's files were listed, but its subfolders could not be.
+            if (SearchFailed(GetLastError()))
+                hooks.unlistable(top.dir);
+            levels.pop_back();
+            continue;
         }
         if (entry.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
             continue;

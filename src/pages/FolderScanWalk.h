@@ -18,10 +18,15 @@ struct FolderScanHooks {
     // One matching file; dir ends with a backslash and is the folder as given
     // (never carrying the long-path prefix).
     std::function<void(const std::wstring& dir, const WIN32_FIND_DATAW& entry)> file;
+    // A folder whose listing failed for a reason other than "no such files"
+    // (access denied, gone, a device error); dir ends with a backslash. Its
+    // subfolders, if any, are not entered.
+    std::function<void(const std::wstring& dir)> unlistable;
 };
 
-// Walks folder. Folders that cannot be listed contribute nothing. Hidden or
-// system subfolders are never entered; hidden and system files are listed.
+// Walks folder. A folder that cannot be listed is handed to `unlistable`,
+// once. Hidden or system subfolders are never entered; hidden and system
+// files are listed.
 // The wildcard is one platform pattern, handed down unchanged.
 void WalkFolder(const std::wstring& folder, const std::wstring& wildcard, bool recursive,
                 const FolderScanHooks& hooks);

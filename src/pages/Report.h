@@ -15,6 +15,10 @@ class TForm1;
 // Language slot of the text shown instead of a digest when a file exists but
 // cannot be read (locked, access denied, read fault).
 inline constexpr int kUnreadableFileSlot = 43;
+// Shown when the language leaves that slot empty, as files that know only the
+// older list of slots do: the failure must never pass silently.
+inline constexpr wchar_t kUnreadableFileBuiltIn[] =
+    L"The file could not be read (it may be locked or access is denied).";
 
 // --- Portable text helpers -------------------------------------------------
 
@@ -75,6 +79,9 @@ void AppendTextFile(const std::wstring& path, const std::wstring& text);
 
 // ReportWithFooter with the program's name and home page.
 std::wstring ReportWithFooter(std::wstring_view results);
+
+// The language's unreadable-file text, or the built-in one when it is empty.
+std::wstring UnreadableFileText();
 
 // The modal "Error" message box of the hash pages: no owner window, one OK
 // button, icon MB_ICONWARNING (or MB_ICONSTOP on the String Hash page).

@@ -10,6 +10,11 @@ std::wstring ReportWithFooter(std::wstring_view results) {
     return ReportWithFooter(results, ProductName, HomePageUrl);
 }
 
+std::wstring UnreadableFileText() {
+    const std::wstring& text = lng(kUnreadableFileSlot);
+    return text.empty() ? kUnreadableFileBuiltIn : text;
+}
+
 void ShowErrorMessage(const std::wstring& text, unsigned icon) {
     // Task-modal: the program's windows wait for the answer, so a second
     // click cannot start the same action again behind the message.

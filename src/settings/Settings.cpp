@@ -9,6 +9,7 @@
 #include "app/Constants.h"
 #include "app/Unit1.h"
 #include "settings/SettingsBoolean.h"
+#include "ui/Handles.h"
 
 namespace {
 
@@ -23,6 +24,58 @@ std::wstring ReadValue(const std::wstring& file, const wchar_t* key) {
     wchar_t buffer[2048] = {};
     GetPrivateProfileStringW(kSection, key, L"", buffer, 2048, file.c_str());
     return buffer;
+}
+
+std::string ReadBytes(const std::wstring& file) {
+    ui::FileHandle h(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, 0, nullptr));
+    std::string bytes;
+    char piece[4096];
+    DWORD got = 0;
+    while (h && ReadFile(h.get(), piece, sizeof piece, &got, nullptr) && got > 0)
+        bytes.append(piece, got);
+    return bytes;
+}
+
+bool WriteBytes(const std::wstring& file, const std::string& bytes) {
+    ui::FileHandle h(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    return h && WriteFile(h.get(), bytes.data(), DWORD(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
+}
+
+// The profile functions write a file that starts with the UTF-16 byte-order
+// mark in UTF-16, and any other in the ANSI code page, where a language name
+// of other letters turns into question marks. So the file is made UTF-16
+// before the first write: created with the mark alone, or, when an earlier
+// version wrote it as ANSI text, rewritten whole in UTF-16.
+void MakeUnicodeSettingsFile(const std::wstring& file) {
+    static const std::string kMark = "\xFF\xFE";
+    if (GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        WriteBytes(file, kMark);
+        return;
+    }
+    const std::string bytes = ReadBytes(file);
+    if (bytes.rfind(kMark, 0) == 0)
+        return;
+    std::wstring text;
+    if (!bytes.empty()) {
+        const int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), int(bytes.size()), nullptr, 0);
+        text.resize(size_t(n));
+        MultiByteToWideChar(CP_ACP, 0, bytes.data(), int(bytes.size()), text.data(), n);
+    }
+    std::string unicode = kMark;
+    for (const wchar_t c : text) {
+        unicode += char(c & 0xFF);
+        unicode += char((c >> 8) & 0xFF);
+    }
+    // Written beside it and then moved over it, so a failure cannot leave
+    // half a file.
+    const std::wstring fresh = file + L".new";
+    if (!WriteBytes(fresh, unicode) ||
+        !MoveFileExW(fresh.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING))
+        DeleteFileW(fresh.c_str());
 }
 
 } // namespace
@@ -55,6 +108,7 @@ void TForm1::LoadSettings() {
 
 void TForm1::SaveSettings() {
     const std::wstring file = SettingsPath();
+    MakeUnicodeSettingsFile(file);
     auto write = [&](const wchar_t* key, const std::wstring& value) {
         return WritePrivateProfileStringW(kSection, key, value.c_str(), file.c_str()) != FALSE;
     };

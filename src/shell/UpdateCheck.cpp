@@ -47,8 +47,8 @@ UpdateVerdict Fetch(const UpdateCheckState& check) {
     DWORD got = 0;
     while (InternetReadFile(request.get(), piece, sizeof piece, &got) && got > 0)
         body.append(piece, got);
-    return PublishedVersionDiffers(body, check.currentVersion) ? UpdateVerdict::OtherVersion
-                                                               : UpdateVerdict::NoOtherVersion;
+    return PublishedVersionIsNewer(body, check.currentVersion) ? UpdateVerdict::NewerVersion
+                                                               : UpdateVerdict::NoNewerVersion;
 }
 
 } // namespace
@@ -124,12 +124,12 @@ void CheckForUpdates() {
     if (!verdict)
         return;
     switch (*verdict) {
-    case UpdateVerdict::OtherVersion:
+    case UpdateVerdict::NewerVersion:
         if (MessageBoxW(nullptr, (lng(97) + L"\r\n" + lng(98)).c_str(), L"Info",
                         MB_ICONINFORMATION | MB_YESNO) == IDYES)
             ShellOpen(HomePageUrl);
         break;
-    case UpdateVerdict::NoOtherVersion:
+    case UpdateVerdict::NoNewerVersion:
         MessageBoxW(nullptr, lng(99).c_str(), L"Info", MB_ICONINFORMATION);
         break;
     case UpdateVerdict::Undecided: // no answer within the wait: not reached

@@ -1,4 +1,4 @@
-// Asking the maker's download site whether another version is published.
+// Asking the maker's download site whether a newer version is published.
 #pragma once
 
 #include <windows.h>
@@ -11,8 +11,8 @@
 
 enum class UpdateVerdict {
     Undecided,      // the worker has not finished
-    NoOtherVersion, // fetched; no "Version=" or the running version
-    OtherVersion,   // fetched; another version is published
+    NoNewerVersion, // fetched; no "Version=", or not a version newer than the running one
+    NewerVersion,   // fetched; a newer version is published
     Unreachable,    // the address could not be opened
     BadStatus,      // the server answered with a status other than 200
     NoThread,       // the worker thread could not be created

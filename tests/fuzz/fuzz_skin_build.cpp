@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ini.LoadFromStream({data, size});
     skin::TSkinObjects objects;
     skin::TFixedSystemInfo system;
-    objects.Build(ini, Pictures(), system);
+    std::string error;
+    objects.Build(ini, Pictures(), system, error);
     // Every object must also be drawable at a few sizes.
     for (const skin::TDataSkinObject* o : objects.AllObjects())
         for (int frame : {1, 2, 5})

@@ -130,7 +130,11 @@ int Check(const fs::path& in) {
     ini.LoadFromStream(description);
     TSkinObjects skin;
     TFixedSystemInfo system;
-    skin.Build(ini, reader, system);
+    std::string error;
+    if (!skin.Build(ini, reader, system, error)) {
+        std::fprintf(stderr, "skintool: %s refused: %s\n", in.string().c_str(), error.c_str());
+        return 1;
+    }
 
     std::printf("skin \"%s\" (version %u, description %s)\n", skin.SkinName.c_str(),
                 reader.Version(), iniName.c_str());
@@ -156,10 +160,12 @@ int Check(const fs::path& in) {
             std::printf(" %d=#%02X%02X%02X%s", i, RedOf(skin.Colours[i]), GreenOf(skin.Colours[i]),
                         BlueOf(skin.Colours[i]), skin.ColourGiven[i] ? "" : "*");
     std::printf("\n(* = not given by the skin, system default)\n");
+    std::printf("pictures: %lld pixels decoded\n", static_cast<long long>(skin.DecodedPixels));
     for (const std::string& p : skin.Problems)
         std::printf("problem: %s\n", p.c_str());
     std::printf("%zu problem(s)\n", skin.Problems.size());
-    return 0;
+    // Scripts that check skins rely on the status.
+    return skin.Problems.empty() ? 0 : 1;
 }
 
 int LzhEncodeFile(const fs::path& in, const fs::path& out) {

@@ -30,7 +30,8 @@ int Preview(const fs::path& in, const fs::path& out) {
     DrawSampleWindow(canvas, 390, 10, skin, {.width = 240, .height = 140, .maximized = true},
                      "Maximized");
 
-    // Buttons in their five frames: normal, hover, pressed, disabled, default.
+    // Buttons in their five frames: 1 normal, 2 pressed, 3 disabled, 4 hot,
+    // 5 focused or default.
     canvas.FillRect({10, 262, 630, 350}, skin.Colours[kSkinButtonFace]);
     const TDataSkinButton& b = *skin.Buttons;
     for (int i = 1; i <= 5; ++i) {

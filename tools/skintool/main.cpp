@@ -12,7 +12,8 @@ void Usage() {
                "  skintool pack DIR OUT.skin       archive the folder's bitmaps and description\n"
                "  skintool unpack IN.skin DIR      write every file of a skin into DIR\n"
                "  skintool list IN.skin            version, names and sizes\n"
-               "  skintool check IN.skin           build every skin object and report\n"
+               "  skintool check IN.skin           build every skin object and report;\n"
+               "                                   exit status 1 when it lists problems\n"
                "  skintool lzh-encode IN OUT       raw LZHUF file format\n"
                "  skintool lzh-decode IN OUT\n"
                "  skintool preview IN.skin OUT.bmp render sample frames and buttons\n",

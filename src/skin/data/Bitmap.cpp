@@ -9,22 +9,44 @@ Bitmap::Bitmap(int width, int height, Colour fill) {
         return;
     width_ = width;
     height_ = height;
-    pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fill);
+    pixels_ = std::make_shared<std::vector<Colour>>(
+        static_cast<size_t>(width) * static_cast<size_t>(height), fill);
+}
+
+const std::vector<Colour>& Bitmap::Pixels() const {
+    static const std::vector<Colour> none;
+    return pixels_ ? *pixels_ : none;
+}
+
+std::vector<Colour>& Bitmap::Own() {
+    if (!pixels_)
+        pixels_ = std::make_shared<std::vector<Colour>>();
+    else if (pixels_.use_count() > 1)
+        pixels_ = std::make_shared<std::vector<Colour>>(*pixels_);
+    return *pixels_;
+}
+
+bool Bitmap::operator==(const Bitmap& other) const {
+    return width_ == other.width_ && height_ == other.height_ &&
+           (pixels_ == other.pixels_ || Pixels() == other.Pixels());
 }
 
 Colour Bitmap::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return kKeyColour;
-    return pixels_[static_cast<size_t>(y) * width_ + x];
+    return (*pixels_)[static_cast<size_t>(y) * width_ + x];
 }
 
 void Bitmap::SetPixel(int x, int y, Colour c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
-    pixels_[static_cast<size_t>(y) * width_ + x] = c;
+    Own()[static_cast<size_t>(y) * width_ + x] = c;
 }
 
-void Bitmap::Fill(Colour c) { std::fill(pixels_.begin(), pixels_.end(), c); }
+void Bitmap::Fill(Colour c) {
+    if (pixels_)
+        std::fill(Own().begin(), Own().end(), c);
+}
 
 void Bitmap::FillRect(Rect r, Colour c) {
     r.left = std::max(r.left, 0);

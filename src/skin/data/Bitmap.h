@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace skin {
@@ -30,6 +31,8 @@ struct Rect {
     bool Empty() const { return right <= left || bottom <= top; }
 };
 
+// Copies share their pixels until one of them is written to, so a picture
+// named by many skin objects is held once.
 class Bitmap {
 public:
     // Pictures larger than this are refused by the readers; it keeps damaged
@@ -47,20 +50,26 @@ public:
     // Reads outside the picture give the key colour; writes outside are dropped.
     Colour Pixel(int x, int y) const;
     void SetPixel(int x, int y, Colour c);
-    Colour* Row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
-    const Colour* Row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
-    const std::vector<Colour>& Pixels() const { return pixels_; }
+    Colour* Row(int y) { return Own().data() + static_cast<size_t>(y) * width_; }
+    const Colour* Row(int y) const { return Pixels().data() + static_cast<size_t>(y) * width_; }
+    const std::vector<Colour>& Pixels() const;
 
     void Clear() { *this = Bitmap(); }
     void Fill(Colour c);
     void FillRect(Rect r, Colour c);
 
-    bool operator==(const Bitmap&) const = default;
+    // Whether both hold the very same pixels (not only equal ones).
+    bool SharesPixelsWith(const Bitmap& other) const { return pixels_ && pixels_ == other.pixels_; }
+
+    bool operator==(const Bitmap& other) const;
 
 private:
+    // The pixels, copied first when another bitmap still shares them.
+    std::vector<Colour>& Own();
+
     int width_ = 0;
     int height_ = 0;
-    std::vector<Colour> pixels_;
+    std::shared_ptr<std::vector<Colour>> pixels_;
 };
 
 } // namespace skin

@@ -18,6 +18,15 @@ void Mirror(Bitmap& bitmap) {
         std::reverse(bitmap.Row(y), bitmap.Row(y) + bitmap.Width());
 }
 
+void MirrorFrames(Bitmap& bitmap, int frameCount) {
+    const int fw = bitmap.Width() / std::max(frameCount, 1);
+    if (fw <= 0)
+        return;
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int f = 0; f < frameCount; ++f)
+            std::reverse(bitmap.Row(y) + f * fw, bitmap.Row(y) + (f + 1) * fw);
+}
+
 void Flip(Bitmap& bitmap) {
     for (int top = 0, bottom = bitmap.Height() - 1; top < bottom; ++top, --bottom)
         std::swap_ranges(bitmap.Row(top), bitmap.Row(top) + bitmap.Width(), bitmap.Row(bottom));

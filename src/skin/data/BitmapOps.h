@@ -8,6 +8,10 @@ namespace skin {
 // Every pixel that is exactly magenta becomes `colour`.
 void ReplaceKeyColour(Bitmap& bitmap, Colour colour);
 void Mirror(Bitmap& bitmap); // left becomes right
+// Mirrors each of `frameCount` frames side by side in place, so the frames
+// keep their order (a whole-strip mirror would reverse it). Columns past the
+// last whole frame stay as they are.
+void MirrorFrames(Bitmap& bitmap, int frameCount);
 void Flip(Bitmap& bitmap);   // top becomes bottom
 Bitmap RotateClockwise(const Bitmap& bitmap);
 Bitmap RotateCounterClockwise(const Bitmap& bitmap);

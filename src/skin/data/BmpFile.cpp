@@ -11,9 +11,10 @@ uint32_t U32(std::span<const uint8_t> b, size_t at) {
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
 
-constexpr uint32_t kRgb = 0, kBitFields = 3;
+constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3;
 
-// One channel from a bit-field mask, scaled to 8 bits.
+// One channel from a bit-field mask, widened to 8 bits by repeating its bits
+// from the top, as GDI does (5 bits 10000 give 10000100).
 struct Channel {
     uint32_t mask = 0;
     int shift = 0, bits = 0;
@@ -29,10 +30,58 @@ struct Channel {
         const uint32_t x = (v & mask) >> shift;
         if (bits >= 8)
             return (x >> (bits - 8)) & 0xFF;
-        const uint32_t max = (1u << bits) - 1;
-        return static_cast<unsigned>((x * 255 + max / 2) / max);
+        uint32_t wide = x << (8 - bits);
+        for (int filled = bits; filled < 8; filled += bits)
+            wide |= wide >> bits;
+        return wide & 0xFF;
     }
 };
+
+// Run-length encoded 4- and 8-bit pixels. Rows run bottom-up; pixels the
+// codes never reach (skipped by a delta or a short line) stay black, and
+// runs past the right edge are cut. Data that ends early ends the picture.
+void DecodeRle(std::span<const uint8_t> data, int bpp, const std::vector<Colour>& palette,
+               Bitmap& bmp) {
+    const int width = bmp.Width(), height = bmp.Height();
+    auto colourOf = [&](unsigned index) { return index < palette.size() ? palette[index] : 0; };
+    int x = 0, row = 0; // row 0 is the bottom one
+    auto put = [&](unsigned index) {
+        if (x < width && row < height)
+            bmp.Row(height - 1 - row)[x] = colourOf(index);
+        ++x;
+    };
+    size_t at = 0;
+    while (at + 2 <= data.size() && row < height) {
+        const unsigned count = data[at], value = data[at + 1];
+        at += 2;
+        if (count > 0) { // encoded: one index repeated, or two alternating
+            for (unsigned i = 0; i < count && x < width; ++i)
+                put(bpp == 8 ? value : (i % 2 == 0 ? value >> 4 : value & 0x0F));
+            continue;
+        }
+        if (value == 0) { // end of line
+            x = 0;
+            ++row;
+        } else if (value == 1) { // end of picture
+            break;
+        } else if (value == 2) { // delta
+            if (at + 2 > data.size())
+                break;
+            x += data[at];
+            row += data[at + 1];
+            at += 2;
+        } else { // absolute: `value` indices, padded to a 16-bit boundary
+            const size_t bytes = bpp == 8 ? value : (value + 1) / 2;
+            if (at + bytes > data.size())
+                break;
+            for (unsigned i = 0; i < value; ++i) {
+                const unsigned byte = data[at + (bpp == 8 ? i : i / 2)];
+                put(bpp == 8 ? byte : (i % 2 == 0 ? byte >> 4 : byte & 0x0F));
+            }
+            at += bytes + (bytes & 1);
+        }
+    }
+}
 
 } // namespace
 
@@ -67,13 +116,20 @@ Bitmap ReadBmp(std::span<const uint8_t> file) {
     if (width <= 0 || height <= 0 || width > Bitmap::kMaxSide || height > Bitmap::kMaxSide ||
         width * height > Bitmap::kMaxPixels)
         return {};
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32)
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
         return {};
-    if (!(compression == kRgb || (compression == kBitFields && bpp == 32)))
+    const bool rle = compression == kRle8 || compression == kRle4;
+    const bool valid = compression == kRgb ||
+                       (compression == kBitFields && (bpp == 16 || bpp == 32)) ||
+                       (compression == kRle8 && bpp == 8 && !topDown) ||
+                       (compression == kRle4 && bpp == 4 && !topDown);
+    if (!valid)
         return {};
 
-    // Bit-field masks follow a 40-byte header, or sit inside a larger one.
-    Channel red(0xFF0000), green(0xFF00), blue(0xFF);
+    // Without bit fields 16-bit pixels are 5-5-5. Bit-field masks follow a
+    // 40-byte header, or sit inside a larger one.
+    Channel red(bpp == 16 ? 0x7C00 : 0xFF0000), green(bpp == 16 ? 0x03E0 : 0xFF00),
+        blue(bpp == 16 ? 0x001F : 0xFF);
     size_t afterHeader = 14 + headerSize;
     if (compression == kBitFields) {
         const size_t at = 14 + 40;
@@ -98,6 +154,14 @@ Bitmap ReadBmp(std::span<const uint8_t> file) {
         }
     }
 
+    if (rle) {
+        if (pixelOffset > file.size())
+            return {};
+        Bitmap bmp(static_cast<int>(width), static_cast<int>(height));
+        DecodeRle(file.subspan(pixelOffset), static_cast<int>(bpp), palette, bmp);
+        return bmp;
+    }
+
     const uint64_t stride = ((static_cast<uint64_t>(width) * bpp + 31) / 32) * 4;
     if (pixelOffset > file.size() || stride * height > file.size() - pixelOffset)
         return {};
@@ -117,6 +181,11 @@ Bitmap ReadBmp(std::span<const uint8_t> file) {
                 const unsigned index = (byte >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
                 // Indices past a short palette read as black.
                 out[x] = index < palette.size() ? palette[index] : 0;
+                break;
+            }
+            case 16: {
+                const uint32_t v = U16(file, row + static_cast<size_t>(x) * 2);
+                out[x] = MakeColour(red.Get(v), green.Get(v), blue.Get(v));
                 break;
             }
             case 24: {

@@ -9,8 +9,9 @@
 
 namespace skin {
 
-// 1, 4, 8, 24 and 32 bits per pixel, uncompressed (32 also with bit fields),
-// bottom-up or top-down. A malformed or truncated file gives an empty picture.
+// 1, 4, 8, 16, 24 and 32 bits per pixel, uncompressed (16 and 32 also with
+// bit fields) bottom-up or top-down, and run-length encoded 4 and 8 bits.
+// A malformed or truncated uncompressed file gives an empty picture.
 Bitmap ReadBmp(std::span<const uint8_t> file);
 
 // A complete 24-bit bottom-up file.

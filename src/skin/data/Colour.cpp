@@ -131,11 +131,15 @@ std::vector<Colour> GradientArray(int n, Colour from, Colour to) {
     return cache.Get(n, from & 0xFFFFFF, to & 0xFFFFFF);
 }
 
-void FillGradient(Bitmap& target, Rect rect, Colour from, bool vertical, Colour to) {
+void FillGradient(Bitmap& target, Rect rect, Colour from, bool vertical, Colour to,
+                  const TSystemInfo& system) {
     if (rect.Empty())
         return;
     const int n = vertical ? rect.Height() : rect.Width();
-    const std::vector<Colour> colours = GradientArray(n, from, to);
+    // The arithmetic works on red, green and blue, so a system colour's index
+    // must not be taken for channels.
+    const std::vector<Colour> colours =
+        GradientArray(n, ResolveColour(from, system), ResolveColour(to, system));
     const Rect clip{0, 0, target.Width(), target.Height()};
     for (int k = 0; k < n; ++k) {
         Rect line = rect;

@@ -60,7 +60,9 @@ int Saturation(Colour c);
 
 // n colours from `from` to `to`, remembered in a 16-slot cache.
 std::vector<Colour> GradientArray(int n, Colour from, Colour to);
-// One-pixel lines across the rectangle (clipped to the bitmap).
-void FillGradient(Bitmap& target, Rect rect, Colour from, bool vertical, Colour to);
+// One-pixel lines across the rectangle (clipped to the bitmap). `from` and
+// `to` may name system colours, which are resolved first.
+void FillGradient(Bitmap& target, Rect rect, Colour from, bool vertical, Colour to,
+                  const TSystemInfo& system);
 
 } // namespace skin

@@ -49,7 +49,7 @@ void MakeComboPicture(TSkinObjects& s, const TSystemInfo& system) {
     cb.LeftWidth = 2;
     cb.RightWidth = w + 2;
     cb.Image = strip;
-    Mirror(strip);
+    MirrorFrames(strip, n);
     s.SunkEdge->Image = std::move(strip);
     s.SunkEdge->LeftWidth = w + 2;
     s.SunkEdge->RightWidth = 2;
@@ -80,7 +80,7 @@ Colour BorderSampleColour(const TSkinObjects& s) {
     return img.Pixel(img.Width() / 3, (img.Height() / s.Top->FrameCount()) / 3);
 }
 
-void MakeToolbarGradient(TSkinObjects& s) {
+void MakeToolbarGradient(TSkinObjects& s, const TSystemInfo& system) {
     const Colour base = BorderSampleColour(s);
     Colour bottom = Blend(0x808080, base, 150);
     const Colour top = Blend(s.Colours[kSkinButtonFace], 0xFFFFFF, 150);
@@ -89,7 +89,7 @@ void MakeToolbarGradient(TSkinObjects& s) {
         bottom = Blend(base, 0xFFFFFF, (225 - sat) * 25 / 140 + 50);
     auto bar = std::make_unique<TDataSkinObject>("Toolbar");
     bar->Image = Bitmap(10, 40);
-    FillGradient(bar->Image, {0, 0, 10, 40}, top, true, bottom);
+    FillGradient(bar->Image, {0, 0, 10, 40}, top, true, bottom, system);
     bar->Frame = 1;
     s.Toolbar = std::move(bar);
 }

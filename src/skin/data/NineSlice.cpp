@@ -4,6 +4,7 @@
 #include "skin/data/SkinObjects.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace skin {
 
@@ -26,20 +27,25 @@ Bitmap RenderNineSlice(int width, int height, const Bitmap& image, Margins m, bo
     if (fw <= 0 || fh <= 0)
         return out;
 
+    // Margins come straight from a skin description, so any int may arrive:
+    // the sums are taken in 64 bits.
     m.left = std::max(m.left, 0);
     m.right = std::max(m.right, 0);
     m.top = std::max(m.top, 0);
     m.bottom = std::max(m.bottom, 0);
-    if (m.left + m.right > width)
+    if (int64_t{m.left} + m.right > width)
         m.left = m.right = 0;
-    if (m.top + m.bottom > height)
+    if (int64_t{m.top} + m.bottom > height)
         m.top = m.bottom = 0;
 
     const int W = width, H = height;
     // Source and destination column/row bounds of the three bands. Margins
     // larger than the frame give empty source pieces, which are skipped.
-    const int sx[4] = {ox, ox + m.left, ox + fw - m.right, ox + fw};
-    const int sy[4] = {oy, oy + m.top, oy + fh - m.bottom, oy + fh};
+    auto plus = [](int origin, int margin) {
+        return static_cast<int>(std::min<int64_t>(int64_t{origin} + margin, INT32_MAX));
+    };
+    const int sx[4] = {ox, plus(ox, m.left), ox + fw - m.right, ox + fw};
+    const int sy[4] = {oy, plus(oy, m.top), oy + fh - m.bottom, oy + fh};
     const int dx[4] = {0, m.left, W - m.right, W};
     const int dy[4] = {0, m.top, H - m.bottom, H};
     auto piece = [&](int col, int row) {
@@ -77,9 +83,10 @@ Bitmap RenderNineSlice(int width, int height, const Bitmap& image, Margins m, bo
 }
 
 Bitmap RenderSkinObject(const TDataSkinObject& o, int width, int height, int frameIndex) {
+    // Only Tile 1 tiles; a negative value from a description stretches.
     return RenderNineSlice(width, height, o.Image,
                            {o.LeftWidth, o.TopHeight, o.RightWidth, o.BottomHeight}, false,
-                           o.Tile != 0, o.Frame, frameIndex);
+                           o.Tile == 1, o.Frame, frameIndex);
 }
 
 void DrawSkinObject(Bitmap& target, Rect dst, const TDataSkinObject& object, int frameIndex,

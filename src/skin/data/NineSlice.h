@@ -17,7 +17,9 @@ struct Margins {
 Bitmap RenderNineSlice(int width, int height, const Bitmap& image, Margins margins,
                        bool framesStacked, bool tiled, int frameCount, int frameIndex);
 
-// A skin object's frame (frames side by side) with its margins and Tile.
+// A skin object's frame (frames side by side) with its margins; the middle
+// is tiled when Tile is 1 and stretched otherwise. Painters with a rule of
+// their own (the window-frame parts) call RenderNineSlice.
 Bitmap RenderSkinObject(const TDataSkinObject& object, int width, int height, int frameIndex);
 
 // Draws the rendered frame into `target` at `dst`, leaving magenta out when

@@ -12,12 +12,24 @@
 
 namespace skin {
 
-bool LoadSkinBitmap(Bitmap& target, const std::string& fileName, const TSkinReader& reader) {
-    target.Clear();
+namespace {
+
+// The combo pictures (and the scroll bars) always hold four frames.
+constexpr int kComboFrames = 4;
+
+// A picture name ends in ".bmp" (lower case) and has a name part.
+bool IsPictureName(const std::string& fileName) {
     const size_t slash = fileName.find_last_of("\\:");
     const std::string namePart = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
     const size_t dot = namePart.rfind('.');
-    if (namePart.empty() || dot == std::string::npos || namePart.substr(dot) != ".bmp")
+    return !namePart.empty() && dot != std::string::npos && namePart.substr(dot) == ".bmp";
+}
+
+} // namespace
+
+bool LoadSkinBitmap(Bitmap& target, const std::string& fileName, const TSkinReader& reader) {
+    target.Clear();
+    if (!IsPictureName(fileName))
         return false;
     std::vector<uint8_t> bytes;
     reader.ExtractFile(fileName, bytes);
@@ -40,12 +52,33 @@ std::string SkinBuilder::Str(const std::string& section, const char* key) const 
 }
 
 void SkinBuilder::LoadImage(Bitmap& target, const std::string& section, const std::string& file) {
-    if (file.empty()) {
-        target.Clear();
+    target.Clear();
+    if (file.empty() || overBudget_)
         return;
-    }
-    if (!LoadSkinBitmap(target, file, reader_))
+    if (!LoadPicture(target, file) && !overBudget_)
         skin_.Problems.push_back("[" + section + "]: picture \"" + file + "\" missing or unreadable");
+}
+
+bool SkinBuilder::LoadPicture(Bitmap& target, const std::string& file) {
+    if (!IsPictureName(file))
+        return false;
+    // The archive finds names regardless of case, so the member is the
+    // lower-cased name.
+    const std::string member = LowerAscii(file);
+    auto found = pictures_.find(member);
+    if (found == pictures_.end()) {
+        Bitmap decoded;
+        LoadSkinBitmap(decoded, file, reader_);
+        skin_.DecodedPixels += int64_t{decoded.Width()} * decoded.Height();
+        if (skin_.DecodedPixels > TSkinObjects::kPictureBudgetPixels) {
+            overBudget_ = true;
+            pictures_.clear();
+            return false;
+        }
+        found = pictures_.emplace(member, std::move(decoded)).first;
+    }
+    target = found->second;
+    return !target.Empty();
 }
 
 Colour SkinBuilder::Colour2(const std::string& section, const char* key) const {
@@ -95,10 +128,13 @@ std::unique_ptr<TDataSkinBorder> SkinBuilder::BorderSection(const std::string& s
     return o;
 }
 
-void SkinBuilder::Run() {
+bool SkinBuilder::Run() {
     TSkinObjects& s = skin_;
     s.loaded_ = false;
     s.Problems.clear();
+    s.DecodedPixels = 0;
+    pictures_.clear();
+    overBudget_ = false;
 
     // 1
     ini_.ReadSections(sections_);
@@ -165,7 +201,7 @@ void SkinBuilder::Run() {
     s.SunkEdge = ImageSection<TDataSkinObject>("SunkEdge");
     if (s.ComboButton && !s.ComboButton->Image.Empty()) {
         s.ComboButton->Image2 = s.ComboButton->Image;
-        Mirror(s.ComboButton->Image2);
+        MirrorFrames(s.ComboButton->Image2, kComboFrames);
     }
     // 16
     s.ExtraImages = ImageSection<TDataSkinObject>("ExtraImages");
@@ -204,12 +240,16 @@ void SkinBuilder::Run() {
     // 20
     MakeComboPicture(s, system_);
     MakeComboArrow(s);
-    MakeToolbarGradient(s);
+    MakeToolbarGradient(s, system_);
     // 21: the program makes its ButtonFace brush from entry 3 after this.
     s.Colours[kSkinBorderSample] = BorderSampleColour(s);
     // 22
     sections_.clear();
+    pictures_.clear();
+    if (overBudget_)
+        return false;
     s.loaded_ = true;
+    return true;
 }
 
 void SkinBuilder::WindowBorders() {
@@ -322,7 +362,7 @@ void SkinBuilder::FrameCounts() {
     set(s.StatusBarEdges.get(), 3);
     for (TDataSkinObject* o : {static_cast<TDataSkinObject*>(s.ComboButton.get()), s.SunkEdge.get(),
                                s.HorzScroll.get(), s.VertScroll.get()})
-        set(o, 4);
+        set(o, kComboFrames);
     set(s.Scrollbar.get(), 23);
     set(s.UpDownHorz.get(), 8);
     set(s.UpDownVert.get(), 8);

@@ -17,10 +17,22 @@ TSkinObjects::TSkinObjects()
 }
 
 TSkinObjects::~TSkinObjects() = default;
+TSkinObjects::TSkinObjects(TSkinObjects&&) noexcept = default;
+TSkinObjects& TSkinObjects::operator=(TSkinObjects&&) noexcept = default;
 
-void TSkinObjects::Build(const TQuickIni& ini, const TSkinReader& reader,
-                         const TSystemInfo& system) {
-    SkinBuilder(*this, ini, reader, system).Run();
+bool TSkinObjects::Build(const TQuickIni& ini, const TSkinReader& reader, const TSystemInfo& system,
+                         std::string& error) {
+    // Built aside, so a refused skin leaves the current look untouched.
+    TSkinObjects fresh;
+    fresh.Colours = Colours; // entries the build does not fill carry over
+    if (!SkinBuilder(fresh, ini, reader, system).Run()) {
+        loaded_ = false;
+        error = kTooLargeMessage;
+        return false;
+    }
+    *this = std::move(fresh);
+    error.clear();
+    return true;
 }
 
 bool TSkinObjects::Load(std::span<const uint8_t> skinImage, const TSystemInfo& system,
@@ -35,9 +47,7 @@ bool TSkinObjects::Load(std::span<const uint8_t> skinImage, const TSystemInfo& s
     reader.ExtractFirstMatch(".ini", description);
     TQuickIni ini;
     ini.LoadFromStream(description);
-    Build(ini, reader, system);
-    error.clear();
-    return true;
+    return Build(ini, reader, system, error);
 }
 
 std::vector<const TDataSkinObject*> TSkinObjects::AllObjects() const {

@@ -45,13 +45,25 @@ bool LoadSkinBitmap(Bitmap& target, const std::string& fileName, const TSkinRead
 
 class TSkinObjects {
 public:
+    // The decoded pictures of one skin may hold at most this many pixels,
+    // 32 MiB at four bytes each; a picture named by several objects counts
+    // once. A 32-bit program cannot afford more for its look.
+    static constexpr int64_t kPictureBudgetPixels = 8 * 1024 * 1024;
+    static constexpr const char* kTooLargeMessage =
+        "The skin's pictures need more than 32 MB of memory. The skin was not loaded.";
+
     TSkinObjects();
     ~TSkinObjects();
+    TSkinObjects(TSkinObjects&&) noexcept;
+    TSkinObjects& operator=(TSkinObjects&&) noexcept;
 
     // Rebuilds every object from a parsed description; pictures come from
-    // the open archive. Objects are made anew, so holders of pointers must
-    // re-read them afterwards.
-    void Build(const TQuickIni& ini, const TSkinReader& reader, const TSystemInfo& system);
+    // the open archive, each decoded once. Objects are made anew, so holders
+    // of pointers must re-read them afterwards. A skin whose pictures exceed
+    // the budget is refused: the previous objects stay, Loaded() is false
+    // and `error` says why.
+    bool Build(const TQuickIni& ini, const TSkinReader& reader, const TSystemInfo& system,
+               std::string& error);
 
     // Unpacks a skin image, finds its description and builds. On refusal the
     // previous objects stay, Loaded() is false and `error` says why.
@@ -88,6 +100,8 @@ public:
     // What went wrong during the last build (missing or unreadable pictures),
     // for the tools; the program ignores it.
     std::vector<std::string> Problems;
+    // Pixels of the archive pictures the last build decoded, each once.
+    int64_t DecodedPixels = 0;
 
 private:
     friend class SkinBuilder;
@@ -97,7 +111,7 @@ private:
 // Derived pictures, made at the end of a build.
 void MakeComboPicture(TSkinObjects& skin, const TSystemInfo& system);
 void MakeComboArrow(TSkinObjects& skin);
-void MakeToolbarGradient(TSkinObjects& skin);
+void MakeToolbarGradient(TSkinObjects& skin, const TSystemInfo& system);
 Colour BorderSampleColour(const TSkinObjects& skin);
 
 } // namespace skin

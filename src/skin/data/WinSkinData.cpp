@@ -125,6 +125,9 @@ bool TSkinData::LoadFrom(std::span<const uint8_t> image) {
         if (error == TSkinReader::kOlderSkinMessage && !olderShown_ && !QuietLoad) {
             olderShown_ = true;
             MessageBoxA(nullptr, TSkinReader::kOlderSkinMessage, "", MB_OK);
+        } else if (error == TSkinObjects::kTooLargeMessage && !QuietLoad) {
+            // Otherwise the skin would just not change, without a word why.
+            MessageBoxA(nullptr, TSkinObjects::kTooLargeMessage, "Error", MB_OK | MB_ICONWARNING);
         }
         return false;
     }

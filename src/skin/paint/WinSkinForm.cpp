@@ -164,6 +164,9 @@ void TWinSkinForm::AttachWindow(TSkinData* data) {
     if (manager && manager->Scanning && !child_ && frameSkinned_ && border_ != TBorderKind::None)
         SetLong(GWL_STYLE, GetLong(GWL_STYLE) & ~static_cast<LONG_PTR>(WS_VISIBLE));
 
+    RECT client;
+    GetClientRect(hwnd, &client);
+    clientAtAttach_ = SIZE{client.right, client.bottom};
     prev_ = reinterpret_cast<WNDPROC>(GetLong(GWLP_WNDPROC));
     FormsByWindow()[hwnd] = this;
     SetLong(GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormSkinProc));
@@ -316,17 +319,18 @@ void TWinSkinForm::FitToFrame(bool keepClient) {
                      SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         return;
     }
+    // The first fitting keeps the client area the window had when the skin
+    // came (the platform's menu band was outside it); later ones keep the
+    // current one.
     int cw, ch;
-    if (form_ && !keepClient && life_ != flReapplying) {
-        cw = form_->ClientWidth();
-        ch = form_->ClientHeight();
+    if (!keepClient && life_ != flReapplying) {
+        cw = clientAtAttach_.cx;
+        ch = clientAtAttach_.cy;
     } else {
         RECT cr;
         GetClientRect(hwnd, &cr);
         cw = cr.right;
         ch = cr.bottom;
-        if (!form_ && GetMenu(hwnd) == nullptr && menuBefore_ && life_ != flReapplying)
-            ch -= 0; // the platform band has already left the client area
     }
     int w = cw + left_ + right_;
     const int h = ch + title_ + bottom_ + (mdi_ == TMdiRole::Child ? 0 : menuHeight_);

@@ -185,6 +185,7 @@ private:
     std::unique_ptr<TTimer> timer_;
     int left_ = 0, title_ = 0, right_ = 0, bottom_ = 0, menuHeight_ = 0;
     int initialW_ = 0, initialH_ = 0;
+    SIZE clientAtAttach_{};
     RECT titleRect_{};
     int rightRoom_ = 0;
     std::vector<std::unique_ptr<TWinSysButton>> buttons_;

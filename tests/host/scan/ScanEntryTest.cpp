@@ -44,4 +44,9 @@ TEST(ScanEntryText, NoLanguageLoadedLeavesTheBlankAfterEachLabel) {
     EXPECT_EQ(ScanEntryText({}, facts), L" x\r\n 1 bytes\r\n 9dd4e461268c8034f5c8564e155c67a6\r\n");
 }
 
+TEST(ScanEntryText, FolderThatCannotBeListed) {
+    EXPECT_EQ(ScanFolderErrorText(kLabels, L"C:\\data\\denied\\"),
+              L"File: C:\\data\\denied\\\r\nMD5: (file could not be read)\r\n");
+}
+
 } // namespace

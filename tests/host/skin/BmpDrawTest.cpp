@@ -2,6 +2,7 @@
 #include "skin/data/BmpFile.h"
 #include "skin/data/BuiltinBitmaps.h"
 #include "skin/data/NineSlice.h"
+#include "skin/data/SkinObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -119,8 +120,8 @@ TEST(BmpFile, MalformedFilesGiveAnEmptyPicture) {
         patched(22, 0x80000000),                              // absurd height
         patched(10, 0xFFFFFFF0),                              // pixels past the end
         patched(14, 0xFFFFFFFF),                              // header size past the end
-        patched(30, 1),                                       // RLE
-        patched(28, 16 | (1 << 16)),                          // 16 bpp not supported
+        patched(30, 1),                                       // 24 bpp run-length encoded
+        patched(28, 16 | (1 << 16)),                          // 16 bpp run-length encoded
     };
     for (size_t i = 0; i < bad.size(); ++i)
         EXPECT_TRUE(ReadBmp(bad[i]).Empty()) << i;
@@ -157,6 +158,12 @@ TEST(BitmapOps, MirrorFlipRotateAndKeyColour) {
     EXPECT_EQ(f, Pic(2, 2, {C, D, A, B}));
     ReplaceKeyColour(f, A);
     EXPECT_EQ(f, Pic(2, 2, {C, A, A, B}));
+
+    // Frames mirrored in place keep their order; a column past the last
+    // whole frame stays.
+    Bitmap frames = Pic(7, 1, {1, 2, 3, 4, 5, 6, 7});
+    MirrorFrames(frames, 3);
+    EXPECT_EQ(frames, Pic(7, 1, {2, 1, 4, 3, 6, 5, 7}));
 }
 
 TEST(NineSlice, CornersEdgesAndStretchedMiddle) {
@@ -177,6 +184,32 @@ TEST(NineSlice, MarginsThatDoNotFitAreDropped) {
     EXPECT_EQ(RenderNineSlice(3, 1, src, {2, 0, 2, 0}, false, false, 1, 1), Pic(3, 1, {A, B, C}));
     // They fit in 4: copied as they are.
     EXPECT_EQ(RenderNineSlice(4, 1, src, {2, 0, 2, 0}, false, false, 1, 1), src);
+
+    // Margins of any size a description can give: their sum must not wrap
+    // around into something that seems to fit.
+    const Bitmap column = RotateClockwise(src);
+    const Bitmap whole = Pic(3, 1, {A, B, C});
+    const Bitmap wholeColumn = RotateClockwise(whole);
+    struct Case {
+        Margins margins;
+        bool vertical;
+    } cases[] = {
+        {{INT32_MAX, 0, 1, 0}, false},
+        {{1, 0, INT32_MAX, 0}, false},
+        {{INT32_MAX, 0, INT32_MAX, 0}, false},
+        {{0, INT32_MAX, 0, 1}, true},
+        {{0, 1, 0, INT32_MAX}, true},
+        {{0, INT32_MAX, 0, INT32_MAX}, true},
+    };
+    for (const auto& c : cases) {
+        const Margins& m = c.margins;
+        if (c.vertical)
+            EXPECT_EQ(RenderNineSlice(1, 3, column, m, false, false, 1, 1), wholeColumn)
+                << m.top << "," << m.bottom;
+        else
+            EXPECT_EQ(RenderNineSlice(3, 1, src, m, false, false, 1, 1), whole)
+                << m.left << "," << m.right;
+    }
 }
 
 TEST(NineSlice, TiledMiddleSpillIsCoveredByLaterEdges) {
@@ -189,6 +222,20 @@ TEST(NineSlice, TiledMiddleSpillIsCoveredByLaterEdges) {
     const Bitmap vsrc = RotateClockwise(src);
     EXPECT_EQ(RenderNineSlice(1, 7, vsrc, {0, 1, 0, 1}, false, true, 1, 1),
               Pic(1, 7, {C, A, B, A, B, A, D}));
+}
+
+TEST(NineSlice, SkinObjectTilesOnlyForTileOne) {
+    TDataSkinObject o("Probe");
+    o.Image = Pic(4, 1, {C, A, B, D});
+    o.LeftWidth = o.RightWidth = 1;
+    o.Frame = 1;
+    const Bitmap tiled = Pic(7, 1, {C, A, B, A, B, A, D});
+    const Bitmap stretched = Pic(7, 1, {C, A, A, A, B, B, D});
+    for (const auto& [tile, want] : {std::pair{1, tiled}, std::pair{0, stretched},
+                                     std::pair{-1, stretched}, std::pair{-7, stretched}}) {
+        o.Tile = tile;
+        EXPECT_EQ(RenderSkinObject(o, 7, 1, 1), want) << "Tile " << tile;
+    }
 }
 
 TEST(NineSlice, FramesSideBySideOrStacked) {

@@ -90,12 +90,46 @@ TEST(Colour, BlendSaturationAndGradients) {
         EXPECT_EQ(g.back(), MakeColour(0, 0, 200));
     }
 
+    TFixedSystemInfo sys;
     Bitmap bmp(3, 4, kKeyColour);
-    FillGradient(bmp, {1, -1, 3, 3}, 0, true, MakeColour(0, 30, 0)); // partly outside
+    FillGradient(bmp, {1, -1, 3, 3}, 0, true, MakeColour(0, 30, 0), sys); // partly outside
     EXPECT_EQ(bmp.Pixel(0, 0), kKeyColour);
     EXPECT_EQ(bmp.Pixel(1, 0), MakeColour(0, 10, 0));
     EXPECT_EQ(bmp.Pixel(2, 2), MakeColour(0, 30, 0));
     EXPECT_EQ(bmp.Pixel(2, 3), kKeyColour);
+}
+
+TEST(Colour, GradientFillResolvesSystemColours) {
+    TFixedSystemInfo sys;
+    const Colour face = MakeColour(212, 208, 200), shadow = MakeColour(128, 120, 100);
+    sys.colours[kButtonFaceColour] = face;
+    sys.colours[kButtonShadowColour] = shadow;
+    const Colour faceRef = 0xFF000000u | kButtonFaceColour;
+    const Colour shadowRef = 0xFF000000u | kButtonShadowColour;
+
+    // The button face to itself is the button face throughout.
+    Bitmap same(4, 6, kKeyColour);
+    FillGradient(same, {0, 0, 4, 6}, faceRef, true, faceRef, sys);
+    EXPECT_EQ(same, Bitmap(4, 6, face));
+
+    // Any mix of system and plain colours paints as their resolved values.
+    struct Case {
+        const char* what;
+        Colour from, to, resolvedFrom, resolvedTo;
+    } cases[] = {
+        {"system to plain", faceRef, 0, face, 0},
+        {"plain to system", MakeColour(255, 255, 255), shadowRef, MakeColour(255, 255, 255), shadow},
+        {"system to system", shadowRef, faceRef, shadow, face},
+    };
+    for (const auto& c : cases) {
+        for (bool vertical : {true, false}) {
+            Bitmap painted(6, 6, kKeyColour), expected(6, 6, kKeyColour);
+            FillGradient(painted, {0, 0, 6, 6}, c.from, vertical, c.to, sys);
+            FillGradient(expected, {0, 0, 6, 6}, c.resolvedFrom, vertical, c.resolvedTo, sys);
+            EXPECT_EQ(painted, expected) << c.what << (vertical ? ", vertical" : ", horizontal");
+            EXPECT_EQ(painted.Pixel(0, 0), c.resolvedFrom) << c.what;
+        }
+    }
 }
 
 TEST(Colour, SystemColourReferencesResolve) {

@@ -198,8 +198,8 @@ TEST(SkinBuild, ComboPictureArrowAndToolbar) {
     EXPECT_EQ(s.ComboButton->LeftWidth, 2);
     EXPECT_EQ(s.ComboButton->RightWidth, w + 2);
     EXPECT_EQ(s.ComboButton->TopHeight, 2);
-    EXPECT_EQ(s.ComboButton->Image2.Width(), 76); // the mirrored original
-    EXPECT_EQ(s.ComboButton->Image2.Pixel(75, 0), kKeyColour);
+    EXPECT_EQ(s.ComboButton->Image2.Width(), 76); // the original, each frame mirrored
+    EXPECT_EQ(s.ComboButton->Image2.Pixel(18, 0), kKeyColour);
     EXPECT_EQ(s.SunkEdge->LeftWidth, w + 2);
     EXPECT_EQ(s.SunkEdge->RightWidth, 2);
     // Edit area magenta, button on the right in the combo picture and on the
@@ -228,6 +228,38 @@ TEST(SkinBuild, ComboPictureArrowAndToolbar) {
               GradientArray(40, Blend(face, 0xFFFFFF, 150), Blend(0x808080, face, 150)).back());
 }
 
+TEST(SkinBuild, MirroredComboPicturesKeepTheirFrameOrder) {
+    // Four frames of one colour each, with a marker in the first column of
+    // every combo-button frame.
+    const Colour sunk[4] = {MakeColour(0, 10, 0), MakeColour(0, 20, 0), MakeColour(0, 30, 0),
+                            MakeColour(0, 40, 0)};
+    const Colour face[4] = {MakeColour(0, 0, 110), MakeColour(0, 0, 120), MakeColour(0, 0, 130),
+                            MakeColour(0, 0, 140)};
+    const Colour marker = MakeColour(250, 1, 1);
+    Bitmap sunkPicture(40, 21), buttonPicture(76, 21);
+    for (int f = 0; f < 4; ++f) {
+        sunkPicture.FillRect({10 * f, 0, 10 * f + 10, 21}, sunk[f]);
+        buttonPicture.FillRect({19 * f, 0, 19 * f + 19, 21}, face[f]);
+        buttonPicture.SetPixel(19 * f, 0, marker);
+    }
+    Built b("[SunkEdge]\nImage=sunk.bmp\nLeftWidth=2\nRightWidth=2\nTopHeight=2\n"
+            "BottomHeight=2\n[ComboButton]\nImage=button.bmp\n",
+            {{"sunk.bmp", WriteBmp24(sunkPicture)}, {"button.bmp", WriteBmp24(buttonPicture)}});
+    ASSERT_TRUE(b.ok);
+    const TSkinObjects& s = b.skin;
+    for (int f = 0; f < 4; ++f) {
+        // Right to left: the button at the frame's left, the edge at its right.
+        const int cell = 50 * f;
+        EXPECT_EQ(s.SunkEdge->Image.Pixel(cell + 5, 10), face[f]) << "frame " << f + 1;
+        EXPECT_EQ(s.SunkEdge->Image.Pixel(cell + 48, 10), sunk[f]) << "frame " << f + 1;
+        EXPECT_EQ(s.ComboButton->Image.Pixel(cell + 1, 10), sunk[f]) << "frame " << f + 1;
+        EXPECT_EQ(s.ComboButton->Image.Pixel(cell + 45, 10), face[f]) << "frame " << f + 1;
+        // The second combo-button picture: the marker moves to the frame's last column.
+        EXPECT_EQ(s.ComboButton->Image2.Pixel(19 * f + 18, 0), marker) << "frame " << f + 1;
+        EXPECT_EQ(s.ComboButton->Image2.Pixel(19 * f, 0), face[f]) << "frame " << f + 1;
+    }
+}
+
 TEST(SkinBuild, SaturatedBorderGivesALighterToolbarBottom) {
     Built b("[Personality]\nTop=top.bmp\n", {Picture("top.bmp", 9, 9, MakeColour(255, 0, 0))});
     ASSERT_TRUE(b.ok);
@@ -251,6 +283,111 @@ TEST(SkinBuild, RefusedSkinKeepsThePreviousObjects) {
     EXPECT_EQ(error, TSkinReader::kOlderSkinMessage);
     EXPECT_EQ(b.skin.SkinName, "First");
     EXPECT_FALSE(b.skin.Loaded());
+}
+
+namespace {
+
+// A one-bit picture: small in the archive, four bytes a pixel decoded.
+ArchiveMember OneBitPicture(const std::string& name, int w, int h) {
+    std::vector<uint8_t> f = WriteBmp24(Bitmap(1, 1));
+    const uint32_t stride = ((static_cast<uint32_t>(w) + 31) / 32) * 4;
+    const uint32_t offset = 14 + 40 + 8;
+    f.resize(offset);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            f[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    put32(2, offset + stride * h);
+    put32(10, offset);
+    put32(18, static_cast<uint32_t>(w));
+    put32(22, static_cast<uint32_t>(h));
+    f[28] = 1; // bits per pixel
+    put32(46, 2);
+    put32(54, 0x000000);
+    put32(58, 0xFFFFFF);
+    f.resize(offset + stride * h, 0x5A);
+    return {name, std::move(f)};
+}
+
+struct BuiltFromArchive {
+    TSkinObjects skin;
+    TFixedSystemInfo sys;
+    bool ok = false;
+    std::string error;
+    bool Build(const std::string& description, std::vector<ArchiveMember> pictures) {
+        TSkinReader reader;
+        if (!reader.OpenArchive(BuildSkinArchive(pictures)))
+            return false;
+        TQuickIni ini;
+        ini.LoadFromStream({reinterpret_cast<const uint8_t*>(description.data()), description.size()});
+        ok = skin.Build(ini, reader, sys, error);
+        return ok;
+    }
+};
+
+} // namespace
+
+TEST(SkinBuild, EachPictureIsDecodedOnceAndSharedByItsObjects) {
+    // 26 objects name one picture of 2048 x 2048 (16 MiB decoded), some with
+    // capitals: decoded per object it would take over 400 MiB.
+    const char* sections[] = {"GroupBoxEdge", "StatusBarEdges", "Tab.Pane", "ToolBars",
+                              "Progress.Chunk", "SunkEdge", "ExtraImages", "Headerbar",
+                              "MenuItem", "MenuBackground", "Scrollbar", "HorzScroll",
+                              "VertScroll", "HorzScrollThumb", "VertScrollThumb",
+                              "Trackbar.ThumbHorz", "Trackbar.ThumbVert", "Trackbar.ThumbLeft",
+                              "Trackbar.ThumbRight", "Trackbar.ThumbUp", "Trackbar.ThumbDown",
+                              "Track", "TRACKVERT"};
+    std::string description = "[Personality]\nTop=big.bmp\nLeft=BIG.bmp\nTextBack=Big.bmp\n";
+    for (const char* section : sections)
+        description += std::string("[") + section + "]\nImage=big.bmp\n";
+    BuiltFromArchive b;
+    ASSERT_TRUE(b.Build(description, {OneBitPicture("big.bmp", 2048, 2048)})) << b.error;
+    const TSkinObjects& s = b.skin;
+    EXPECT_EQ(s.DecodedPixels, 2048 * 2048);
+    EXPECT_TRUE(s.Problems.empty());
+    int sharing = 0;
+    for (const TDataSkinObject* o : s.AllObjects())
+        sharing += o->Image.SharesPixelsWith(s.Top->Image) ? 1 : 0;
+    EXPECT_EQ(sharing, 26);
+    EXPECT_EQ(s.Top->Image.Pixel(0, 0), 0u);
+    EXPECT_EQ(s.Top->Image.Pixel(1, 0), MakeColour(255, 255, 255));
+}
+
+TEST(SkinBuild, SkinOverThePictureBudgetIsRefusedAndTheOldOneStays) {
+    BuiltFromArchive b;
+    ASSERT_TRUE(b.Build("[TitlebarSkin]\nSkinName=First\n[Headerbar]\nImage=a.bmp\n",
+                        {Picture("a.bmp", 4, 4, MakeColour(1, 2, 3))}));
+    // One picture of 4 Mi pixels is within the budget; a second distinct one
+    // of the same size and one pixel more is not.
+    const std::vector<ArchiveMember> pictures = {OneBitPicture("half.bmp", 2048, 2048),
+                                                 OneBitPicture("more.bmp", 2049, 2048)};
+    TSkinReader reader;
+    ASSERT_TRUE(reader.OpenArchive(BuildSkinArchive(pictures)));
+    struct Case {
+        const char* what;
+        std::string description;
+        bool accepted;
+    } cases[] = {
+        {"one picture named twice", "[Headerbar]\nImage=half.bmp\n[MenuItem]\nImage=half.bmp\n",
+         true},
+        {"two pictures over the budget",
+         "[TitlebarSkin]\nSkinName=Second\n[Headerbar]\nImage=half.bmp\n[MenuItem]\nImage=more.bmp\n",
+         false},
+    };
+    for (const auto& c : cases) {
+        BuiltFromArchive fresh;
+        EXPECT_EQ(fresh.Build(c.description, pictures), c.accepted) << c.what;
+    }
+    TQuickIni ini;
+    const std::string over = cases[1].description;
+    ini.LoadFromStream({reinterpret_cast<const uint8_t*>(over.data()), over.size()});
+    std::string error;
+    EXPECT_FALSE(b.skin.Build(ini, reader, b.sys, error));
+    EXPECT_EQ(error, TSkinObjects::kTooLargeMessage);
+    EXPECT_FALSE(b.skin.Loaded());
+    EXPECT_EQ(b.skin.SkinName, "First");
+    ASSERT_TRUE(b.skin.Headerbar);
+    EXPECT_EQ(b.skin.Headerbar->Image.Pixel(0, 0), MakeColour(1, 2, 3));
 }
 
 TEST(SkinBuild, LoadSkinBitmapNameRules) {

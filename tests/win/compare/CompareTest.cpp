@@ -119,6 +119,13 @@ TEST(CompareHash, VerdictsAndErrors) {
             {"lower case", empty, emptyHex, nullptr, kEqual},
         },
         *form.Edit4, *form.Edit7, &TForm1::BitBtn7Click, *form.Image1, *form.Image3, *form.Label11);
+    // A language file without the unreadable-file text: the built-in one.
+    LanguageTexts[43] = L"";
+    RunSteps({{"unreadable file, no language text", locked, emptyHex,
+               L"The file could not be read (it may be locked or access is denied).", kEqual}},
+             *form.Edit4, *form.Edit7, &TForm1::BitBtn7Click, *form.Image1, *form.Image3,
+             *form.Label11);
+    LanguageTexts[43] = kUnreadable;
 
     // The pictures are the 48 x 48 icons, placed one over the other.
     for (TImage* image : {form.Image1, form.Image3}) {

@@ -106,6 +106,11 @@ TEST_F(Pages, ChecksumShowsFourLabelledLines) {
         EXPECT_FALSE(Checksum(c.path).shown);
         EXPECT_EQ(form->Memo1->Text(), c.lines);
     }
+    // A language file without the unreadable-file text still says so.
+    LanguageTexts[43] = L"";
+    EXPECT_FALSE(Checksum(locked).shown);
+    EXPECT_EQ(form->Memo1->Lines()[3],
+              L"MD5: The file could not be read (it may be locked or access is denied).");
     CloseHandle(lock);
 
     const std::wstring dll = ExeFolder() + L"vi_padded.dll";

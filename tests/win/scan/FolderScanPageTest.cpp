@@ -2,6 +2,7 @@
 // Stop and the other handlers that run while a scan pumps messages.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <functional>
 #include <map>
@@ -121,6 +122,19 @@ size_t EntryCount(const std::wstring& results) {
     return n;
 }
 
+// Answers the folder browser with OK on the folder it opens on: the desktop.
+// (Wine's browser does not take a selection by message.)
+void AcceptFolder(HWND dialog) {
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+}
+
+std::wstring DesktopFolder() {
+    wchar_t path[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, 0, path);
+    return path;
+}
+
 void Scan(TForm1& form, const std::wstring& folder, const std::wstring& wildcard, bool recursive,
           bool nameOnly, bool publisher) {
     form.Edit5->SetText(folder);
@@ -200,6 +214,38 @@ TEST(FolderScanPage, WildcardRecursionAndEmptyResults) {
         EXPECT_EQ(DepthFirstMismatch(c.expected, ListedPaths(form.Memo2->Text(), fx.dir.Path())),
                   L"")
             << c.what;
+        ExpectIdle(form, c.what);
+    }
+}
+
+TEST(FolderScanPage, FolderThatCannotBeListedIsShownInTheList) {
+    TForm1& form = MainWindow();
+    SetTexts();
+    TempFolder dir;
+    dir.File(L"a.txt", "alpha");
+    dir.File(L"denied\\x.txt", "never listed");
+    // Held open without sharing: listing it is refused.
+    ui::FileHandle held(CreateFileW((dir.Path() + L"\\denied").c_str(), GENERIC_READ, 0, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    ASSERT_TRUE(held);
+    // Names only: a folder's entry still gives its whole path.
+    const std::wstring entryA =
+        L"File: a.txt\r\nSize: 5 bytes\r\nMD5: " + MD5ToHexW(MD5OfBuffer("alpha", 5)) + L"\r\n\r\n";
+    const std::wstring entryDenied =
+        L"File: " + dir.Path() + L"\\denied\\\r\nMD5: (the file could not be read)\r\n\r\n";
+    struct Case {
+        const char* what;
+        std::wstring folder;
+        bool recursive;
+        std::wstring expected;
+    } cases[] = {
+        {"a subfolder", dir.Path(), true, entryA + entryDenied},
+        {"not entered without recursion", dir.Path(), false, entryA},
+        {"the scanned folder", dir.Path() + L"\\denied", false, entryDenied},
+    };
+    for (const auto& c : cases) {
+        Scan(form, c.folder, L"*.*", c.recursive, true, false);
+        EXPECT_EQ(form.Memo2->Text(), c.expected) << c.what;
         ExpectIdle(form, c.what);
     }
 }
@@ -305,9 +351,16 @@ TEST(FolderScanPage, ActionsWhileScanning) {
         {"recursion switched off has no effect", 1, [&] { form.CheckBox2->SetChecked(false); },
          whole, false},
         {"a second Scan does nothing", 1, [&] { form.BitBtn11Click(form.BitBtn11); }, whole, false},
-        {"Browse clears the list under the scan", 3,
+        {"Browse cancelled keeps the list", 3,
          [&] {
              DialogWatch cancelled;
+             form.BitBtn5Click(form.BitBtn5);
+         },
+         whole, false},
+        {"Browse with a choice clears the list under the scan", 3,
+         [&] {
+             DialogWatch chosen;
+             chosen.answer = AcceptFolder;
              form.BitBtn5Click(form.BitBtn5);
          },
          entries(3, 8, false), false},
@@ -330,16 +383,31 @@ TEST(FolderScanPage, ActionsWhileScanning) {
     EXPECT_EQ(form.Memo2->Text(), whole);
 }
 
-TEST(FolderScanPage, BrowseClearsTheResultsAndTakesTheChoice) {
+TEST(FolderScanPage, BrowseTakesAChoiceAndCancelChangesNothing) {
     TForm1& form = MainWindow();
     SetTexts();
-    form.Memo2->SetText(L"old results");
-    form.Edit5->SetText(L"C:\\old");
-    DialogWatch dialogs; // the folder browser is cancelled
-    form.BitBtn5Click(form.BitBtn5);
-    ASSERT_EQ(dialogs.seen.size(), 1u);
-    EXPECT_EQ(form.Edit5->Text(), L"");
-    EXPECT_EQ(form.Memo2->Text(), L"");
+    const std::wstring chosen = DesktopFolder();
+    ASSERT_FALSE(chosen.empty());
+    struct Case {
+        const char* what;
+        bool choose;
+        std::wstring folder, results;
+    } cases[] = {
+        {"cancelled", false, L"C:\\typed", L"unsaved results\r\n"},
+        {"chosen", true, chosen, L""},
+    };
+    for (const auto& c : cases) {
+        form.Memo2->SetText(L"unsaved results\r\n");
+        form.Edit5->SetText(L"C:\\typed");
+        DialogWatch dialogs;
+        if (c.choose)
+            dialogs.answer = AcceptFolder;
+        form.BitBtn5Click(form.BitBtn5);
+        ASSERT_EQ(dialogs.seen.size(), 1u) << c.what;
+        EXPECT_EQ(dialogs.seen[0].caption, L"Browse for Folder") << c.what;
+        EXPECT_EQ(form.Edit5->Text(), c.folder) << c.what;
+        EXPECT_EQ(form.Memo2->Text(), c.results) << c.what;
+    }
 }
 
 TEST(FolderScanPage, LongListsArriveWholeAndStopKeepsWhatWasShown) {

@@ -20,6 +20,8 @@ struct Walk {
     std::vector<std::wstring> files; // relative to the scanned folder
     std::vector<std::wstring> dirs;  // dir argument of each file, as handed over
     int foldersEntered = 0;
+    std::vector<std::wstring> unlistable; // folders, in the listing's order
+    std::vector<std::wstring> order;      // files and unlistable folders ("!" + dir)
 };
 
 Walk Scan(const std::wstring& folder, const std::wstring& wildcard, bool recursive,
@@ -33,6 +35,11 @@ Walk Scan(const std::wstring& folder, const std::wstring& wildcard, bool recursi
     hooks.file = [&](const std::wstring& dir, const WIN32_FIND_DATAW& e) {
         w.dirs.push_back(dir);
         w.files.push_back((dir + e.cFileName).substr(base.size()));
+        w.order.push_back(w.files.back());
+    };
+    hooks.unlistable = [&](const std::wstring& dir) {
+        w.unlistable.push_back(dir);
+        w.order.push_back(L"!" + dir);
     };
     WalkFolder(folder, wildcard, recursive, hooks);
     return w;
@@ -151,11 +158,68 @@ TEST(WalkFolder, PathsLongerThanMaxPathAreScannedWhole) {
     }
 }
 
-TEST(WalkFolder, FoldersThatCannotBeListedGiveNothing) {
+// Holds a folder open without sharing it, so listing it is refused with a
+// sharing violation. (Wine does not enforce a security descriptor that
+// denies listing, and its user may be root, so this is the way that works
+// there as on Windows.)
+class RefusedFolder {
+  public:
+    explicit RefusedFolder(const std::wstring& path)
+        : h_(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS, nullptr)) {}
+    ~RefusedFolder() {
+        if (h_ != INVALID_HANDLE_VALUE)
+            CloseHandle(h_);
+    }
+    bool Held() const { return h_ != INVALID_HANDLE_VALUE; }
+
+  private:
+    HANDLE h_;
+};
+
+TEST(WalkFolder, FoldersThatCannotBeListedAreReportedOnce) {
     TempFolder tree;
-    const Walk w = Scan(tree.Path() + L"\\missing", L"*.*", true);
-    EXPECT_TRUE(w.files.empty());
-    EXPECT_EQ(w.foldersEntered, 1);
+    tree.File(L"a.txt", "a");
+    tree.File(L"denied\\x.txt", "x");
+    tree.File(L"denied\\inner\\y.txt", "y");
+    tree.File(L"open\\z.txt", "z");
+    tree.Folder(L"empty");
+    const std::wstring root = tree.Path() + L"\\";
+    RefusedFolder refused(root + L"denied");
+    ASSERT_TRUE(refused.Held());
+
+    // A subfolder that cannot be listed is reported where it comes in the
+    // listing, and not descended into; the rest is listed as before.
+    const Walk w = Scan(tree.Path(), L"*.*", true);
+    EXPECT_EQ(w.unlistable, std::vector<std::wstring>{root + L"denied\\"});
+    std::vector<std::wstring> listed;
+    for (const auto& entry : w.order)
+        listed.push_back(entry.rfind(L"!", 0) == 0 ? L"denied\\(refused)" : entry);
+    EXPECT_EQ(DepthFirstMismatch({L"",
+                                  {L"a.txt"},
+                                  {{L"denied", {L"denied\\(refused)"}, {}},
+                                   {L"open", {L"open\\z.txt"}, {}},
+                                   {L"empty", {}, {}}}},
+                                 listed),
+              L"");
+
+    struct Case {
+        const char* what;
+        std::wstring folder, wildcard;
+        std::vector<std::wstring> unlistable;
+    } cases[] = {
+        {"the scanned folder refused", root + L"denied", L"*.*", {root + L"denied\\"}},
+        {"refused, whatever the wildcard", root + L"denied", L"*.none", {root + L"denied\\"}},
+        {"a folder that went away", root + L"missing", L"*.*", {root + L"missing\\"}},
+        {"empty folder", root + L"empty", L"*.*", {}},
+        {"nothing matches", root + L"open", L"*.none", {}},
+        {"empty wildcard", root + L"open", L"", {}},
+        {"a wildcard naming a missing folder", root + L"open", L"nowhere\\*.*", {}},
+    };
+    for (const auto& c : cases) {
+        const Walk one = Scan(c.folder, c.wildcard, true);
+        EXPECT_EQ(one.unlistable, c.unlistable) << c.what;
+    }
 }
 
 } // namespace

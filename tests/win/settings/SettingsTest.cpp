@@ -31,6 +31,18 @@ std::string ReadFileText(const std::wstring& path) {
     return s.str();
 }
 
+// The saved file's text: UTF-16 with its byte-order mark, as the program
+// writes it; "(not UTF-16)" otherwise.
+std::wstring SavedText() {
+    const std::string bytes = ReadFileText(SettingsFile());
+    if (bytes.size() % 2 != 0 || bytes.rfind("\xFF\xFE", 0) != 0)
+        return L"(not UTF-16)";
+    std::wstring text;
+    for (size_t i = 2; i < bytes.size(); i += 2)
+        text += wchar_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
+    return text;
+}
+
 void CALLBACK CloseAbout(HWND, UINT, UINT_PTR, DWORD) {
     if (Form2->Visible())
         Form2->Close();
@@ -109,19 +121,39 @@ TEST_F(SettingsTest, SavedFileReadsAsSpecifiedAndKeepsTheLanguageWhenCleared) {
         box->SetChecked(true);
     f.cb->SetText(L"English");
     f.SaveSettings();
-    EXPECT_EQ(ReadFileText(SettingsFile()),
-              "[Options]\r\n1=-1\r\n2=-1\r\n3=-1\r\n4=-1\r\n5=English\r\n6=-1\r\n");
+    EXPECT_EQ(SavedText(), L"[Options]\r\n1=-1\r\n2=-1\r\n3=-1\r\n4=-1\r\n5=English\r\n6=-1\r\n");
 
-    // An empty language is not written, so the stored one stays.
-    WriteFileText(SettingsFile(), "[Options]\r\n5=Deutsch\r\n");
+    // An empty language is not written, so the stored one stays; a file an
+    // earlier version wrote as ANSI text keeps all it holds.
+    WriteFileText(SettingsFile(), "[Options]\r\n5=Deutsch\r\n[Mine]\r\nnote=caf\xE9\r\n");
     for (TCheckBox* box : {f.CheckBox1, f.CheckBox2, f.CheckBox3, f.CheckBox4, f.CheckBox5})
         box->SetChecked(false);
     f.cb->SetText(L"");
     f.SaveSettings();
-    EXPECT_EQ(ReadFileText(SettingsFile()),
-              "[Options]\r\n5=Deutsch\r\n1=0\r\n2=0\r\n3=0\r\n4=0\r\n6=0\r\n");
+    EXPECT_EQ(SavedText(), L"[Options]\r\n5=Deutsch\r\n1=0\r\n2=0\r\n3=0\r\n4=0\r\n6=0\r\n"
+                           L"[Mine]\r\nnote=caf\u00E9\r\n");
     // ...and a restart loads it back.
     EXPECT_EQ(State(Start()), "---- Deutsch");
+}
+
+TEST_F(SettingsTest, LanguageNamesOfAnyLettersSurviveARestart) {
+    const std::wstring names[] = {L"\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC",
+                                  L"\u65E5\u672C\u8A9E", L"Fran\u00E7ais"};
+    for (const std::wstring& name : names) {
+        for (bool earlierFile : {false, true}) {
+            SCOPED_TRACE(earlierFile ? "over an ANSI file" : "new file");
+            DeleteFileW(SettingsFile().c_str());
+            if (earlierFile)
+                WriteFileText(SettingsFile(),
+                              "[Options]\r\n1=0\r\n2=-1\r\n3=0\r\n4=0\r\n5=English\r\n");
+            TForm1& f = Start();
+            f.cb->SetText(name);
+            f.SaveSettings();
+            TForm1& again = Start();
+            EXPECT_EQ(again.cb->Text(), name);
+            EXPECT_EQ(again.CheckBox2->Checked(), earlierFile);
+        }
+    }
 }
 
 TEST_F(SettingsTest, SavingWithoutTheDataFolderIsQuiet) {
@@ -160,7 +192,7 @@ TEST_F(SettingsTest, AboutWindowLeavesStayOnTopOffInTheSavedFile) {
     KillTimer(nullptr, timer);
     EXPECT_FALSE(IsTopmost(f.Handle()));
     f.SaveSettings();
-    EXPECT_NE(ReadFileText(SettingsFile()).find("\r\n1=0\r\n"), std::string::npos);
+    EXPECT_NE(SavedText().find(L"\r\n1=0\r\n"), std::wstring::npos);
 }
 
 } // namespace

@@ -19,6 +19,8 @@ std::map<std::string, TestRoute> Routes() {
         {"/v280", {"200 OK", "", "[Quillsum]\r\nVersion=2.8.0.0\r\n"}},
         {"/v2100", {"200 OK", "", "[Quillsum]\r\nVersion=2.10.0.0\r\n"}},
         {"/lower", {"200 OK", "", "[Quillsum]\r\nversion=2.8.0.0\r\n"}},
+        {"/v260", {"200 OK", "", "[Quillsum]\r\nVersion=2.6.0.0\r\n"}},
+        {"/garbled", {"200 OK", "", "[Quillsum]\r\nVersion=<html>\r\n"}},
         {"/big", {"200 OK", "", std::string(5000, 'x') + "Version=2.8.0.0"}},
         {"/moved", {"301 Moved Permanently", "Location: /v280\r\n", "moved"}},
         {"/slow", {"200 OK", "", "Version=2.8.0.0\r\n", 10000}},
@@ -44,10 +46,10 @@ const char* Name(std::optional<UpdateVerdict> v) {
     switch (*v) {
     case UpdateVerdict::Undecided:
         return "undecided";
-    case UpdateVerdict::NoOtherVersion:
-        return "no other version";
-    case UpdateVerdict::OtherVersion:
-        return "other version";
+    case UpdateVerdict::NoNewerVersion:
+        return "no newer version";
+    case UpdateVerdict::NewerVersion:
+        return "newer version";
     case UpdateVerdict::Unreachable:
         return "unreachable";
     case UpdateVerdict::BadStatus:
@@ -64,11 +66,13 @@ TEST(UpdateCheck, VerdictPerServerAnswer) {
         std::wstring url;
         UpdateVerdict expected;
     } cases[] = {
-        {server.Url("/v270"), UpdateVerdict::NoOtherVersion},
-        {server.Url("/v280"), UpdateVerdict::OtherVersion},
-        {server.Url("/v2100"), UpdateVerdict::OtherVersion},
-        {server.Url("/lower"), UpdateVerdict::NoOtherVersion},
-        {server.Url("/big"), UpdateVerdict::OtherVersion}, // read in several pieces
+        {server.Url("/v270"), UpdateVerdict::NoNewerVersion},
+        {server.Url("/v280"), UpdateVerdict::NewerVersion},
+        {server.Url("/v2100"), UpdateVerdict::NewerVersion},
+        {server.Url("/lower"), UpdateVerdict::NoNewerVersion},
+        {server.Url("/v260"), UpdateVerdict::NoNewerVersion},
+        {server.Url("/garbled"), UpdateVerdict::NoNewerVersion},
+        {server.Url("/big"), UpdateVerdict::NewerVersion}, // read in several pieces
         {server.Url("/missing"), UpdateVerdict::BadStatus},
         {server.Url("/moved"), UpdateVerdict::BadStatus},
         {L"http://127.0.0.1:" + std::to_wstring(TestHttpServer::ClosedPort()) + L"/v280",
@@ -103,7 +107,7 @@ TEST(UpdateCheck, ChecksDoNotOverlap) {
             inner = Check(server.Url("/v270"));
         }
     });
-    EXPECT_STREQ(Name(outer), Name(UpdateVerdict::OtherVersion));
+    EXPECT_STREQ(Name(outer), Name(UpdateVerdict::NewerVersion));
     EXPECT_TRUE(asked);
     EXPECT_STREQ(Name(inner), Name(std::nullopt));
 }
@@ -164,6 +168,8 @@ TEST_F(CheckForUpdatesTest, EachServerAnswerGivesItsMessage) {
         {server.Url("/v280"), L"Info | " + question + L" | information | yes/no\n"},
         {server.Url("/v2100"), L"Info | " + question + L" | information | yes/no\n"},
         {server.Url("/lower"), L"Info | text of lng99 | information\n"},
+        {server.Url("/v260"), L"Info | text of lng99 | information\n"},
+        {server.Url("/garbled"), L"Info | text of lng99 | information\n"},
         {server.Url("/missing"), L"Error | text of lng100 | warning\n"},
         {server.Url("/moved"), L"Error | text of lng100 | warning\n"},
         {L"http://127.0.0.1:" + std::to_wstring(TestHttpServer::ClosedPort()) + L"/v280",

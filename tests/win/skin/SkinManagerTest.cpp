@@ -1,0 +1,415 @@
+// The skin component and the skin manager: which windows get a form skin,
+// the timer actions, popup-menu frames, and loading skins that are damaged.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "SkinTestUtil.h"
+#include "WinTestSupport.h"
+#include "skin/SkinStreamResource.h"
+#include "skin/data/FormSkin.h"
+#include "skin/data/NineSlice.h"
+#include "skin/data/SkinArchiveWriter.h"
+#include "skin/data/SkinManage.h"
+#include "skin/data/SkinReader.h"
+#include "skin/data/WinSkinData.h"
+#include "ui/Forms.h"
+#include "ui/Menus.h"
+
+using namespace skin;
+using skintest::Skinned;
+using skintest::WaitFor;
+
+namespace {
+
+class TPlainForm : public TForm {
+  public:
+    explicit TPlainForm(TComponent* owner, const std::wstring& caption = L"Plain") : TForm(owner) {
+        SetBounds(100, 100, 320, 200);
+        SetCaption(caption);
+    }
+};
+
+class SkinManagerTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        host_ = new TPlainForm(Application, L"Host");
+        data_ = MakeData(host_, sfMainform, skin::SkinStreamFromResource());
+        data_->Loaded();
+        manager_ = TSkinManage::Instance();
+        ASSERT_TRUE(manager_);
+        ASSERT_TRUE(data_->SkinLoaded());
+    }
+    void TearDown() override {
+        for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
+            delete *it;
+        for (HWND w : windows_)
+            if (IsWindow(w))
+                DestroyWindow(w);
+        delete host_;
+        TSkinManage::DestroyInstance();
+        testsupport::PumpMessages();
+    }
+
+    static TSkinData* MakeData(TComponent* owner, TSkinFormType type,
+                               const std::vector<uint8_t>& stream) {
+        auto* data = new TSkinData(owner);
+        data->SetActive(true);
+        data->SkinControls = StoredSkinControls();
+        data->Options = StoredOptions();
+        data->Skin3rd = StoredSkin3rd();
+        data->SkinFormtype = type;
+        data->ReadSkinStream(stream);
+        return data;
+    }
+
+    TPlainForm* Form(const std::wstring& caption = L"Plain") {
+        auto* f = new TPlainForm(Application, caption);
+        forms_.push_back(f);
+        return f;
+    }
+    HWND Track(HWND w) {
+        windows_.push_back(w);
+        return w;
+    }
+
+    TPlainForm* host_ = nullptr;
+    TSkinData* data_ = nullptr;
+    TSkinManage* manager_ = nullptr;
+    std::vector<TForm*> forms_;
+    std::vector<HWND> windows_;
+};
+
+ATOM RegisterTestClass(const wchar_t* name, HINSTANCE module) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = module;
+    wc.lpszClassName = name;
+    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    return RegisterClassW(&wc);
+}
+
+HWND PopupWindow(const wchar_t* cls, HINSTANCE module) {
+    return CreateWindowExW(0, cls, L"test", WS_OVERLAPPEDWINDOW, 50, 50, 300, 200, nullptr, nullptr,
+                           module, nullptr);
+}
+
+INT_PTR CALLBACK NoDialogProc(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
+
+// A modeless dialog of class "#32770" from an in-memory template.
+HWND Dialog(DWORD style, HINSTANCE module) {
+    alignas(4) uint8_t buffer[64] = {};
+    auto* t = reinterpret_cast<DLGTEMPLATE*>(buffer);
+    t->style = style | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    t->cx = 150;
+    t->cy = 80;
+    // menu, class and title: three empty words follow the header.
+    return CreateDialogIndirectParamW(module, t, nullptr, &NoDialogProc, 0);
+}
+
+TEST_F(SkinManagerTest, RulesChooseTheWindowsThatGetAFormSkin) {
+    manager_->Enabled = true;
+    HINSTANCE self = GetModuleHandleW(nullptr);
+    HINSTANCE other = GetModuleHandleW(L"kernel32.dll");
+    RegisterTestClass(L"QuillTestPlain", self);
+    RegisterTestClass(L"TPrintPreviewWindow", self);
+    RegisterTestClass(L"QuillTestForeign", other);
+
+    TPlainForm* tagged = Form(L"Tagged");
+    tagged->Tag = 99;
+    data_->DisableTag = 5; // the number 99 refuses, whatever DisableTag says
+    TPlainForm* plain = Form(L"Plain");
+    HWND parent = Track(PopupWindow(L"QuillTestPlain", self));
+    HWND child = Track(CreateWindowExW(0, L"QuillTestPlain", L"child", WS_CHILD | WS_VISIBLE, 0, 0,
+                                       50, 50, parent, nullptr, self, nullptr));
+
+    struct Case {
+        const char* what;
+        std::function<HWND()> make;
+        bool skinned;
+    };
+    const Case cases[] = {
+        {"form with Tag 99", [&] { return tagged->Handle(); }, false},
+        {"form of the program", [&] { return plain->Handle(); }, true},
+        {"child window", [&] { return child; }, false},
+        {"window of the program's own class", [&] { return parent; }, true},
+        {"dialog with DS_SETFOREGROUND", [&] { return Track(Dialog(DS_SETFOREGROUND, self)); },
+         false},
+        {"dialog without DS_SETFOREGROUND", [&] { return Track(Dialog(0, self)); }, true},
+        {"dialog of another module", [&] { return Track(Dialog(0, other)); }, true},
+        {"window of another module", [&] { return Track(PopupWindow(L"QuillTestForeign", other)); },
+         false},
+        {"class named like a preview",
+         [&] { return Track(PopupWindow(L"TPrintPreviewWindow", self)); }, false},
+        {"the application window", [&] { return Application->Handle(); }, false},
+    };
+    data_->Options.Exclude(xoPreview);
+    for (const Case& c : cases) {
+        HWND w = c.make();
+        ASSERT_TRUE(IsWindow(w)) << c.what;
+        EXPECT_EQ(manager_->SkinForm(w), c.skinned) << c.what;
+        EXPECT_EQ(Skinned(w), c.skinned) << c.what;
+    }
+    // With xoPreview such a class is skinned like any other.
+    data_->Options.Include(xoPreview);
+    EXPECT_TRUE(manager_->SkinForm(Track(PopupWindow(L"TPrintPreviewWindow", self))));
+}
+
+TEST_F(SkinManagerTest, ActivatedFormIsSkinnedAndMdiChildAtCreation) {
+    manager_->PendingData = data_;
+    manager_->PostAction(kActionActivate, 250); // state 0: only enables
+    EXPECT_TRUE(manager_->Enabled);
+    TPlainForm* f = Form();
+    f->Show();
+    SetActiveWindow(f->Handle());
+    EXPECT_TRUE(WaitFor([&] { return Skinned(f->Handle()); }));
+
+    HINSTANCE self = GetModuleHandleW(nullptr);
+    RegisterTestClass(L"QuillTestMdiFrame", self);
+    HWND frame = Track(PopupWindow(L"QuillTestMdiFrame", self));
+    CLIENTCREATESTRUCT ccs{};
+    HWND client = CreateWindowExW(0, L"MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 280, 150,
+                                  frame, nullptr, self, &ccs);
+    ASSERT_TRUE(client);
+    RegisterTestClass(L"QuillTestMdiChild", self);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefMDIChildProcW;
+    wc.hInstance = self;
+    wc.lpszClassName = L"QuillTestMdiChild2";
+    RegisterClassW(&wc);
+    MDICREATESTRUCTW mcs{};
+    mcs.szClass = L"QuillTestMdiChild2";
+    mcs.szTitle = L"child";
+    mcs.hOwner = self;
+    mcs.x = mcs.y = 0;
+    mcs.cx = 120;
+    mcs.cy = 80;
+    auto mdiChild = reinterpret_cast<HWND>(
+        SendMessageW(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+    ASSERT_TRUE(mdiChild);
+    EXPECT_TRUE(manager_->FindForm(mdiChild)) << "skinned right when it was created";
+    SendMessageW(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(mdiChild), 0);
+}
+
+TEST_F(SkinManagerTest, DialogsTakeTheDialogSkinDataWhenOneIsRegistered) {
+    HWND box = Track(Dialog(0, GetModuleHandleW(nullptr)));
+    EXPECT_EQ(manager_->FindSkinData(box, L"#32770"), data_);
+    EXPECT_EQ(manager_->FindSkinData(box, L"TMessageForm"), data_);
+    TSkinData* dialogs = MakeData(host_, sfDialog, skin::SkinStreamFromResource());
+    dialogs->Loaded();
+    EXPECT_EQ(manager_->FindSkinData(box, L"#32770"), dialogs);
+    EXPECT_EQ(manager_->FindSkinData(box, L"TMessageForm"), dialogs);
+    EXPECT_EQ(manager_->FindSkinData(box, L"TForm"), data_);
+}
+
+TEST_F(SkinManagerTest, ActiveOffAndOnWithinTheDelayCarriesOutOnlyTheActivation) {
+    manager_->PendingData = data_;
+    manager_->PostAction(kActionActivate, 250);
+    TPlainForm* f = Form();
+    f->Show();
+    SetActiveWindow(f->Handle());
+    ASSERT_TRUE(WaitFor([&] { return Skinned(f->Handle()); }));
+    TFormSkinBase* skinBefore = manager_->FindForm(f->Handle());
+    int changes = 0;
+    data_->OnSkinChanged = [&](TObject*) { ++changes; };
+
+    data_->SetActive(false);
+    data_->SetActive(true);
+    skintest::PumpFor(600);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(manager_->FindForm(f->Handle()), skinBefore) << "never taken away";
+    EXPECT_TRUE(Skinned(f->Handle()));
+}
+
+TEST_F(SkinManagerTest, ActiveOffGivesEveryWindowItsOwnFrameBack) {
+    TPlainForm* f = Form();
+    f->Show();
+    RECT plainRect, plainClient;
+    GetWindowRect(f->Handle(), &plainRect);
+    GetClientRect(f->Handle(), &plainClient);
+    manager_->PendingData = data_;
+    manager_->PostAction(kActionActivate, 250);
+    SetActiveWindow(f->Handle());
+    ASSERT_TRUE(WaitFor([&] { return Skinned(f->Handle()); }));
+    skintest::PumpFor(100);
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_NE(GetWindowRgn(f->Handle(), rgn), ERROR) << "our skin has rounded corners";
+
+    data_->SetActive(false);
+    skintest::PumpFor(100);
+    EXPECT_TRUE(Skinned(f->Handle())) << "not before the delay";
+    ASSERT_TRUE(WaitFor([&] { return !Skinned(f->Handle()); }, 1000));
+    RECT r, c;
+    GetWindowRect(f->Handle(), &r);
+    GetClientRect(f->Handle(), &c);
+    EXPECT_EQ(c.right, plainClient.right);
+    EXPECT_EQ(c.bottom, plainClient.bottom);
+    EXPECT_EQ(r.right - r.left, plainRect.right - plainRect.left);
+    EXPECT_EQ(r.bottom - r.top, plainRect.bottom - plainRect.top);
+    EXPECT_EQ(GetWindowRgn(f->Handle(), rgn), ERROR) << "no region";
+    EXPECT_TRUE(GetWindowLongW(f->Handle(), GWL_STYLE) & WS_SYSMENU);
+    DeleteObject(rgn);
+}
+
+// The outer three pixels of a popup menu come from "MenuBackground".
+void ExpectMenuFrame(const Bitmap& got, const TSkinData& data, const char* how) {
+    const Bitmap want = RenderSkinObject(*data.Skin().MenuBackground, got.Width(), got.Height(), 1);
+    int differing = 0;
+    for (int y = 0; y < got.Height(); ++y)
+        for (int x = 0; x < got.Width(); ++x) {
+            const bool ring = x < 3 || y < 3 || x >= got.Width() - 3 || y >= got.Height() - 3;
+            if (ring && got.Pixel(x, y) != want.Pixel(x, y))
+                ++differing;
+        }
+    EXPECT_EQ(differing, 0) << how;
+}
+
+struct PopupSeen {
+    LRESULT query = 0;
+    Bitmap printed, screen;
+} popupSeen;
+
+void CALLBACK InspectPopup(HWND owner, UINT, UINT_PTR id, DWORD) {
+    KillTimer(owner, id);
+    HWND popup = FindWindowW(L"#32768", nullptr);
+    if (!popup)
+        return;
+    popupSeen.query = SendMessageW(popup, 0x3523, 0, 0);
+    RECT r;
+    GetWindowRect(popup, &r);
+    DibSection canvas(r.right - r.left, r.bottom - r.top);
+    SendMessageW(popup, WM_PRINT, reinterpret_cast<WPARAM>(canvas.DC()),
+                 PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+    popupSeen.printed = canvas.ToBitmap();
+    popupSeen.screen = skintest::CaptureWindow(popup);
+    EndMenu();
+}
+
+TEST_F(SkinManagerTest, PopupMenuFrameIsPaintedFromTheSkin) {
+    ASSERT_TRUE(data_->Skin().MenuBackground);
+    manager_->Enabled = true;
+    TPlainForm* f = Form();
+    f->Show();
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, 1, L"First entry");
+    AppendMenuW(menu, MF_STRING, 2, L"Second entry");
+
+    popupSeen = PopupSeen{};
+    SetTimer(f->Handle(), 77, 300, &InspectPopup);
+    TrackPopupMenu(menu, TPM_RETURNCMD, 200, 200, 0, f->Handle(), nullptr);
+    DestroyMenu(menu);
+    EXPECT_EQ(popupSeen.query, 1);
+    ASSERT_FALSE(popupSeen.printed.Empty());
+    ExpectMenuFrame(popupSeen.printed, *data_, "through WM_PRINT");
+    ExpectMenuFrame(popupSeen.screen, *data_, "on the screen");
+}
+
+TEST(SkinDataLoading, EmptyStreamLeavesActiveOffAndNothingSkinned) {
+    TPlainForm host(Application);
+    auto* data = new TSkinData(&host);
+    data->SetActive(true);
+    data->ReadSkinStream({});
+    data->Loaded();
+    EXPECT_FALSE(data->Active());
+    EXPECT_TRUE(data->SkinNotLoaded());
+    TSkinManage* manager = TSkinManage::Instance();
+    ASSERT_TRUE(manager);
+    EXPECT_FALSE(manager->Enabled);
+    EXPECT_FALSE(manager->SkinForm(host.Handle()));
+    delete data;
+    TSkinManage::DestroyInstance();
+}
+
+TEST(SkinDataLoading, StoredPropertiesAndTheForeignClassTable) {
+    TPlainForm host(Application);
+    TSkinData data(&host);
+    data.Skin3rd = StoredSkin3rd();
+    EXPECT_EQ(data.Skin3rd.size(), 118u);
+    EXPECT_EQ(data.Skin3rdKind(L"TLMDEdit"), L"edit");
+    EXPECT_EQ(data.Skin3rdKind(L"TLMDEDITX"), L"") << "the '=' is part of the searched prefix";
+    EXPECT_EQ(data.Skin3rdKind(L"TLMDGroupBox"), L"panel") << "the first line of a class wins";
+    EXPECT_EQ(data.SkinStore(), L"(none)");
+    data.SetVersion(L"9.9");
+    EXPECT_EQ(data.Version(), L"1.0.0.0");
+    data.SkinControls = {xcMenuItem, xcSystemMenu};
+    data.Loaded();
+    EXPECT_FALSE(data.SkinControls.Has(xcSystemMenu)) << "kept only with the menu bar";
+    EXPECT_TRUE(data.SkinControls.Has(xcMenuItem));
+    TSkinData other(&host);
+    other.SkinControls = {xcMainMenu, xcMenuItem, xcSystemMenu};
+    other.Loaded();
+    EXPECT_FALSE(other.SkinControls.Has(xcMenuItem));
+    EXPECT_TRUE(other.SkinControls.Has(xcSystemMenu));
+    TSkinManage::DestroyInstance();
+}
+
+TEST_F(SkinManagerTest, DamagedSkinFilesLeaveTheSkinnedWindowsAsTheyAre) {
+    manager_->PendingData = data_;
+    manager_->PostAction(kActionActivate, 250);
+    TPlainForm* f = Form();
+    f->Show();
+    SetActiveWindow(f->Handle());
+    ASSERT_TRUE(WaitFor([&] { return Skinned(f->Handle()); }));
+    skintest::PumpFor(150);
+    const Bitmap before = skintest::CaptureWindow(f->Handle());
+
+    const std::vector<uint8_t> good = skintest::StoredSkinImage();
+    std::vector<uint8_t> random(5000);
+    for (size_t i = 0; i < random.size(); ++i)
+        random[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+    const std::vector<uint8_t> truncated(good.begin(),
+                                         good.begin() + static_cast<ptrdiff_t>(good.size() / 2));
+    const std::wstring files[] = {
+        L"C:\\no such folder\\missing.skin",
+        skintest::WriteTempFile(L"quill-truncated.skin", truncated),
+        skintest::WriteTempFile(L"quill-random.skin", random),
+        skintest::WriteTempFile(L"quill-empty.skin", {}),
+    };
+    for (const std::wstring& file : files) {
+        data_->SetSkinFile(file);
+        skintest::PumpFor(400);
+        EXPECT_TRUE(data_->SkinLoaded());
+        EXPECT_TRUE(Skinned(f->Handle()));
+        RedrawWindow(f->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        skintest::PumpFor(100);
+        EXPECT_EQ(skintest::CaptureWindow(f->Handle()), before) << testing::PrintToString(std::string(file.begin(), file.end()));
+    }
+}
+
+TEST_F(SkinManagerTest, SkinOfAnUnknownVersionIsRefusedWithOneMessage) {
+    skin::TSkinReader reader;
+    ASSERT_TRUE(reader.Open(skintest::StoredSkinImage()));
+    std::vector<ArchiveMember> members;
+    for (const std::string& name : reader.Names()) {
+        ArchiveMember m{name, {}};
+        reader.ExtractFile(name, m.bytes);
+        members.push_back(std::move(m));
+    }
+    const std::wstring file = skintest::WriteTempFile(L"quill-old.skin", PackSkin(members, 12345));
+    testsupport::MessageBoxCatcher first;
+    data_->SetSkinFile(file);
+    const auto seen = first.Wait();
+    EXPECT_TRUE(seen.Shown);
+    EXPECT_EQ(seen.Text, L"This is Older Skin File\rPlease update to new version !");
+    testsupport::MessageBoxCatcher second;
+    data_->SetSkinFile(file);
+    EXPECT_FALSE(second.Wait().Shown) << "shown once";
+    EXPECT_TRUE(data_->SkinLoaded()) << "the previous skin stays in use";
+}
+
+TEST_F(SkinManagerTest, HookIsRemovedWithTheManager) {
+    ASSERT_TRUE(manager_->HookInstalled());
+    manager_->Enabled = true;
+    TSkinManage::DestroyInstance();
+    TPlainForm* f = Form();
+    f->Show();
+    SetActiveWindow(f->Handle());
+    skintest::PumpFor(200);
+    EXPECT_FALSE(Skinned(f->Handle()));
+}
+
+} // namespace

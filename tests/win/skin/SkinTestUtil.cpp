@@ -1,0 +1,158 @@
+#include "SkinTestUtil.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "WinTestSupport.h"
+#include "skin/SkinStreamResource.h"
+#include "skin/data/SkinArchiveWriter.h"
+#include "skin/data/SkinReader.h"
+
+namespace skintest {
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        testsupport::PumpMessages();
+        if (done())
+            return true;
+        if (GetTickCount() - start > static_cast<DWORD>(ms))
+            return false;
+        Sleep(5);
+    }
+}
+
+void PumpFor(int ms) {
+    WaitFor([] { return false; }, ms);
+}
+
+skin::Bitmap CaptureWindow(HWND wnd) {
+    RECT r;
+    GetWindowRect(wnd, &r);
+    HDC screen = GetDC(nullptr);
+    skin::Bitmap shot = skin::ReadPixels(screen, r);
+    ReleaseDC(nullptr, screen);
+    return shot;
+}
+
+bool Skinned(HWND wnd) {
+    return SendMessageW(wnd, 0x3523, 0, 0) == 1;
+}
+
+std::vector<uint8_t> StoredSkinImage() {
+    std::vector<uint8_t> property = skin::SkinStreamFromResource();
+    if (property.size() < 4)
+        return {};
+    return std::vector<uint8_t>(property.begin() + 4, property.end());
+}
+
+std::vector<uint8_t>
+SkinWithDescription(const std::vector<std::pair<std::string, std::string>>& keys) {
+    skin::TSkinReader reader;
+    const std::vector<uint8_t> image = StoredSkinImage();
+    if (!reader.Open(image))
+        return {};
+    std::vector<skin::ArchiveMember> members;
+    for (const std::string& name : reader.Names()) {
+        skin::ArchiveMember m;
+        m.name = name;
+        reader.ExtractFile(name, m.bytes);
+        if (name.find(".ini") != std::string::npos) {
+            std::string text(m.bytes.begin(), m.bytes.end());
+            for (const auto& [key, value] : keys) {
+                const std::string prefix = "\n" + key + "=";
+                size_t at = text.find(prefix);
+                if (at == std::string::npos)
+                    continue;
+                size_t end = text.find_first_of("\r\n", at + prefix.size());
+                text.replace(at + prefix.size(), end - at - prefix.size(), value);
+            }
+            m.bytes.assign(text.begin(), text.end());
+        }
+        members.push_back(std::move(m));
+    }
+    return skin::PackSkin(members);
+}
+
+std::wstring WriteTempFile(const std::wstring& name, const std::vector<uint8_t>& bytes) {
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    std::wstring path = std::wstring(dir) + name;
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    if (!bytes.empty())
+        WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(f);
+    return path;
+}
+
+// ---------------------------------------------------------------------------
+// BitBlt through the program's import table
+
+namespace {
+
+using BitBltFn = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, DWORD);
+BitBltFn realBitBlt = nullptr;
+HWND countedWindow = nullptr;
+std::vector<RECT> calls;
+
+BOOL WINAPI CountingBitBlt(HDC dc, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) {
+    if (countedWindow && WindowFromDC(dc) == countedWindow)
+        calls.push_back(RECT{x, y, x + w, y + h});
+    return realBitBlt(dc, x, y, w, h, src, sx, sy, rop);
+}
+
+// The import slot of gdi32's BitBlt in this program.
+void** BitBltSlot() {
+    auto* base = reinterpret_cast<uint8_t*>(GetModuleHandleW(nullptr));
+    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
+    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const auto& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    auto* imp = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress);
+    for (; imp->Name; ++imp) {
+        if (_stricmp(reinterpret_cast<char*>(base + imp->Name), "gdi32.dll") != 0)
+            continue;
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imp->OriginalFirstThunk);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imp->FirstThunk);
+        for (; names->u1.AddressOfData; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+                continue;
+            auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<char*>(byName->Name), "BitBlt") == 0)
+                return reinterpret_cast<void**>(&slots->u1.Function);
+        }
+    }
+    return nullptr;
+}
+
+void Patch(void* fn) {
+    void** slot = BitBltSlot();
+    if (!slot)
+        return;
+    DWORD old;
+    VirtualProtect(slot, sizeof(void*), PAGE_READWRITE, &old);
+    if (!realBitBlt)
+        realBitBlt = reinterpret_cast<BitBltFn>(*slot);
+    *slot = fn;
+    VirtualProtect(slot, sizeof(void*), old, &old);
+}
+
+} // namespace
+
+BitBltCounter::BitBltCounter(HWND wnd) : wnd_(wnd) {
+    calls.clear();
+    countedWindow = wnd;
+    Patch(reinterpret_cast<void*>(&CountingBitBlt));
+}
+
+BitBltCounter::~BitBltCounter() {
+    countedWindow = nullptr;
+    if (realBitBlt)
+        Patch(reinterpret_cast<void*>(realBitBlt));
+}
+
+std::vector<RECT> BitBltCounter::Calls() const {
+    return calls;
+}
+
+} // namespace skintest

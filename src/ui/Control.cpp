@@ -186,15 +186,16 @@ void TWinControl::InsertControl(TControl* c) {
     auto w = dynamic_cast<TWinControl*>(c);
     if (w && handle_ && !w->handle_) {
         w->CreateWnd();
-        // A new window starts on top of its siblings; it belongs right below
-        // the window before it in tab order. Restacking every sibling on each
-        // insertion would cost a window move per sibling per new control.
-        HWND after = HWND_TOP;
+        // It belongs right below the window before it in tab order, which is
+        // where a new child window usually lands already. Restacking every
+        // sibling on each insertion cost a window move per sibling per control.
+        HWND before = nullptr;
         for (auto other : controls_)
             if (auto o = dynamic_cast<TWinControl*>(other); o && o != w && o->handle_)
-                after = o->handle_;
-        SetWindowPos(w->handle_, after, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+                before = o->handle_;
+        if (GetWindow(w->handle_, GW_HWNDPREV) != before)
+            SetWindowPos(w->handle_, before ? before : HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "ui/Forms.h"
+#include "ui/Menus.h"
 #include "ui/WindowClass.h"
 
 TApplication* Application = nullptr;
@@ -200,6 +201,11 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND wnd, UINT msg, WPARAM wParam, LPA
                 ::SetFocus(f->Handle());
                 done = true;
             }
+            break;
+        case WM_MEASUREITEM:
+        case WM_DRAWITEM:
+            // Popup menus are tracked with this window as their owner.
+            done = ui::DispatchMenuItemMessage(msg, lParam, result);
             break;
         default:
             break;

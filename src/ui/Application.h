@@ -3,10 +3,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ui/Component.h"
+#include "ui/Font.h"
 
 class TForm;
 
@@ -71,14 +73,25 @@ private:
 
 class TScreen {
 public:
+    TScreen();
+    ~TScreen();
     const std::vector<TForm*>& Forms() const { return forms_; }
     int FormCount() const { return static_cast<int>(forms_.size()); }
     // The form of the active window, or nullptr.
     TForm* ActiveForm() const;
 
+    // The system's menu and window caption fonts (non-client metrics),
+    // read on first use; a default font when the system gives none.
+    TFont& MenuFont();
+    TFont& CaptionFont();
+    // Reads both again, after the user changed them.
+    void RefreshFonts();
+
 private:
     friend class TForm;
     std::vector<TForm*> forms_;
+    std::unique_ptr<TFont> menuFont_;
+    std::unique_ptr<TFont> captionFont_;
 };
 
 extern TApplication* Application;

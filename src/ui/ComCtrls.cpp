@@ -8,7 +8,16 @@
 
 // ---- TTabSheet ----
 
-TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner) { visible_ = false; }
+TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner) {
+    visible_ = false;
+    parentBackground_ = true;
+}
+
+void TTabSheet::GetProperties(TPropList& props) {
+    TWinControl::GetProperties(props);
+    props.Boolean(L"ParentBackground", [this] { return ParentBackground(); },
+                  [this](bool v) { SetParentBackground(v); });
+}
 
 TTabSheet::~TTabSheet() {
     if (pageControl_)

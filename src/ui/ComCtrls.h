@@ -14,6 +14,7 @@ public:
     explicit TTabSheet(TComponent* AOwner);
     ~TTabSheet() override;
     std::wstring ClassName() const override { return L"TTabSheet"; }
+    void GetProperties(TPropList& props) override;
     TPageControl* PageControl() const { return pageControl_; }
     void SetPageControl(TPageControl* pageControl);
     int PageIndex() const;

@@ -95,8 +95,9 @@ void TControl::Click() {
 
 LRESULT TControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
     TMessage m{msg, wParam, lParam, 0};
-    if (WindowProc)
-        WindowProc(m);
+    // A copy, as in the window procedure: the handler may replace itself.
+    if (const TWndMethod proc = WindowProc)
+        proc(m);
     else
         WndProc(m);
     return m.Result;
@@ -319,8 +320,32 @@ void TWinControl::SetText(const std::wstring& text) {
 }
 
 void TWinControl::SetColor(TColor color) {
+    if (color == Color())
+        return;
     TControl::SetColor(color);
+    BackgroundChanged();
+}
+
+void TWinControl::SetParentBackground(bool on) {
+    if (parentBackground_ == on)
+        return;
+    parentBackground_ = on;
+    BackgroundChanged();
+}
+
+TColor TWinControl::BackgroundColor() const {
+    const TWinControl* c = this;
+    while (c->parentBackground_ && c->Parent())
+        c = c->Parent();
+    return c->Color();
+}
+
+// Repaints this control and the children that paint in its colour.
+void TWinControl::BackgroundChanged() {
     Invalidate();
+    for (auto c : controls_)
+        if (auto w = dynamic_cast<TWinControl*>(c); w && w->parentBackground_)
+            w->BackgroundChanged();
 }
 
 void TWinControl::Invalidate() {
@@ -329,9 +354,10 @@ void TWinControl::Invalidate() {
 }
 
 HBRUSH TWinControl::Brush() {
-    if (!brush_ || brushColor_ != color_) {
-        brush_.reset(CreateSolidBrush(ColorToRGB(color_)));
-        brushColor_ = color_;
+    const TColor colour = BackgroundColor();
+    if (!brush_ || brushColor_ != colour) {
+        brush_.reset(CreateSolidBrush(ColorToRGB(colour)));
+        brushColor_ = colour;
     }
     return brush_.get();
 }
@@ -345,7 +371,7 @@ void TWinControl::FontChanged() {
 
 LRESULT TWinControl::ColorMessage(HDC dc) {
     SetTextColor(dc, ColorToRGB(Font().Color()));
-    SetBkColor(dc, ColorToRGB(color_));
+    SetBkColor(dc, ColorToRGB(BackgroundColor()));
     return reinterpret_cast<LRESULT>(Brush());
 }
 

@@ -129,8 +129,14 @@ public:
     // Destroys and re-creates the window (CM_RECREATEWND).
     void RecreateWnd();
     void Invalidate();
-    // A solid brush of Color, owned by the control.
+    // A solid brush of BackgroundColor(), owned by the control.
     HBRUSH Brush();
+    // With ParentBackground the background is painted in the parent's
+    // colour (and follows it), so a re-coloured page shows no boxes of
+    // another colour behind pictures, bevels and panels.
+    bool ParentBackground() const { return parentBackground_; }
+    void SetParentBackground(bool on);
+    TColor BackgroundColor() const;
 
     // The procedure the window had before the framework: the system class's
     // procedure for a superclassed control, DefWindowProc otherwise.
@@ -151,12 +157,14 @@ protected:
     virtual LRESULT ColorMessage(HDC dc);
     // Height given to the window for a control height (combo boxes add their list).
     virtual int WindowHeight(int height) const { return height; }
+    bool parentBackground_ = false;
 
 private:
     friend struct WindowRouter;
     void InsertControl(TControl* c);
     void RemoveControl(TControl* c);
     void UpdateZOrder();
+    void BackgroundChanged();
     void MouseMove();
     bool ReflectToChild(TMessage& msg);
 

@@ -5,7 +5,10 @@
 
 // ---- TImage ----
 
-TImage::TImage(TComponent* AOwner) : TWinControl(AOwner) {}
+// Pictures, bevels and panels sit on their parent's colour.
+TImage::TImage(TComponent* AOwner) : TWinControl(AOwner) {
+    parentBackground_ = true;
+}
 
 void TImage::CreateParams(TCreateParams& p) {
     TWinControl::CreateParams(p);
@@ -28,7 +31,9 @@ void TImage::SetIcon(HICON icon) {
 
 // ---- TBevel ----
 
-TBevel::TBevel(TComponent* AOwner) : TWinControl(AOwner) {}
+TBevel::TBevel(TComponent* AOwner) : TWinControl(AOwner) {
+    parentBackground_ = true;
+}
 
 // Drawn here rather than by an etched STATIC, which resizes itself.
 void TBevel::WndProc(TMessage& msg) {
@@ -46,10 +51,14 @@ void TBevel::WndProc(TMessage& msg) {
 
 // ---- TPanel ----
 
-TPanel::TPanel(TComponent* AOwner) : TWinControl(AOwner) {}
+TPanel::TPanel(TComponent* AOwner) : TWinControl(AOwner) {
+    parentBackground_ = true;
+}
 
 void TPanel::GetProperties(TPropList& props) {
     TWinControl::GetProperties(props);
+    props.Boolean(L"ParentBackground", [this] { return ParentBackground(); },
+                  [this](bool v) { SetParentBackground(v); });
     props.Enumeration(L"BevelOuter", {L"bvNone", L"bvLowered", L"bvRaised"},
                       [this] { return static_cast<long>(BevelOuter); },
                       [this](long v) {

@@ -260,6 +260,11 @@ void TForm::WndProc(TMessage& msg) {
         default:
             return;
         }
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+        if (ui::DispatchMenuItemMessage(msg.Msg, msg.LParam, msg.Result))
+            return;
+        break;
     case CM_MENUCHANGED:
         if (HandleAllocated() && menu_) {
             ::SetMenu(Handle(), menu_->Handle());

@@ -12,9 +12,12 @@ UINT nextCommand = 100;
 
 // ---- TMenuItem ----
 
-TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), command_(nextCommand++) {}
+TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), command_(nextCommand++) {
+    ui::RegisterMenuItem(this, true);
+}
 
 TMenuItem::~TMenuItem() {
+    ui::RegisterMenuItem(this, false);
     for (auto item : items_)
         item->parent_ = nullptr;
     if (parent_) {
@@ -67,15 +70,18 @@ void TMenuItem::AppendTo(HMENU menu) {
     parentMenu_ = menu;
     MENUITEMINFOW mii{};
     mii.cbSize = sizeof mii;
-    mii.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE;
+    mii.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE | MIIM_DATA;
     mii.wID = command_;
     mii.fState = enabled_ ? MFS_ENABLED : MFS_GRAYED;
+    mii.dwItemData = reinterpret_cast<ULONG_PTR>(this);
     if (caption_ == L"-") {
         mii.fType = MFT_SEPARATOR;
     } else {
         mii.fMask |= MIIM_STRING;
         mii.dwTypeData = const_cast<wchar_t*>(caption_.c_str());
     }
+    if (TMenu* owner = Menu(); owner && owner->OwnerDraw())
+        mii.fType |= MFT_OWNERDRAW; // the text stays for the keyboard mnemonics
     subMenu_ = nullptr;
     if (!items_.empty()) {
         subMenu_ = CreatePopupMenu();
@@ -121,6 +127,14 @@ void TMenu::Rebuild() {
         item->AppendTo(handle_.get());
     if (old)
         Changed();
+}
+
+void TMenu::SetOwnerDraw(bool ownerDraw) {
+    if (ownerDraw_ == ownerDraw)
+        return;
+    ownerDraw_ = ownerDraw;
+    if (handle_)
+        Rebuild();
 }
 
 TMenuItem* TMenu::FindItem(UINT command) const {

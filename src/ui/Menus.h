@@ -2,6 +2,7 @@
 // language switch does); the form is told with CM_MENUCHANGED.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,14 @@
 #include "ui/Handles.h"
 
 class TMenu;
+class TMenuItem;
+
+// Owner-drawn menu items. `state` holds the item's ODS_* bits (selected,
+// grayed, checked, ...); the measure handler may change both sizes.
+using TMenuDrawItemEvent =
+    std::function<void(TMenuItem* Sender, HDC dc, const RECT& rect, UINT state)>;
+using TMenuMeasureItemEvent =
+    std::function<void(TMenuItem* Sender, HDC dc, int& width, int& height)>;
 
 class TMenuItem : public TComponent {
 public:
@@ -32,6 +41,15 @@ public:
 
     TNotifyEvent OnClick;
     void Click();
+
+    // Used while the item's menu is owner-drawn; without a handler the item
+    // is drawn and measured plainly in the menu font and colours.
+    TMenuDrawItemEvent OnDrawItem;
+    TMenuMeasureItemEvent OnMeasureItem;
+    void DrawItem(HDC dc, const RECT& rect, UINT state);
+    void MeasureItem(HDC dc, int& width, int& height);
+    // The item an owner-drawn entry's item data names, if it still exists.
+    static TMenuItem* FromItemData(ULONG_PTR data);
 
 private:
     friend class TMenu;
@@ -59,6 +77,10 @@ public:
     TMenuItem* FindItem(UINT command) const;
     // Rebuilds the menu handle from the items.
     void Rebuild();
+    // Every item of the menu drawn by its draw and measure handlers
+    // (WM_DRAWITEM and WM_MEASUREITEM of type ODT_MENU); rebuilds the menu.
+    bool OwnerDraw() const { return ownerDraw_; }
+    void SetOwnerDraw(bool ownerDraw);
 
 protected:
     friend class TMenuItem;
@@ -68,6 +90,7 @@ protected:
 
 private:
     TMenuItem root_{nullptr};
+    bool ownerDraw_ = false;
 };
 
 class TMainMenu : public TMenu {
@@ -79,6 +102,14 @@ protected:
     HMENU NewMenu() const override { return CreateMenu(); }
     void Changed() override;
 };
+
+namespace ui {
+// Hands WM_MEASUREITEM and WM_DRAWITEM of a menu item (ODT_MENU) to its
+// TMenuItem; false when the message is not about one of ours.
+bool DispatchMenuItemMessage(UINT msg, LPARAM lParam, LRESULT& result);
+// Keeps the set of live items that FromItemData checks against.
+void RegisterMenuItem(TMenuItem* item, bool alive);
+} // namespace ui
 
 class TPopupMenu : public TMenu {
 public:

@@ -14,14 +14,23 @@ bool SameText(const std::wstring& a, const std::wstring& b) {
     return true;
 }
 
-const TPropInfo* Lookup(TObject* obj, const std::wstring& name, TPropList& list) {
-    if (!obj)
-        return nullptr;
-    obj->GetProperties(list);
-    return list.Find(name);
+const TPropInfo* Lookup(TObject* obj, const std::wstring& name) {
+    return obj ? obj->Properties().Find(name) : nullptr;
 }
 
 } // namespace
+
+TObject::TObject() = default;
+TObject::~TObject() = default;
+
+const TPropList& TObject::Properties() {
+    if (!properties_) {
+        auto list = std::make_unique<TPropList>();
+        GetProperties(*list);
+        properties_ = std::move(list);
+    }
+    return *properties_;
+}
 
 void TPropList::Add(TPropInfo info) {
     for (auto& p : props_)
@@ -89,34 +98,29 @@ const TPropInfo* TPropList::Find(const std::wstring& name) const {
 }
 
 bool IsPublishedProp(TObject* obj, const std::wstring& name) {
-    TPropList list;
-    return Lookup(obj, name, list) != nullptr;
+    return Lookup(obj, name) != nullptr;
 }
 
 std::wstring GetStrProp(TObject* obj, const std::wstring& name) {
-    TPropList list;
-    auto p = Lookup(obj, name, list);
+    auto p = Lookup(obj, name);
     return p && p->Kind == TPropKind::Text && p->GetText ? p->GetText() : std::wstring();
 }
 
 void SetStrProp(TObject* obj, const std::wstring& name, const std::wstring& value) {
-    TPropList list;
-    auto p = Lookup(obj, name, list);
+    auto p = Lookup(obj, name);
     if (p && p->Kind == TPropKind::Text && p->SetText)
         p->SetText(value);
 }
 
 long GetOrdProp(TObject* obj, const std::wstring& name) {
-    TPropList list;
-    auto p = Lookup(obj, name, list);
+    auto p = Lookup(obj, name);
     if (p && (p->Kind == TPropKind::Ordinal || p->Kind == TPropKind::Enumeration) && p->GetOrd)
         return p->GetOrd();
     return -1;
 }
 
 void SetOrdProp(TObject* obj, const std::wstring& name, long value) {
-    TPropList list;
-    auto p = Lookup(obj, name, list);
+    auto p = Lookup(obj, name);
     if (!p || !p->SetOrd)
         return;
     if (p->Kind == TPropKind::Ordinal)
@@ -127,8 +131,7 @@ void SetOrdProp(TObject* obj, const std::wstring& name, long value) {
 }
 
 std::wstring GetEnumProp(TObject* obj, const std::wstring& name) {
-    TPropList list;
-    auto p = Lookup(obj, name, list);
+    auto p = Lookup(obj, name);
     if (!p || p->Kind != TPropKind::Enumeration || !p->GetOrd)
         return {};
     long v = p->GetOrd();
@@ -138,8 +141,7 @@ std::wstring GetEnumProp(TObject* obj, const std::wstring& name) {
 }
 
 void SetEnumProp(TObject* obj, const std::wstring& name, const std::wstring& identifier) {
-    TPropList list;
-    auto p = Lookup(obj, name, list);
+    auto p = Lookup(obj, name);
     if (!p || p->Kind != TPropKind::Enumeration || !p->SetOrd)
         return;
     for (size_t i = 0; i < p->Identifiers.size(); ++i)
@@ -150,21 +152,18 @@ void SetEnumProp(TObject* obj, const std::wstring& name, const std::wstring& ide
 }
 
 TObject* GetObjectProp(TObject* obj, const std::wstring& name) {
-    TPropList list;
-    auto p = Lookup(obj, name, list);
+    auto p = Lookup(obj, name);
     return p && p->Kind == TPropKind::Object && p->GetObject ? p->GetObject() : nullptr;
 }
 
 void SetObjectProp(TObject* obj, const std::wstring& name, TObject* value) {
-    TPropList list;
-    auto p = Lookup(obj, name, list);
+    auto p = Lookup(obj, name);
     if (p && p->Kind == TPropKind::Object && p->SetObject)
         p->SetObject(value);
 }
 
 std::wstring GetPropValue(TObject* obj, const std::wstring& name) {
-    TPropList list;
-    auto p = Lookup(obj, name, list);
+    auto p = Lookup(obj, name);
     if (!p)
         return {};
     switch (p->Kind) {
@@ -181,8 +180,7 @@ std::wstring GetPropValue(TObject* obj, const std::wstring& name) {
 }
 
 void SetPropValue(TObject* obj, const std::wstring& name, const std::wstring& value) {
-    TPropList list;
-    auto p = Lookup(obj, name, list);
+    auto p = Lookup(obj, name);
     if (!p)
         return;
     switch (p->Kind) {

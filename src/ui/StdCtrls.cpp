@@ -256,6 +256,12 @@ void TBitBtn::GetProperties(TPropList& props) {
     props.Ordinal(L"Spacing", [] { return 4L; });
     props.Ordinal(L"NumGlyphs", [] { return 1L; });
     props.Object(L"Glyph", []() -> TObject* { return nullptr; });
+    // No image list either, and none is flat or held down.
+    props.Object(L"Images", []() -> TObject* { return nullptr; });
+    props.Ordinal(L"ImageIndex", [] { return -1L; });
+    props.Ordinal(L"DisabledIndex", [] { return -1L; });
+    props.Boolean(L"Flat", [] { return false; });
+    props.Boolean(L"Down", [] { return false; });
 }
 
 // ---- TCheckBox ----

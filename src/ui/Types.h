@@ -7,19 +7,26 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 
 class TPropList;
 
 class TObject {
 public:
-    TObject() = default;
+    TObject();
     TObject(const TObject&) = delete;
     TObject& operator=(const TObject&) = delete;
-    virtual ~TObject() = default;
+    virtual ~TObject();
     virtual std::wstring ClassName() const { return L"TObject"; }
     // Properties readable and writable by name (see ui/Properties.h).
     virtual void GetProperties(TPropList&) {}
+    // The list GetProperties fills, made on first use and kept: skins read
+    // several properties per paint. Its entries read the live values.
+    const TPropList& Properties();
+
+private:
+    std::unique_ptr<TPropList> properties_;
 };
 
 // 0x00BBGGRR; a value whose top byte is 0xFF names the system colour in its low byte.

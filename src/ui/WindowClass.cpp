@@ -63,8 +63,10 @@ struct WindowRouter {
             control->handle_ = nullptr;
     }
     static void Dispatch(TWinControl* control, TMessage& msg) {
-        if (control->WindowProc)
-            control->WindowProc(msg);
+        // A copy: a handler may replace WindowProc while it runs (a skin
+        // attaching or letting go), which would free the running one.
+        if (const TWndMethod proc = control->WindowProc)
+            proc(msg);
         else
             control->WndProc(msg);
     }

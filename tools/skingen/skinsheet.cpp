@@ -1,12 +1,15 @@
 // skinsheet: draws a skin's windows and controls in every state with the
-// engine's own portable drawing code, so the look can be judged as a whole
-// before the window painters exist. Text is shown as bars in its colour.
+// engine's own portable drawing code and frame rules, so the look can be
+// judged as a whole. Text is shown as bars in its colour.
 //
 // Usage: skinsheet IN.skin OUT.bmp
 #include "skin/data/BitmapOps.h"
 #include "skin/data/BmpFile.h"
 #include "skin/data/NineSlice.h"
 #include "skin/data/SkinObjectSet.h"
+#include "skin/paint/CaptionButtons.h"
+#include "skin/paint/FrameMetrics.h"
+#include "skin/paint/TitleLayout.h"
 
 #include <cstdio>
 #include <fstream>
@@ -18,23 +21,19 @@ using namespace skin;
 
 namespace {
 
-Margins MarginsOf(const TDataSkinObject& o) {
-    return {o.LeftWidth, o.TopHeight, o.RightWidth, o.BottomHeight};
-}
-
-// A window border part: left and right frames side by side, top and bottom
-// stacked; the middle stretched when the part's stretch value is 1.
-void DrawBorderPart(Bitmap& c, Rect dst, const TDataSkinBorder& o, bool stacked, int frame) {
+void DrawBorderPart(Bitmap& c, Rect dst, const TSkinObjects& s, BorderSide side, bool active) {
     if (dst.Empty())
         return;
-    const Bitmap piece = RenderNineSlice(dst.Width(), dst.Height(), o.Image, MarginsOf(o), stacked,
-                                         o.Tile != 1, o.FrameCount(), frame);
+    const TDataSkinBorder& part = BorderPart(s, side);
     // Transparent parts: what is magenta lies outside the window region.
-    Draw(c, dst.left, dst.top, piece, o.Trans == 1);
+    Draw(c, dst.left, dst.top, RenderBorderPart(part, side, dst.Width(), dst.Height(), active),
+         part.Trans == 1);
 }
 
 // Text stand-in: a bar as high as a small font's x-height.
-void TextBar(Bitmap& c, int x, int y, int w, Colour colour) { c.FillRect({x, y, x + w, y + 5}, colour); }
+void TextBar(Bitmap& c, int x, int y, int w, Colour colour) {
+    c.FillRect({x, y, x + w, y + 5}, colour);
+}
 
 void Frame(Bitmap& c, Rect dst, const TDataSkinObject* o, int frame) {
     if (o && !o->Image.Empty())
@@ -50,53 +49,61 @@ struct WindowLook {
 
 // Returns the client rectangle.
 Rect DrawWindow(Bitmap& c, Rect r, const TSkinObjects& s, const WindowLook& look) {
-    const int W = r.Width();
-    const int th = s.Top->Image.Height() / s.Top->FrameCount();
-    const int lw = s.Left->Image.Width() / s.Left->FrameCount();
-    const int rw = s.Right->Image.Width() / s.Right->FrameCount();
-    const int bh = s.Bottom->Image.Height() / s.Bottom->FrameCount();
-    const int f = look.active ? 1 : 2;
+    const FrameWindow w{.width = r.Width(),
+                        .height = r.Height(),
+                        .active = look.active,
+                        .show = look.maximized ? ShowState::Maximized : ShowState::Normal,
+                        .menuBarHeight = look.menu && s.MenuBar ? 20 : 0};
+    const FrameMetrics m = FrameMetricsOf(s, w);
 
-    Rect client{r.left + lw, r.top + th, r.right - rw, r.bottom - bh};
+    Rect client{r.left + m.left, r.top + m.title, r.right - m.right, r.bottom - m.bottom};
     c.FillRect(client, s.Colours[kSkinButtonFace]);
     // The sides start below the caption here: on screen the caption covers
     // them and the window region cuts its transparent corners away.
-    DrawBorderPart(c, {r.left, r.top + th, r.left + lw, r.bottom}, *s.Left, false, f);
-    DrawBorderPart(c, {r.right - rw, r.top + th, r.right, r.bottom}, *s.Right, false, f);
-    DrawBorderPart(c, {r.left + lw, r.bottom - bh, r.right - rw, r.bottom}, *s.Bottom, true, f);
-    DrawBorderPart(c, {r.left, r.top, r.right, r.top + th}, *s.Top, true, f);
+    DrawBorderPart(c, {r.left, r.top + m.title, r.left + m.left, r.bottom}, s, BorderSide::Left,
+                   look.active);
+    DrawBorderPart(c, {r.right - m.right, r.top + m.title, r.right, r.bottom}, s, BorderSide::Right,
+                   look.active);
+    DrawBorderPart(c, {r.left + m.left, r.bottom - m.bottom, r.right - m.right, r.bottom}, s,
+                   BorderSide::Bottom, look.active);
+    DrawBorderPart(c, {r.left, r.top, r.right, r.top + m.title}, s, BorderSide::Top, look.active);
 
-    const TDataSkinTitle& t = *s.Title;
+    // The title as a bar 90 wide in the x-height band of a 10 pixel font.
+    const TitleLayout title = LayoutTitle(*s.Title, w, m, RightButtonRoom(s, w), 90, 10);
     const Colour titleText = s.Colours[look.active ? kSkinTitleTextActive : kSkinTitleTextNoActive];
-    const int textRight = W - t.RightWidth;
-    if (textRight - t.LeftWidth > 10)
-        TextBar(c, r.left + t.LeftWidth, r.top + th / 2 - 2, std::min(90, textRight - t.LeftWidth), titleText);
+    if (title.text.Width() > 10)
+        TextBar(c, r.left + title.text.left, r.top + title.text.top + 3, title.text.Width(),
+                titleText);
 
     for (const auto& b : s.CaptionButtons) {
-        if (b->Image.Empty() || b->Align == 100)
+        if (!DrawnInCaption(*b) || !CaptionButtonShown(*b, w))
             continue;
-        if ((b->Visibility == 1 && !look.maximized) || (b->Visibility == 2 && look.maximized))
+        const Rect at = CaptionButtonRect(*b, s, w, m, title.text);
+        if (at.Empty())
             continue;
-        const int fw = b->Image.Width() / b->FrameCount(), fh = b->Image.Height();
-        const int frame = look.active ? look.buttonState : 4;
-        const Bitmap piece = CopyRect(b->Image, {(frame - 1) * fw, 0, frame * fw, fh});
-        const int x = b->Align == 0 ? b->Xcoord : W - b->Xcoord;
-        Draw(c, r.left + x, r.top + b->Ycoord, piece, true);
+        // The normal state is drawn with the caption; others as repainted alone.
+        const bool enabled = CaptionButtonEnabled(*b, w);
+        const int frame =
+            look.buttonState == kButtonNormal
+                ? ComposedButtonFrame(*b, look.active, enabled)
+                : AloneButtonFrame(*b, static_cast<ButtonState>(look.buttonState), enabled);
+        Draw(c, r.left + at.left, r.top + at.top, CaptionButtonPicture(*b, frame), true);
     }
 
     if (look.menu && s.MenuBar) {
-        const Rect band{client.left, client.top, client.right, client.top + 20};
+        const Rect band{client.left, client.top, client.right, client.top + m.menuBar};
         const Bitmap bar = RenderNineSlice(band.Width(), band.Height(), s.MenuBar->Image,
-                                           {s.MenuBar->LeftWidth, 0, s.MenuBar->RightWidth, 0}, true,
-                                           false, 2, f);
+                                           {s.MenuBar->LeftWidth, 0, s.MenuBar->RightWidth, 0},
+                                           true, false, 2, look.active ? 1 : 2);
         Draw(c, band.left, band.top, bar);
         int x = band.left + s.MenuBar->LeftWidth + 4;
         for (int i = 0; i < 4; ++i) {
-            const int w = 22 + 6 * (i % 2);
+            const int item = 22 + 6 * (i % 2);
             if (i == 1) // a hot item
-                c.FillRect({x, band.top, x + w + 10, band.bottom - 1}, s.Colours[kSkinButtonHilight]);
-            TextBar(c, x + 5, band.top + 8, w, s.Colours[kSkinMenuBarText]);
-            x += w + 10;
+                c.FillRect({x, band.top, x + item + 10, band.bottom - 1},
+                           s.Colours[kSkinButtonHilight]);
+            TextBar(c, x + 5, band.top + 8, item, s.Colours[kSkinMenuBarText]);
+            x += item + 10;
         }
         client.top = band.bottom;
     }
@@ -160,15 +167,17 @@ void DrawControls(Bitmap& c, Rect client, const TSkinObjects& s) {
     if (s.Progress && s.ProgressChunk) {
         const Rect bar{x, y, x + 200, y + 14};
         Frame(c, bar, s.Progress.get(), 1);
-        Frame(c, {bar.left + 2, bar.top + 2, bar.left + 130, bar.bottom - 2}, s.ProgressChunk.get(), 1);
+        Frame(c, {bar.left + 2, bar.top + 2, bar.left + 130, bar.bottom - 2}, s.ProgressChunk.get(),
+              1);
     }
     if (s.Track && s.ThumbDown) {
         const Rect tr{x + 220, y + 4, x + 340, y + 10};
         Frame(c, tr, s.Track.get(), 1);
         for (int i = 1; i <= 5; ++i) {
             const int fw = s.ThumbDown->Image.Width() / 5;
-            Frame(c, {tr.left + 4 + (i - 1) * 22, tr.top - 6, tr.left + 4 + (i - 1) * 22 + fw,
-                      tr.top - 6 + s.ThumbDown->Image.Height()},
+            Frame(c,
+                  {tr.left + 4 + (i - 1) * 22, tr.top - 6, tr.left + 4 + (i - 1) * 22 + fw,
+                   tr.top - 6 + s.ThumbDown->Image.Height()},
                   s.ThumbDown.get(), i);
         }
     }
@@ -182,7 +191,7 @@ void DrawControls(Bitmap& c, Rect client, const TSkinObjects& s) {
             const Bitmap piece = CopyRect(s.Scrollbar->Image, {(frame - 1) * w, 0, frame * w, w});
             Draw(c, bar.left, top, piece);
         };
-        arrow(9 + 3, bar.top);      // up, hot
+        arrow(9 + 3, bar.top);         // up, hot
         arrow(13 + 1, bar.bottom - w); // down, pressed
         const Rect thumb{bar.left, bar.top + 40, bar.right, bar.top + 100};
         Frame(c, thumb, s.VertScrollThumb.get(), 1);
@@ -229,11 +238,13 @@ int main(int argc, char** argv) {
     // Caption buttons in every state: normal, pressed, hot, and the inactive look.
     for (int state = 1; state <= 4; ++state) {
         const int left = 12 + (state - 1) * 186;
-        DrawWindow(c, {left, 408, left + 176, 470}, skin, {state != 4, false, false, state == 4 ? 1 : state});
+        DrawWindow(c, {left, 408, left + 176, 470}, skin,
+                   {state != 4, false, false, state == 4 ? 1 : state});
     }
     for (int state = 1; state <= 4; ++state) {
         const int left = 12 + (state - 1) * 186;
-        DrawWindow(c, {left, 482, left + 176, 548}, skin, {state != 4, true, false, state == 4 ? 1 : state});
+        DrawWindow(c, {left, 482, left + 176, 548}, skin,
+                   {state != 4, true, false, state == 4 ? 1 : state});
     }
 
     const std::vector<uint8_t> bmp = WriteBmp24(c);

@@ -27,8 +27,8 @@ int Preview(const fs::path& in, const fs::path& out) {
     const std::string name = skin.SkinName.empty() ? "Quillsum" : skin.SkinName;
     // A normal window shows maximize, a maximized one restore.
     DrawSampleWindow(canvas, 10, 10, skin, {.width = 360, .height = 240}, name);
-    DrawSampleWindow(canvas, 390, 10, skin, {.width = 240, .height = 140, .maximized = true},
-                     "Maximized");
+    DrawSampleWindow(canvas, 390, 10, skin,
+                     {.width = 240, .height = 140, .show = ShowState::Maximized}, "Maximized");
 
     // Buttons in their five frames: 1 normal, 2 pressed, 3 disabled, 4 hot,
     // 5 focused or default.

@@ -102,19 +102,14 @@ void TWinSkinForm::ReadStyles() {
     WindowClass = name;
     dialogClass_ = WindowClass == L"#32770" || WindowClass == L"TMessageForm";
 
-    caps_ = 0;
-    if (style_ & WS_MAXIMIZEBOX)
-        caps_ |= wcMaximizeBox;
-    if (style_ & WS_MINIMIZEBOX)
-        caps_ |= wcMinimizeBox;
-    if (ex & WS_EX_CONTEXTHELP)
-        caps_ |= wcContextHelp;
-    if ((style_ & WS_SYSMENU) || GetSystemMenu(hwnd, FALSE))
-        caps_ |= wcSystemMenu;
-    if (TSkinManage* m = TSkinManage::Instance();
-        m && m->NtFamily() && m->MajorVersion() >= 5 && m->MinorVersion() == 0 &&
-        ((ex & WS_EX_APPWINDOW) || (!owner_ && !(ex & WS_EX_MDICHILD))))
-        caps_ |= wcKeepSysMenu;
+    TSkinManage* manager = TSkinManage::Instance();
+    const bool keepSystemMenuStyle =
+        manager && manager->NtFamily() && manager->MajorVersion() >= 5 &&
+        manager->MinorVersion() == 0 &&
+        ((ex & WS_EX_APPWINDOW) || (!owner_ && !(ex & WS_EX_MDICHILD)));
+    caps_ = static_cast<int>(CapabilitiesOf(static_cast<uint32_t>(style_), static_cast<uint32_t>(ex),
+                                            GetSystemMenu(hwnd, FALSE) != nullptr,
+                                            keepSystemMenuStyle));
 
     mdi_ = TMdiRole::None;
     if (ex & WS_EX_MDICHILD)
@@ -122,15 +117,7 @@ void TWinSkinForm::ReadStyles() {
     else if (FindWindowExW(hwnd, nullptr, L"MDIClient", nullptr))
         mdi_ = TMdiRole::Frame;
 
-    const bool caption = (style_ & WS_CAPTION) == WS_CAPTION;
-    if (!caption)
-        border_ = TBorderKind::None;
-    else if ((style_ & 0x80) || (ex & WS_EX_DLGMODALFRAME) || dialogClass_)
-        border_ = TBorderKind::Dialog;
-    else if (style_ & WS_THICKFRAME)
-        border_ = TBorderKind::Sizeable;
-    else
-        border_ = TBorderKind::Single;
+    border_ = BorderKindOf(static_cast<uint32_t>(style_), static_cast<uint32_t>(ex), dialogClass_);
     RefreshShowState();
 }
 
@@ -139,9 +126,7 @@ void TWinSkinForm::RefreshShowState() {
     wp.length = sizeof(wp);
     if (!GetWindowPlacement(hwnd, &wp))
         return;
-    show_ = wp.showCmd == SW_SHOWMAXIMIZED                                    ? TShowState::Maximized
-            : wp.showCmd == 2 || wp.showCmd == 6 || wp.showCmd == 7 || IsIconic(hwnd) ? TShowState::Minimized
-                                                                              : TShowState::Normal;
+    show_ = IsIconic(hwnd) ? TShowState::Minimized : ShowStateOf(wp.showCmd);
 }
 
 void TWinSkinForm::AttachWindow(TSkinData* data) {

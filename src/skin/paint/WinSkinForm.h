@@ -12,7 +12,10 @@
 #include "skin/data/DibBridge.h"
 #include "skin/data/FormSkin.h"
 #include "skin/data/WinSkinData.h"
-#include "skin/paint/FrameRules.h"
+#include "skin/paint/CaptionButtons.h"
+#include "skin/paint/FrameMetrics.h"
+#include "skin/paint/FrameWindow.h"
+#include "skin/paint/TitleLayout.h"
 #include "ui/Types.h"
 
 class TForm;
@@ -37,17 +40,18 @@ inline constexpr UINT WM_SKIN_PROBE = 0xBC4D;
 inline constexpr UINT WM_SKIN_AFTERSKIN = 0xBC4E;
 inline constexpr LPARAM kSkinSignature = 0x41A2;
 
-enum class TBorderKind { Sizeable, Single, None, Dialog };
-enum class TShowState { Normal, Maximized, Minimized };
-enum class TMdiRole { None, Frame, Child };
+// The window facts of the frame rules (skin/paint/FrameWindow.h).
+using TBorderKind = BorderKind;
+using TShowState = ShowState;
+using TMdiRole = MdiRole;
 
 // Window capability bits.
 enum : int {
-    wcMaximizeBox = 1,
-    wcMinimizeBox = 2,
-    wcContextHelp = 4,
-    wcSystemMenu = 8,
-    wcKeepSysMenu = 16,
+    wcMaximizeBox = kCapMaximizeBox,
+    wcMinimizeBox = kCapMinimizeBox,
+    wcContextHelp = kCapContextHelp,
+    wcSystemMenu = kCapSystemMenu,
+    wcKeepSysMenu = kCapKeepSystemMenuStyle,
 };
 
 // A clickable part of the frame: a caption button or a menu-bar item.
@@ -152,7 +156,7 @@ private:
     void FitToFrame(bool keepClient);
     void RebuildButtons();
     void BuildIconBitmap();
-    WindowFacts Facts(int width) const;
+    FrameWindow Facts(int width) const;
     void LayoutButtons(int width);
     bool ButtonShown(const TDataSkinSysButton& b) const;
     void DrawTitle(HDC dc, const RECT& caption, int width);

@@ -311,13 +311,13 @@ void TWinSkinForm::TimerTick() {
             return;
         data_->HintElapsed += 250;
         const int pause = 2 * Application->HintPause;
-        const char* hint = CaptionButtonHint(button->Object().Action);
+        const std::wstring_view hint = CaptionButtonHint(button->Object().Action);
         if (data_->HintElapsed >= pause + Application->HintHidePause) {
             data_->HideCaptionHint();
-        } else if (data_->HintElapsed >= pause && *hint && !data_->HintShowing()) {
+        } else if (data_->HintElapsed >= pause && !hint.empty() && !data_->HintShowing()) {
             RECT wr;
             GetWindowRect(hwnd, &wr);
-            const std::wstring text(hint, hint + std::char_traits<char>::length(hint));
+            const std::wstring text(hint);
             data_->ShowCaptionHint(RECT{wr.left + button->Rect.left, cursor.y + 24, 0, 0}, text);
         }
         return;

@@ -6,7 +6,6 @@
 #include "skin/data/BitmapOps.h"
 #include "skin/data/NineSlice.h"
 #include "skin/data/SkinManage.h"
-#include "skin/paint/FrameRules.h"
 #include "skin/paint/WinSkinForm.h"
 #include "skin/paint/WinSkinMenu.h"
 #include "ui/Handles.h"
@@ -14,17 +13,6 @@
 namespace skin {
 
 namespace {
-
-// One border part rendered to a size: left and right have their frames side
-// by side, top and bottom stacked; a stretch value of 1 stretches the middle.
-Bitmap RenderBorder(const TDataSkinBorder& part, int w, int h, bool stacked, int frame) {
-    if (w <= 0 || h <= 0 || part.Image.Empty())
-        return Bitmap(std::max(w, 0), std::max(h, 0), kKeyColour);
-    const int f = part.FrameCount() < 2 ? 1 : frame;
-    return RenderNineSlice(w, h, part.Image,
-                           {part.LeftWidth, part.TopHeight, part.RightWidth, part.BottomHeight},
-                           stacked, part.Tile != 1, part.FrameCount(), f);
-}
 
 void Blit(HDC dc, int x, int y, const Bitmap& picture) {
     if (picture.Empty())
@@ -43,39 +31,45 @@ void TWinSkinForm::ComputeMetrics() {
         menuHeight_ = 0;
         return;
     }
-    const FrameMetrics m = MetricsOf(data_->Skin());
+    const FrameMetrics m = FrameMetricsOf(data_->Skin(), Facts(0));
     title_ = m.title;
     left_ = m.left;
     right_ = m.right;
     bottom_ = m.bottom;
 }
 
-WindowFacts TWinSkinForm::Facts(int width) const {
-    WindowFacts f;
+FrameWindow TWinSkinForm::Facts(int width) const {
+    FrameWindow f;
     f.width = width;
     f.active = active_;
-    f.maximized = show_ == TShowState::Maximized;
-    f.minimized = show_ == TShowState::Minimized;
-    f.systemMenu = (caps_ & wcSystemMenu) != 0;
-    f.maximizeBox = (caps_ & wcMaximizeBox) != 0;
-    f.minimizeBox = (caps_ & wcMinimizeBox) != 0;
-    f.contextHelp = (caps_ & wcContextHelp) != 0;
-    f.dialogBorder = border_ == TBorderKind::Dialog;
+    f.show = show_;
+    f.capabilities = static_cast<unsigned>(caps_);
+    f.border = border_;
     f.dialogClass = dialogClass_;
+    f.mdi = mdi_;
     f.rightToLeft = rtl_;
     f.popup = (style_ & WS_POPUP) != 0;
+    f.menuBarHeight = menuHeight_;
+    if (mdi_ == TMdiRole::Frame)
+        if (HWND client = FindWindowExW(hwnd, nullptr, L"MDIClient", nullptr)) {
+            BOOL maximized = FALSE;
+            const LRESULT child =
+                SendMessageW(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized));
+            f.mdiChildMaximized = child && maximized;
+        }
     HWND wnd = hwnd;
-    f.askVisibility = [wnd](int code, int action) {
-        return SendMessageW(wnd, WM_SKIN_BUTTONVISIBLE, static_cast<WPARAM>(code),
-                            static_cast<LPARAM>(action)) >= 1;
+    f.visibilityQuery = [wnd](int code, int action) {
+        return static_cast<int>(SendMessageW(wnd, WM_SKIN_BUTTONVISIBLE, static_cast<WPARAM>(code),
+                                             static_cast<LPARAM>(action)));
     };
     return f;
 }
 
 void TWinSkinForm::LayoutButtons(int width) {
-    const WindowFacts facts = Facts(width);
+    const FrameWindow facts = Facts(width);
     const TSkinObjects& s = data_->Skin();
-    rightRoom_ = 0;
+    const FrameMetrics m{title_, left_, right_, bottom_, menuHeight_};
+    rightRoom_ = RightButtonRoom(s, facts);
     const Rect title{titleRect_.left, titleRect_.top, titleRect_.right, titleRect_.bottom};
     for (auto& b : buttons_) {
         if (b->Index < 0 || b->Index >= static_cast<int>(s.CaptionButtons.size())) {
@@ -86,24 +80,18 @@ void TWinSkinForm::LayoutButtons(int width) {
         b->Visible = CaptionButtonShown(o, facts);
         b->Enabled = CaptionButtonEnabled(o, facts);
         const Bitmap& pic = b->Picture();
-        Rect r = pic.Empty() ? Rect{} : CaptionButtonRect(o, pic.Width() / b->FrameCount(), pic.Height(), width, title);
-        if (o.Align == 100) {
-            int x = width - o.Xcoord - right_;
-            if (s.MenuBar)
-                x -= s.MenuBar->LeftWidth;
-            const int bw = pic.Width() / b->FrameCount();
-            const int y = title_ + (menuHeight_ - pic.Height()) / 2;
-            r = Rect{x, y, x + bw, y + pic.Height()};
-        }
+        const Rect r = pic.Empty() ? Rect{}
+                                   : CaptionButtonRect(o, pic.Width() / b->FrameCount(),
+                                                       pic.Height(), s, facts, m, title);
         b->Rect = RECT{r.left, r.top, r.right, r.bottom};
-        if (b->Visible && o.Align == 1)
-            rightRoom_ = std::max(rightRoom_, static_cast<int>(o.Xcoord));
     }
 }
 
 int TWinSkinForm::ButtonFrame(const TWinSysButton& b, bool composed) const {
-    return CaptionButtonFrame(b.FrameCount(), composed, active_, b.Enabled, b.State,
-                              b.Object().Visibility == 100);
+    if (composed)
+        return ComposedButtonFrame(b.FrameCount(), active_, b.Enabled);
+    return AloneButtonFrame(b.FrameCount(), b.Object().Visibility == 100,
+                            static_cast<ButtonState>(b.State), b.Enabled);
 }
 
 void TWinSkinForm::DrawTitle(HDC dc, const RECT& caption, int width) {
@@ -114,8 +102,8 @@ void TWinSkinForm::DrawTitle(HDC dc, const RECT& caption, int width) {
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measure,
               DT_CALCRECT | DT_NOPREFIX | DT_NOCLIP | DT_SINGLELINE);
     const TitleLayout layout =
-        LayoutTitle(t, Facts(width), MetricsOf(data_->Skin()), measure.right - measure.left,
-                    measure.bottom - measure.top, rightRoom_);
+        LayoutTitle(t, Facts(width), {title_, left_, right_, bottom_, menuHeight_}, rightRoom_,
+                    measure.right - measure.left, measure.bottom - measure.top);
     (void)caption;
     if (!t.Image.Empty() && !layout.back.Empty()) {
         const Bitmap back = RenderNineSlice(layout.back.Width(), layout.back.Height(), t.Image,
@@ -165,12 +153,16 @@ void TWinSkinForm::PaintFrame(HDC given) {
         if (!dc)
             return;
         const TSkinObjects& s = data_->Skin();
-        const int frame = active_ ? 1 : 2;
         const bool minimized = show_ == TShowState::Minimized;
         if (!minimized) {
-            Blit(dc, 0, 0, RenderBorder(*s.Left, left_, h, false, frame));
-            Blit(dc, w - right_, 0, RenderBorder(*s.Right, right_, h, false, frame));
-            Blit(dc, left_, h - bottom_, RenderBorder(*s.Bottom, w - left_ - right_, bottom_, true, frame));
+            const FrameMetrics m{title_, left_, right_, bottom_, menuHeight_};
+            for (const BorderSide side : {BorderSide::Left, BorderSide::Right, BorderSide::Bottom}) {
+                const Rect at = BorderPartRect(side, m, w, h);
+                if (!at.Empty())
+                    Blit(dc, at.left, at.top,
+                         RenderBorderPart(BorderPart(s, side), side, at.Width(), at.Height(),
+                                          active_));
+            }
         }
         // The caption, composed off-screen and copied in one piece.
         const int ch = minimized ? h : title_;
@@ -183,7 +175,7 @@ void TWinSkinForm::PaintFrame(HDC given) {
                 } else {
                     BitBlt(caption_.DC(), 0, 0, w, ch, dc, 0, 0, SRCCOPY);
                 }
-                const Bitmap top = RenderBorder(*s.Top, w, title_, true, frame);
+                const Bitmap top = RenderBorderPart(*s.Top, BorderSide::Top, w, title_, active_);
                 if (s.Top->Trans == 1)
                     DrawKeyed(caption_.DC(), 0, 0, top);
                 else
@@ -228,10 +220,11 @@ void TWinSkinForm::BuildRegion() {
         region = CreateRectRgn(0, 0, w, h);
     } else {
         region = CreateRectRgn(left_, title_, w - right_, h - bottom_);
-        auto add = [&](const TDataSkinBorder& part, RECT at, bool stacked, int thickness) {
+        auto add = [&](const TDataSkinBorder& part, RECT at, BorderSide side, int thickness) {
             HRGN piece = nullptr;
             if (border_ != TBorderKind::None && part.Trans == 1 && thickness >= 2) {
-                const Bitmap pic = RenderBorder(part, at.right - at.left, at.bottom - at.top, stacked, 1);
+                const Bitmap pic =
+                    RenderBorderPart(part, side, at.right - at.left, at.bottom - at.top, true);
                 piece = RegionWithoutKey(pic, at.left, at.top);
             } else {
                 piece = CreateRectRgn(at.left, at.top, at.right, at.bottom);
@@ -241,10 +234,10 @@ void TWinSkinForm::BuildRegion() {
                 DeleteObject(piece);
             }
         };
-        add(*s.Left, RECT{0, 0, left_, h}, false, left_);
-        add(*s.Right, RECT{w - right_, 0, w, h}, false, right_);
-        add(*s.Bottom, RECT{left_, h - bottom_, w - right_, h}, true, bottom_);
-        add(*s.Top, RECT{0, 0, w, title_}, true, title_);
+        add(*s.Left, RECT{0, 0, left_, h}, BorderSide::Left, left_);
+        add(*s.Right, RECT{w - right_, 0, w, h}, BorderSide::Right, right_);
+        add(*s.Bottom, RECT{left_, h - bottom_, w - right_, h}, BorderSide::Bottom, bottom_);
+        add(*s.Top, RECT{0, 0, w, title_}, BorderSide::Top, title_);
         regionW_ = w;
         regionH_ = h;
     }

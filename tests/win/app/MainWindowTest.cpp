@@ -263,14 +263,14 @@ HDROP MakeDrop(const std::vector<std::wstring>& paths) {
 TEST_F(MainWindowTest, DroppedFileAndFolderFillTheirBoxesAndTurnThePage) {
     testsupport::TempDir dir;
     // A folder and a file whose paths are longer than MAX_PATH.
-    std::wstring deep = dir.Path();
-    while (deep.size() < 300)
-        deep = dir.Folder(deep.substr(dir.Path().size()) + std::wstring(60, L'd') + L"\\");
-    std::wstring folder = deep.substr(0, deep.size() - 1);
-    std::wstring longFile = dir.File(deep.substr(dir.Path().size()) + L"\x00FC" L"ber.txt", "x");
+    std::wstring deep;
+    while (dir.Path(deep).size() < 300)
+        deep += std::wstring(60, L'd') + L"\\";
+    std::wstring folder = dir.Folder(deep);
+    std::wstring longFile = dir.File(deep + L"\x00FC" L"ber.txt", "x");
     std::wstring file = dir.File(L"\x03A9mega \x30D5\x30A1\x30A4\x30EB.txt", "x");
     ASSERT_GT(longFile.size(), 300u);
-    std::wstring missing = dir.Path() + L"missing.txt";
+    std::wstring missing = dir.Path(L"missing.txt");
 
     struct Case {
         std::vector<std::wstring> paths;

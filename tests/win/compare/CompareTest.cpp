@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "FileFixtures.h"
-#include "DialogWatch.h"
-#include "TestApp.h"
+#include "MainWindow.h"
+#include "WinTestSupport.h"
 #include "ui/Handles.h"
 
 namespace {
 
-using wintest::DialogWatch;
-using wintest::MainWindow;
-using wintest::TempFolder;
+using testsupport::DialogAnswerer;
+using testsupport::MainWindow;
+using testsupport::TempDir;
 
 const wchar_t kEqualText[] = L"Hash is equal.";
 const wchar_t kDifferentText[] = L"Hash is different!";
@@ -71,17 +71,17 @@ void RunSteps(const std::vector<Step>& steps, TEdit& firstBox, TEdit& secondBox,
               void (TForm1::*compare)(TObject*), TImage& tick, TImage& cross, TLabel& label) {
     TForm1& form = MainWindow();
     for (const auto& s : steps) {
-        DialogWatch boxes;
+        DialogAnswerer boxes({.button = IDCANCEL});
         firstBox.SetText(s.first);
         secondBox.SetText(s.second);
         (form.*compare)(&form);
         if (s.error) {
-            ASSERT_EQ(boxes.seen.size(), 1u) << s.what;
-            EXPECT_EQ(boxes.seen[0].caption, L"Error") << s.what;
-            EXPECT_EQ(boxes.seen[0].text, s.error) << s.what;
-            EXPECT_TRUE(boxes.seen[0].warningIcon) << s.what;
+            ASSERT_EQ(boxes.Seen().size(), 1u) << s.what;
+            EXPECT_EQ(boxes.Seen()[0].caption, L"Error") << s.what;
+            EXPECT_EQ(boxes.Seen()[0].text, s.error) << s.what;
+            EXPECT_TRUE(boxes.Seen()[0].warningIcon) << s.what;
         } else {
-            EXPECT_TRUE(boxes.seen.empty()) << s.what;
+            EXPECT_TRUE(boxes.Seen().empty()) << s.what;
         }
         EXPECT_EQ(Shown(tick, cross, label), s.after) << s.what;
     }
@@ -90,7 +90,7 @@ void RunSteps(const std::vector<Step>& steps, TEdit& firstBox, TEdit& secondBox,
 TEST(CompareHash, VerdictsAndErrors) {
     TForm1& form = MainWindow();
     SetTexts();
-    TempFolder dir;
+    TempDir dir;
     const std::wstring empty = dir.File(L"empty.bin", "");
     const std::wstring hello = dir.File(L"\u65e5\u672c \u0416.txt", "hello world");
     const std::wstring locked = dir.File(L"locked.bin", "");
@@ -144,7 +144,7 @@ TEST(CompareHash, VerdictsAndErrors) {
 TEST(CompareFile, VerdictsAndErrors) {
     TForm1& form = MainWindow();
     SetTexts();
-    TempFolder dir;
+    TempDir dir;
     const std::string content(70000, 'q');
     std::string changed = content;
     changed[69999] = 'r';
@@ -187,7 +187,7 @@ TEST(CompareFile, VerdictsAndErrors) {
 TEST(CompareBrowse, ChosenFileReplacesOnlyItsBox) {
     TForm1& form = MainWindow();
     SetTexts();
-    TempFolder dir;
+    TempDir dir;
     const std::wstring chosen = dir.File(L"chosen.txt", "x");
     struct Case {
         const char* what;
@@ -205,14 +205,14 @@ TEST(CompareBrowse, ChosenFileReplacesOnlyItsBox) {
         c.other->SetText(L"other box");
         const bool tickBefore = c.tick->Visible();
         {
-            DialogWatch dialogs; // cancelled: nothing changes
+            DialogAnswerer dialogs({.button = IDCANCEL}); // cancelled: nothing changes
             (form.*c.browse)(&form);
-            ASSERT_EQ(dialogs.seen.size(), 1u) << c.what;
+            ASSERT_EQ(dialogs.Seen().size(), 1u) << c.what;
             EXPECT_EQ(c.target->Text(), L"before") << c.what;
         }
         {
-            DialogWatch dialogs;
-            dialogs.answer = [&](HWND d) { DialogWatch::ChooseFile(d, chosen); };
+            DialogAnswerer dialogs(
+                {.answer = [&](HWND d) { DialogAnswerer::ChooseFile(d, chosen); }});
             (form.*c.browse)(&form);
             EXPECT_EQ(c.target->Text(), chosen) << c.what;
         }

@@ -5,12 +5,15 @@
 
 #include <string>
 
-#include "MessageBoxWatcher.h"
+#include "MainWindow.h"
 #include "TestFiles.h"
+#include "WinTestSupport.h"
 #include "app/Unit1.h"
 #include "pages/Report.h"
 
 namespace {
+
+using testsupport::SeenDialog;
 
 // Stands in for the system dialog: records how it was set up and answers
 // with a prepared choice.
@@ -41,16 +44,7 @@ template <typename Base> class ScriptedDialog : public Base {
 
 class Pages : public testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        if (!Application) {
-            new TApplication;
-            Application->SetTitle(L"Quillsum");
-        }
-        if (!Form1) {
-            MessageBoxWatcher dismissStartupMessages; // the test's own arguments reach FormCreate
-            Application->CreateForm(Form1);
-        }
-    }
+    static void SetUpTestSuite() { testsupport::MainWindow(); }
     void SetUp() override {
         form = Form1;
         const std::pair<int, const wchar_t*> texts[] = {
@@ -69,12 +63,12 @@ class Pages : public testing::Test {
     }
 
     // Runs a handler and returns the message box it showed, if any.
-    template <typename F> SeenMessageBox Run(F handler, std::function<std::wstring()> probe = {}) {
-        MessageBoxWatcher watcher(std::move(probe));
+    template <typename F> SeenDialog Run(F handler, std::function<std::wstring()> probe = {}) {
+        testsupport::DialogAnswerer watcher({.probe = std::move(probe)});
         handler();
-        return watcher.Stop();
+        return watcher.First();
     }
-    SeenMessageBox Checksum(const std::wstring& path) {
+    SeenDialog Checksum(const std::wstring& path) {
         form->Edit1->SetText(path);
         return Run([&] { form->BitBtn12Click(form->BitBtn12); });
     }
@@ -124,7 +118,7 @@ TEST_F(Pages, ChecksumOfNoExistingFileWarnsAndKeepsTheResults) {
     CreateDirectoryW(folder.c_str(), nullptr);
     for (const std::wstring& path : {std::wstring(), folder, dir.Path(L"missing.txt")}) {
         form->Memo1->Lines().SetText(L"kept\r\n");
-        const SeenMessageBox box = Checksum(path);
+        const SeenDialog box = Checksum(path);
         EXPECT_TRUE(box.shown);
         EXPECT_EQ(box.caption, L"Error");
         EXPECT_EQ(box.text, L"No such file.");
@@ -172,7 +166,7 @@ TEST_F(Pages, SaveReportAppendsReportsByteForByte) {
 
 TEST_F(Pages, SaveReportProblemsAreReported) {
     // An empty box: the message, and no dialog.
-    const SeenMessageBox empty = Run([&] { form->BitBtn1Click(form->BitBtn1); });
+    const SeenDialog empty = Run([&] { form->BitBtn1Click(form->BitBtn1); });
     EXPECT_EQ(empty.text, L"Nothing to save.");
     EXPECT_TRUE(empty.warningIcon);
     EXPECT_EQ(saveDialog->runs, 0);
@@ -184,8 +178,7 @@ TEST_F(Pages, SaveReportProblemsAreReported) {
     HANDLE exclusive =
         CreateFileW(busy.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     saveDialog->answer = busy;
-    const SeenMessageBox failed =
-        Run([&] { SendMessageW(form->BitBtn1->Handle(), BM_CLICK, 0, 0); });
+    const SeenDialog failed = Run([&] { SendMessageW(form->BitBtn1->Handle(), BM_CLICK, 0, 0); });
     CloseHandle(exclusive);
     EXPECT_EQ(failed.caption, L"Quillsum");
     EXPECT_TRUE(failed.stopIcon);
@@ -212,7 +205,7 @@ TEST_F(Pages, StringHashDigestsTheTextAsTyped) {
     // Empty text: the old digest is gone before the stop-icon message shows.
     form->Edit3->SetText(L"");
     HWND edit2 = form->Edit2->Handle();
-    const SeenMessageBox box = Run([&] { form->BitBtn4Click(form->BitBtn4); },
+    const SeenDialog box = Run([&] { form->BitBtn4Click(form->BitBtn4); },
                                    [edit2] {
                                        wchar_t text[64] = {};
                                        GetWindowTextW(edit2, text, 64);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "MainWindow.h"
 #include "app/Unit1.h"
 #include "settings/Language.h"
 
@@ -48,10 +49,7 @@ class ExtraLanguageFiles {
 
 class Languages : public testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        new TApplication;
-        Application->CreateForm(Form1);
-    }
+    static void SetUpTestSuite() { testsupport::MainWindow(); }
     TForm1& f = *Form1;
 
     struct Caption {

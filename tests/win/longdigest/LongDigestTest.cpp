@@ -8,18 +8,19 @@
 #include <thread>
 #include <string>
 
-#include "../compare/DialogWatch.h"
-#include "../compare/TestApp.h"
+#include "DialogAnswerer.h"
 #include "FileFixtures.h"
+#include "MainWindow.h"
+#include "TempDir.h"
 #include "md5/MD5File.h"
 #include "pages/LongDigest.h"
 #include "pages/Report.h"
 
 namespace {
 
-using wintest::DialogWatch;
-using wintest::MainWindow;
-using wintest::TempFolder;
+using testsupport::DialogAnswerer;
+using testsupport::MainWindow;
+using testsupport::TempDir;
 
 constexpr uint64_t kLarge = 512ull << 20;
 
@@ -86,7 +87,7 @@ std::wstring FileHashText(const std::wstring& path, uint64_t size) {
 TEST(LongDigest, WindowRepaintsMovesAndShowsProgressWhileALargeFileIsDigested) {
     TForm1& form = MainWindow();
     SetTexts();
-    TempFolder dir;
+    TempDir dir;
     const std::wstring big = dir.Path() + L"\\big.bin";
     ASSERT_TRUE(testsupport::MakeSparseFile(big, kLarge, 'Q'));
     const std::wstring notice = form.StatusBar1->PanelText(0);
@@ -122,7 +123,7 @@ TEST(LongDigest, WindowRepaintsMovesAndShowsProgressWhileALargeFileIsDigested) {
             progressShown = progressShown || (status.find(L" %") != std::wstring::npos &&
                                               status.find(L"MB/s") != std::wstring::npos);
         });
-    DialogWatch boxes;
+    DialogAnswerer boxes;
     form.BitBtn12Click(form.BitBtn12);
     ASSERT_TRUE(during.Ran()) << "the digest ran a message loop";
     EXPECT_TRUE(repainted);
@@ -131,7 +132,7 @@ TEST(LongDigest, WindowRepaintsMovesAndShowsProgressWhileALargeFileIsDigested) {
     EXPECT_EQ(form.Memo1->Text(), FileHashText(big, kLarge));
     EXPECT_EQ(form.StatusBar1->PanelText(0), notice);
     EXPECT_EQ(form.Memo2->Text(), L"") << "no scan started meanwhile";
-    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_TRUE(boxes.Stop().empty());
     SetWindowPos(form.Handle(), nullptr, before.left, before.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -139,7 +140,7 @@ TEST(LongDigest, WindowRepaintsMovesAndShowsProgressWhileALargeFileIsDigested) {
 TEST(LongDigest, EscapeCancelsWithoutATrace) {
     TForm1& form = MainWindow();
     SetTexts();
-    TempFolder dir;
+    TempDir dir;
     const std::wstring big = dir.Path() + L"\\big.bin";
     ASSERT_TRUE(testsupport::MakeSparseFile(big, kLarge, 'Q'));
     const std::wstring small = dir.File(L"small.txt", "abc");
@@ -194,11 +195,11 @@ TEST(LongDigest, EscapeCancelsWithoutATrace) {
         const std::wstring shown = c.state();
         ASSERT_NE(shown.find(L"."), std::wstring::npos) << c.what << ": a result to keep";
         WhileDigesting during(form, escape);
-        DialogWatch boxes;
+        DialogAnswerer boxes;
         c.action();
         EXPECT_TRUE(during.Ran()) << c.what;
         EXPECT_EQ(c.state(), shown) << c.what;
-        EXPECT_TRUE(boxes.seen.empty()) << c.what;
+        EXPECT_TRUE(boxes.Stop().empty()) << c.what;
         EXPECT_EQ(form.StatusBar1->PanelText(0), notice) << c.what;
         EXPECT_FALSE(LongDigestRunning()) << c.what;
     }
@@ -207,7 +208,7 @@ TEST(LongDigest, EscapeCancelsWithoutATrace) {
 TEST(LongDigest, CompareResultsAreThoseOfThePlainDigest) {
     TForm1& form = MainWindow();
     SetTexts();
-    TempFolder dir;
+    TempDir dir;
     const std::wstring a = dir.Path() + L"\\a.bin", b = dir.Path() + L"\\b.bin";
     ASSERT_TRUE(testsupport::MakeSparseFile(a, 16u << 20, 'Q'));
     ASSERT_TRUE(testsupport::MakeSparseFile(b, 16u << 20, 'R'));

@@ -7,43 +7,12 @@
 #include <vector>
 
 #include "FileFixtures.h"
+#include "TempDir.h"
 #include "md5/MD5File.h"
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        wchar_t base[MAX_PATH];
-        GetTempPathW(MAX_PATH, base);
-        path_ = std::wstring(base) + L"qs_md5_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
-                std::to_wstring(GetTickCount());
-        CreateDirectoryW(path_.c_str(), nullptr);
-    }
-    ~TempDir() {
-        for (const auto& f : files_)
-            DeleteFileW(f.c_str());
-        RemoveDirectoryW(path_.c_str());
-    }
-    std::wstring File(const std::wstring& name, const std::string& content) {
-        std::wstring p = path_ + L"\\" + name;
-        HANDLE h = CreateFileW(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD n = 0;
-        if (!content.empty())
-            WriteFile(h, content.data(), DWORD(content.size()), &n, nullptr);
-        CloseHandle(h);
-        files_.push_back(p);
-        return p;
-    }
-    std::wstring Path(const std::wstring& name) {
-        files_.push_back(path_ + L"\\" + name);
-        return files_.back();
-    }
-
-private:
-    std::wstring path_;
-    std::vector<std::wstring> files_;
-};
+using testsupport::TempDir;
 
 std::string Hex(const std::optional<MD5Digest>& d) { return d ? MD5ToHex(*d) : "unreadable"; }
 

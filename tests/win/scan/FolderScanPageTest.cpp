@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "FileFixtures.h"
-#include "../compare/DialogWatch.h"
-#include "../compare/TestApp.h"
+#include "WinTestSupport.h"
+#include "MainWindow.h"
 #include "ScanTree.h"
 #include "app/Constants.h"
 #include "md5/MD5.h"
@@ -23,9 +23,10 @@ namespace {
 
 using scantest::DepthFirstMismatch;
 using scantest::Expected;
-using wintest::DialogWatch;
-using wintest::MainWindow;
-using wintest::TempFolder;
+using testsupport::DialogAnswerer;
+using testsupport::DialogAnswers;
+using testsupport::MainWindow;
+using testsupport::TempDir;
 
 // Most tests act between two exact files: the scan drains the queue and
 // shows each entry between any two files. PacedScan checks the real pacing.
@@ -51,7 +52,7 @@ using Lock = testsupport::FileLock;
 // Nested folders, a hidden folder, hidden and locked files, a non-Latin name
 // and two files of the same name.
 struct ScanFixture {
-    TempFolder dir;
+    TempDir dir;
     std::map<std::wstring, std::string> contents; // relative path -> bytes
     std::wstring locked;                          // relative path, held open
     std::unique_ptr<Lock> lock;
@@ -221,7 +222,7 @@ TEST(FolderScanPage, WildcardRecursionAndEmptyResults) {
 TEST(FolderScanPage, FolderThatCannotBeListedIsShownInTheList) {
     TForm1& form = MainWindow();
     SetTexts();
-    TempFolder dir;
+    TempDir dir;
     dir.File(L"a.txt", "alpha");
     dir.File(L"denied\\x.txt", "never listed");
     // Held open without sharing: listing it is refused.
@@ -253,18 +254,18 @@ TEST(FolderScanPage, FolderThatCannotBeListedIsShownInTheList) {
 TEST(FolderScanPage, FolderErrorsLeaveThePageAsItWas) {
     TForm1& form = MainWindow();
     SetTexts();
-    TempFolder dir;
+    TempDir dir;
     const std::wstring file = dir.File(L"f.txt", "x");
     form.Label15->SetCaption(L"status before");
     for (const std::wstring& folder : {std::wstring(), dir.Path() + L"\\missing", file}) {
-        DialogWatch boxes;
+        DialogAnswerer boxes({.button = IDCANCEL});
         form.Memo2->SetText(L"kept");
         form.Edit5->SetText(folder);
         form.BitBtn11Click(form.BitBtn11);
-        ASSERT_EQ(boxes.seen.size(), 1u) << Narrow(folder);
-        EXPECT_EQ(boxes.seen[0].caption, L"Error");
-        EXPECT_EQ(boxes.seen[0].text, L"Select an existing folder.");
-        EXPECT_TRUE(boxes.seen[0].warningIcon);
+        ASSERT_EQ(boxes.Seen().size(), 1u) << Narrow(folder);
+        EXPECT_EQ(boxes.Seen()[0].caption, L"Error");
+        EXPECT_EQ(boxes.Seen()[0].text, L"Select an existing folder.");
+        EXPECT_TRUE(boxes.Seen()[0].warningIcon);
         EXPECT_EQ(form.Memo2->Text(), L"kept");
         EXPECT_EQ(form.Label15->Caption(), L"status before");
         EXPECT_TRUE(form.BitBtn11->Enabled());
@@ -353,14 +354,13 @@ TEST(FolderScanPage, ActionsWhileScanning) {
         {"a second Scan does nothing", 1, [&] { form.BitBtn11Click(form.BitBtn11); }, whole, false},
         {"Browse cancelled keeps the list", 3,
          [&] {
-             DialogWatch cancelled;
+             DialogAnswerer cancelled({.button = IDCANCEL});
              form.BitBtn5Click(form.BitBtn5);
          },
          whole, false},
         {"Browse with a choice clears the list under the scan", 3,
          [&] {
-             DialogWatch chosen;
-             chosen.answer = AcceptFolder;
+             DialogAnswerer chosen({.answer = AcceptFolder});
              form.BitBtn5Click(form.BitBtn5);
          },
          entries(3, 8, false), false},
@@ -399,12 +399,12 @@ TEST(FolderScanPage, BrowseTakesAChoiceAndCancelChangesNothing) {
     for (const auto& c : cases) {
         form.Memo2->SetText(L"unsaved results\r\n");
         form.Edit5->SetText(L"C:\\typed");
-        DialogWatch dialogs;
-        if (c.choose)
-            dialogs.answer = AcceptFolder;
+        DialogAnswerer dialogs(c.choose ? DialogAnswers{.answer = AcceptFolder}
+                                        : DialogAnswers{.button = IDCANCEL});
         form.BitBtn5Click(form.BitBtn5);
-        ASSERT_EQ(dialogs.seen.size(), 1u) << c.what;
-        EXPECT_EQ(dialogs.seen[0].caption, L"Browse for Folder") << c.what;
+        const auto seen = dialogs.Stop();
+        ASSERT_EQ(seen.size(), 1u) << c.what;
+        EXPECT_EQ(seen[0].caption, L"Browse for Folder") << c.what;
         EXPECT_EQ(form.Edit5->Text(), c.folder) << c.what;
         EXPECT_EQ(form.Memo2->Text(), c.results) << c.what;
     }
@@ -413,7 +413,7 @@ TEST(FolderScanPage, BrowseTakesAChoiceAndCancelChangesNothing) {
 TEST(FolderScanPage, LongListsArriveWholeAndStopKeepsWhatWasShown) {
     TForm1& form = MainWindow();
     SetTexts();
-    TempFolder dir;
+    TempDir dir;
     std::map<std::wstring, std::wstring> expected; // path -> entry
     for (int i = 0; i < 400; ++i) {
         const std::string bytes = "file " + std::to_string(i * 7919);
@@ -445,7 +445,7 @@ TEST(FolderScanPage, PacedScanRepaintsAndStopsMidway) {
     TForm1& form = MainWindow();
     SetTexts();
     scanPacing = ScanPacing{};
-    TempFolder dir;
+    TempDir dir;
     constexpr size_t kFiles = 1500;
     for (size_t i = 0; i < kFiles; ++i)
         dir.File(L"f" + std::to_wstring(i) + L".txt", std::string(i % 97, char('a' + i % 26)));
@@ -486,20 +486,20 @@ TEST(FolderScanPage, SaveReportHoldsTheListAlsoDuringAScan) {
     TForm1& form = MainWindow();
     SetTexts();
     LanguageTexts[104] = L"Nothing to save.";
-    TempFolder dir;
+    TempDir dir;
     for (int i = 0; i < 6; ++i)
         dir.File(L"f" + std::to_wstring(i) + L".txt", std::string(size_t(i), 'z'));
-    TempFolder out;
+    TempDir out;
     const std::wstring report = out.Path() + L"\\report.txt";
     const std::string footer =
         "\r\n*File generated by Quillsum*\r\n" + Narrow(HomePageUrl) + "\r\n";
 
     {
-        DialogWatch boxes;
+        DialogAnswerer boxes({.button = IDCANCEL});
         form.Memo2->SetText(L"");
         form.BitBtn6Click(form.BitBtn6);
-        ASSERT_EQ(boxes.seen.size(), 1u);
-        EXPECT_EQ(boxes.seen[0].text, L"Nothing to save.");
+        ASSERT_EQ(boxes.Seen().size(), 1u);
+        EXPECT_EQ(boxes.Seen()[0].text, L"Nothing to save.");
         EXPECT_EQ(FileBytes(report), "");
     }
 
@@ -507,8 +507,7 @@ TEST(FolderScanPage, SaveReportHoldsTheListAlsoDuringAScan) {
     const std::wstring whole = form.Memo2->Text();
     std::wstring partial;
     {
-        DialogWatch dialogs;
-        dialogs.answer = [&](HWND d) { DialogWatch::ChooseFile(d, report); };
+        DialogAnswerer dialogs({.answer = [&](HWND d) { DialogAnswerer::ChooseFile(d, report); }});
         form.BitBtn6Click(form.BitBtn6);
         // Saved again while a new scan has listed three files: the report
         // holds those three.
@@ -528,7 +527,7 @@ TEST(FolderScanPage, SaveReportHoldsTheListAlsoDuringAScan) {
 // non-Latin folder is checked here.
 TEST(BrowseForFolder, ChosenFolderComesBackAsItsPath) {
     MainWindow(); // COM is set up by the application
-    TempFolder dir;
+    TempDir dir;
     const std::wstring folder = dir.Folder(L"\u0444\u043e\u043b\u0434\u0435\u0440 \u65e5\u672c");
     ITEMIDLIST* item = nullptr;
     ASSERT_EQ(SHParseDisplayName(folder.c_str(), nullptr, &item, 0, nullptr), S_OK);

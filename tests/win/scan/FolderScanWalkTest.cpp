@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "../compare/TestApp.h"
 #include "ScanTree.h"
+#include "TempDir.h"
 #include "md5/MD5File.h"
 #include "pages/FolderScanWalk.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 using scantest::DepthFirstMismatch;
 using scantest::Expected;
-using wintest::TempFolder;
+using testsupport::TempDir;
 
 struct Walk {
     std::vector<std::wstring> files; // relative to the scanned folder
@@ -53,7 +53,7 @@ std::wstring WithAttributes(const std::wstring& path, DWORD attributes) {
 }
 
 struct SampleTree {
-    TempFolder tree;
+    TempDir tree;
     Expected all;
     SampleTree() {
         tree.File(L"a.txt", "a");
@@ -138,7 +138,7 @@ TEST(WalkFolder, StopEndsEveryLevelBeforeTheNextFile) {
 }
 
 TEST(WalkFolder, PathsLongerThanMaxPathAreScannedWhole) {
-    TempFolder tree;
+    TempDir tree;
     const std::wstring part(60, L'q');
     std::wstring rel = L"long";
     for (int i = 0; i < 5; ++i)
@@ -178,7 +178,7 @@ class RefusedFolder {
 };
 
 TEST(WalkFolder, FoldersThatCannotBeListedAreReportedOnce) {
-    TempFolder tree;
+    TempDir tree;
     tree.File(L"a.txt", "a");
     tree.File(L"denied\\x.txt", "x");
     tree.File(L"denied\\inner\\y.txt", "y");

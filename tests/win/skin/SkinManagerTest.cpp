@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "SkinTestUtil.h"
+#include "DialogAnswerer.h"
 #include "WinTestSupport.h"
 #include "skin/SkinStreamResource.h"
 #include "skin/data/FormSkin.h"
@@ -390,14 +391,14 @@ TEST_F(SkinManagerTest, SkinOfAnUnknownVersionIsRefusedWithOneMessage) {
         members.push_back(std::move(m));
     }
     const std::wstring file = skintest::WriteTempFile(L"quill-old.skin", PackSkin(members, 12345));
-    testsupport::MessageBoxCatcher first;
+    testsupport::DialogAnswerer first;
     data_->SetSkinFile(file);
-    const auto seen = first.Wait();
-    EXPECT_TRUE(seen.Shown);
-    EXPECT_EQ(seen.Text, L"This is Older Skin File\rPlease update to new version !");
-    testsupport::MessageBoxCatcher second;
+    const auto seen = first.First();
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.text, L"This is Older Skin File\rPlease update to new version !");
+    testsupport::DialogAnswerer second;
     data_->SetSkinFile(file);
-    EXPECT_FALSE(second.Wait().Shown) << "shown once";
+    EXPECT_FALSE(second.First().shown) << "shown once";
     EXPECT_TRUE(data_->SkinLoaded()) << "the previous skin stays in use";
 }
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "DialogAnswerer.h"
+#include "TempDir.h"
 #include "WinTestSupport.h"
 
 #include <cstdlib>
@@ -88,11 +90,11 @@ TEST(SkinStream, SkinOverThePictureBudgetIsRefusedWithAMessageAndTheLookStays) {
     testsupport::TempDir dir;
     const std::wstring file = dir.File(L"huge.skin", std::string(packed.begin(), packed.end()));
 
-    testsupport::MessageBoxCatcher box(L"Error");
+    testsupport::DialogAnswerer box({.caption = L"Error"});
     data.SetSkinFile(file);
-    const testsupport::SeenMessageBox seen = box.Wait();
-    EXPECT_TRUE(seen.Shown);
-    EXPECT_EQ(seen.Text,
+    const testsupport::SeenDialog seen = box.First();
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.text,
               L"The skin's pictures need more than 32 MB of memory. The skin was not loaded.");
     EXPECT_TRUE(data.SkinLoaded());
     EXPECT_EQ(data.Skin().SkinName, "Quillsum");

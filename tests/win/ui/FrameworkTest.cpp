@@ -13,7 +13,7 @@
 #include "ui/StdCtrls.h"
 #include "ui/WindowClass.h"
 
-using testsupport::MessageBoxCatcher;
+using testsupport::DialogAnswerer;
 
 namespace {
 
@@ -206,12 +206,12 @@ TEST_F(FrameworkTest, ExceptionInAHandlerIsReportedAndTheProgramGoesOn) {
     };
     for (auto& c : cases) {
         button->OnClick = [&](TObject*) { c.raise(); };
-        MessageBoxCatcher box(L"Quillsum");
+        DialogAnswerer box({.caption = L"Quillsum"});
         SendMessageW(button->Handle(), BM_CLICK, 0, 0); // through the window procedure
-        auto seen = box.Wait();
-        EXPECT_TRUE(seen.Shown);
-        EXPECT_EQ(seen.Text, c.text);
-        EXPECT_TRUE(seen.StopIcon);
+        const auto seen = box.Stop();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].text, c.text);
+        EXPECT_TRUE(seen[0].stopIcon);
     }
     EXPECT_TRUE(IsWindow(button->Handle()));
 }

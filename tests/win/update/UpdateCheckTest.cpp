@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "MessageBoxAnswerer.h"
 #include "TestHttpServer.h"
+#include "WinTestSupport.h"
 #include "app/Constants.h"
 #include "app/Unit1.h"
 #include "shell/Links.h"
@@ -138,13 +138,13 @@ class CheckForUpdatesTest : public testing::Test {
         SetEnvironmentVariableW(L"QUILLSUM_UPDATE_URL", nullptr);
     }
     // Runs one check against the address and returns the boxes it showed.
-    std::vector<SeenMessageBox> RunCheck(const std::wstring& url, int answer = IDNO) {
+    std::vector<testsupport::SeenDialog> RunCheck(const std::wstring& url, int answer = IDNO) {
         SetEnvironmentVariableW(L"QUILLSUM_UPDATE_URL", url.c_str());
-        MessageBoxAnswerer answerer(answer);
+        testsupport::DialogAnswerer answerer({.button = answer});
         CheckForUpdates();
         return answerer.Seen();
     }
-    static std::wstring Describe(const std::vector<SeenMessageBox>& boxes) {
+    static std::wstring Describe(const std::vector<testsupport::SeenDialog>& boxes) {
         std::wstring d;
         for (const auto& b : boxes)
             d += b.caption + L" | " + b.text + L" | " + b.icon + (b.yesNo ? L" | yes/no" : L"") +
@@ -210,7 +210,7 @@ TEST_F(CheckForUpdatesTest, MenuItemIsDisabledWhileChecking) {
         form.CheckforUpdates1->Click();
     };
     PostThreadMessageW(GetCurrentThreadId(), WM_APP + 5, 0, 0);
-    MessageBoxAnswerer answerer(IDNO);
+    testsupport::DialogAnswerer answerer({.button = IDNO});
     form.CheckforUpdates1->Click();
     Application->OnMessage = nullptr;
     EXPECT_EQ(enabledDuringWait, std::vector<bool>{false});

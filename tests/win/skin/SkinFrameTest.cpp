@@ -345,16 +345,18 @@ TEST_F(SkinFrameTest, LongTitleEndsBeforeTheCaptionButtons) {
 // Runs `check` on a dialog of this program while it is shown, then closes it.
 std::wstring WhileShown(const std::function<void()>& open,
                         const std::function<std::wstring(HWND)>& check) {
-    std::wstring report;
-    testsupport::DialogAnswerer answer({.button = IDCANCEL, .probe = [&] {
-                                            HWND box = GetForegroundWindow();
-                                            for (int i = 0; i < 100 && !Skinned(box); ++i) {
-                                                Sleep(30);
-                                                box = GetForegroundWindow();
-                                            }
-                                            Sleep(400);
-                                            return check(box);
-                                        }});
+    auto probe = [&] {
+        HWND box = GetForegroundWindow();
+        for (int i = 0; i < 100 && !(Skinned(box) && IsWindowVisible(box)); ++i) {
+            Sleep(30);
+            box = GetForegroundWindow();
+        }
+        // Into the screen's corner: some dialogs open partly off the screen.
+        SetWindowPos(box, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Sleep(400);
+        return check(box);
+    };
+    testsupport::DialogAnswerer answer({.button = IDCANCEL, .probe = probe});
     open();
     const auto seen = answer.Stop();
     return seen.empty() ? L"no dialog" : seen.front().probe;
@@ -376,10 +378,41 @@ TEST_F(SkinFrameTest, DialogsOfTheProgramAreSkinned) {
     EXPECT_EQ(WhileShown([] { Form1->BitBtn7Click(Form1->BitBtn7); },
                          [&](HWND w) { return Report(w, Data()); }),
               expectBox);
-    // The file-open dialog of File Hash "...".
+    // The file-open dialog of File Hash "...", the save dialog of Save
+    // Report and the folder browser of Folder Scan "...".
     EXPECT_EQ(WhileShown([] { Form1->BitBtn2Click(Form1->BitBtn2); },
                          [&](HWND w) { return Report(w, Data()); }),
               expectBox);
+    Form1->Memo1->SetText(L"results to save");
+    EXPECT_EQ(WhileShown([] { Form1->BitBtn1Click(Form1->BitBtn1); },
+                         [&](HWND w) { return Report(w, Data()); }),
+              expectBox);
+    EXPECT_EQ(WhileShown([] { Form1->BitBtn5Click(Form1->BitBtn5); },
+                         [&](HWND w) { return Report(w, Data()); }),
+              expectBox);
+}
+
+std::wstring aboutReport;
+
+void CALLBACK InspectAbout(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND about = Form2->Handle();
+    if (!Skinned(about) || !IsWindowVisible(about))
+        return; // not yet: the next tick looks again
+    KillTimer(nullptr, id);
+    skintest::PumpFor(300);
+    aboutReport = Report(about, *Form1->SkinData1);
+    Form2->Close();
+}
+
+TEST_F(SkinFrameTest, AboutWindowIsSkinned) {
+    Application->CreateForm(Form2);
+    aboutReport = L"not shown";
+    SetTimer(nullptr, 0, 100, &InspectAbout);
+    Form1->Info1Click(Form1->Info1);
+    // A single border without minimize and maximize boxes: the system menu
+    // button shows, as on the main window.
+    EXPECT_EQ(aboutReport, L"skinned 1, mismatches 0, title 1, system menu button 1");
+    delete Form2;
 }
 
 } // namespace

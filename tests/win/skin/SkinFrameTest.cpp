@@ -362,6 +362,23 @@ std::wstring WhileShown(const std::function<void()>& open,
     return seen.empty() ? L"no dialog" : seen.front().probe;
 }
 
+// A message box sizes itself while it starts: fitted to the frame, it keeps
+// that size, its buttons near the bottom of its client area.
+std::wstring SpaceBelowButtons(HWND box) {
+    RECT client;
+    GetClientRect(box, &client);
+    int lowest = 0;
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        RECT r;
+        GetWindowRect(c, &r);
+        MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&r), 2);
+        lowest = std::max<int>(lowest, r.bottom);
+    }
+    const int space = client.bottom - lowest;
+    return space >= 0 && space < 40 ? L", space below the buttons fits"
+                                    : L", space below the buttons " + std::to_wstring(space);
+}
+
 std::wstring Report(HWND wnd, const TSkinData& data) {
     const CaptionCheck c = CheckCaption(wnd, data, true);
     return L"skinned " + std::to_wstring(Skinned(wnd)) + L", mismatches " +
@@ -376,8 +393,8 @@ TEST_F(SkinFrameTest, DialogsOfTheProgramAreSkinned) {
     Form1->Edit4->SetText(L"");
     Form1->Edit7->SetText(L"0123");
     EXPECT_EQ(WhileShown([] { Form1->BitBtn7Click(Form1->BitBtn7); },
-                         [&](HWND w) { return Report(w, Data()); }),
-              expectBox);
+                         [&](HWND w) { return Report(w, Data()) + SpaceBelowButtons(w); }),
+              expectBox + L", space below the buttons fits");
     // The file-open dialog of File Hash "...", the save dialog of Save
     // Report and the folder browser of Folder Scan "...".
     EXPECT_EQ(WhileShown([] { Form1->BitBtn2Click(Form1->BitBtn2); },

@@ -18,6 +18,7 @@
 #include "skin/data/SkinManage.h"
 #include "skin/data/WinSkinData.h"
 #include "skin/paint/WinSkinForm.h"
+#include "skin/paint/WinSkinMenu.h"
 #include "ui/Forms.h"
 
 using namespace skin;
@@ -430,6 +431,61 @@ TEST_F(SkinFrameTest, AboutWindowIsSkinned) {
     // button shows, as on the main window.
     EXPECT_EQ(aboutReport, L"skinned 1, mismatches 0, title 1, system menu button 1");
     delete Form2;
+}
+
+} // namespace
+
+namespace {
+
+struct SystemMenuSeen {
+    bool skinned = false;
+    std::vector<std::pair<UINT, int>> glyphs; // command and glyph of each entry
+    bool closeEnabled = false, maximizeEnabled = true;
+} systemMenuSeen;
+
+void CALLBACK InspectSystemMenu(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    HWND popup = FindWindowW(L"#32768", nullptr);
+    systemMenuSeen.skinned = popup && SendMessageW(popup, 0x3523, 0, 0) == 1;
+    if (TSystemMenuPopup* menu = TSystemMenuPopup::Current())
+        for (const TSkinMenuEntry& e : menu->Entries()) {
+            systemMenuSeen.glyphs.emplace_back(e.Command & 0xFFF0, e.Glyph);
+            if ((e.Command & 0xFFF0) == SC_CLOSE)
+                systemMenuSeen.closeEnabled = e.Enabled;
+            if ((e.Command & 0xFFF0) == SC_MAXIMIZE)
+                systemMenuSeen.maximizeEnabled = e.Enabled;
+        }
+    EndMenu();
+}
+
+TEST_F(SkinFrameTest, RightClickOnTheCaptionShowsTheSkinnedSystemMenu) {
+    HWND main = Form1->Handle();
+    systemMenuSeen = SystemMenuSeen{};
+    RECT wr;
+    GetWindowRect(main, &wr);
+    SetTimer(nullptr, 0, 300, &InspectSystemMenu);
+    SendMessageW(main, WM_NCRBUTTONDOWN, HTCAPTION, MAKELPARAM(wr.left + 200, wr.top + 10));
+    EXPECT_TRUE(systemMenuSeen.skinned);
+    const std::pair<UINT, int> close{SC_CLOSE, 3};
+    EXPECT_NE(std::find(systemMenuSeen.glyphs.begin(), systemMenuSeen.glyphs.end(), close),
+              systemMenuSeen.glyphs.end());
+    EXPECT_TRUE(systemMenuSeen.closeEnabled);
+    EXPECT_FALSE(systemMenuSeen.maximizeEnabled) << "the main window has no maximize box";
+}
+
+TEST_F(SkinFrameTest, HoveredCaptionButtonShowsItsHintAfterTwiceTheHintPause) {
+    Application->HintPause = 100;
+    HWND main = Form1->Handle();
+    TWinSysButton* close = ButtonWithAction(main, 0);
+    ASSERT_TRUE(close);
+    RECT wr;
+    GetWindowRect(main, &wr);
+    const POINT at{wr.left + (close->Rect.left + close->Rect.right) / 2,
+                   wr.top + (close->Rect.top + close->Rect.bottom) / 2};
+    SetCursorPos(at.x, at.y);
+    SendMessageW(main, WM_NCMOUSEMOVE, HTCAPTION, MAKELPARAM(at.x, at.y));
+    EXPECT_TRUE(WaitFor([&] { return Data().HintShowing(); }, 2000));
+    Application->HintPause = 500;
 }
 
 } // namespace

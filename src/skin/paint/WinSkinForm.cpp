@@ -307,11 +307,11 @@ void TWinSkinForm::FitToFrame(bool keepClient) {
                      SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         return;
     }
-    // The first fitting keeps the client area the window had when the skin
-    // came (the platform's menu band was outside it); later ones keep the
-    // current one.
+    // A form's first fitting keeps the client area it had when the skin came
+    // (the platform's menu band was outside it); a dialog may still have
+    // been sizing itself then, so it and later fittings take the current one.
     int cw, ch;
-    if (!keepClient && life_ != flReapplying) {
+    if (!keepClient && life_ != flReapplying && form_ && !dialogClass_) {
         cw = clientAtAttach_.cx;
         ch = clientAtAttach_.cy;
     } else {
@@ -372,8 +372,13 @@ void TWinSkinForm::Reapply() {
     if (frameSkinned_ && form_) {
         FitToFrame(true);
         BuildRegion();
-        form_->SetBounds(form_->Left(), form_->Top(), form_->Width(), form_->Height() + 1);
-        form_->SetBounds(form_->Left(), form_->Top(), form_->Width(), form_->Height() - 1);
+        // One pixel taller and back, so the form lays out its controls again.
+        RECT wr;
+        GetWindowRect(hwnd, &wr);
+        const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+        const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+        SetWindowPos(hwnd, nullptr, 0, 0, w, h + 1, flags);
+        SetWindowPos(hwnd, nullptr, 0, 0, w, h, flags);
     } else if (frameSkinned_) {
         FitToFrame(true);
         BuildRegion();

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "SkinTestUtil.h"
 #include "DialogAnswerer.h"
+#include "SkinTestUtil.h"
 #include "WinTestSupport.h"
 #include "skin/SkinStreamResource.h"
 #include "skin/data/FormSkin.h"
@@ -389,7 +389,8 @@ TEST_F(SkinManagerTest, DamagedSkinFilesLeaveTheSkinnedWindowsAsTheyAre) {
         RECT diff{10000, 10000, -1, -1};
         for (int y = 0; y < after.Height(); ++y)
             for (int x = 0; x < after.Width(); ++x)
-                if ((!shaped || PtInRegion(shape, x, y)) && after.Pixel(x, y) != before.Pixel(x, y)) {
+                if ((!shaped || PtInRegion(shape, x, y)) &&
+                    after.Pixel(x, y) != before.Pixel(x, y)) {
                     diff.left = std::min<LONG>(diff.left, x);
                     diff.top = std::min<LONG>(diff.top, y);
                     diff.right = std::max<LONG>(diff.right, x);

@@ -42,14 +42,17 @@ private:
     }
     uint8_t NextByte() {
         if (pos_ == end_) {
-            if (eof_)
+            if (eof_) {
+                ++pastEnd_;
                 return 0;
+            }
             pos_ = 0;
             end_ = get_ ? get_(chunk_, sizeof chunk_) : 0;
             if (end_ > sizeof chunk_)
                 end_ = sizeof chunk_;
             if (end_ == 0) {
                 eof_ = true;
+                ++pastEnd_;
                 return 0;
             }
         }
@@ -62,6 +65,9 @@ private:
     uint8_t chunk_[4096];
     size_t pos_ = 0, end_ = 0;
     bool eof_ = false;
+
+public:
+    size_t pastEnd_ = 0; // zero bytes supplied after the input ran out
 };
 
 // Collects output and hands it on in blocks.
@@ -144,9 +150,10 @@ void TLZH::Decode(uint32_t unpacked, const GetBytes& get, const PutBytes& put) {
         }
     }
     out.Flush();
+    bytesPastEnd_ = in.pastEnd_;
 }
 
-std::vector<uint8_t> LzhDecode(std::span<const uint8_t> packed) {
+std::vector<uint8_t> LzhDecode(std::span<const uint8_t> packed, size_t* bytesPastEnd) {
     if (packed.size() < 4)
         throw ElzhException("LZH : Missing length field");
     const uint32_t unpacked = packed[0] | (packed[1] << 8) | (packed[2] << 16) |
@@ -156,7 +163,8 @@ std::vector<uint8_t> LzhDecode(std::span<const uint8_t> packed) {
     std::vector<uint8_t> out;
     out.reserve(unpacked);
     size_t pos = 4;
-    TLZH().Decode(
+    TLZH lzh;
+    lzh.Decode(
         unpacked,
         [&](uint8_t* buffer, size_t wanted) {
             const size_t n = std::min(wanted, packed.size() - pos);
@@ -166,6 +174,8 @@ std::vector<uint8_t> LzhDecode(std::span<const uint8_t> packed) {
             return n;
         },
         [&](const uint8_t* data, size_t n) { out.insert(out.end(), data, data + n); });
+    if (bytesPastEnd)
+        *bytesPastEnd = lzh.BytesPastEnd();
     return out;
 }
 

@@ -30,11 +30,17 @@ public:
     // reads as zero bits. Throws ElzhException when `unpacked` exceeds
     // kMaxUnpacked or the tables cannot be allocated.
     void Decode(uint32_t unpacked, const GetBytes& get, const PutBytes& put);
+    // How many zero bytes the last Decode read after the input ran out: a
+    // whole stream needs at most the two that fill the bit buffer.
+    size_t BytesPastEnd() const { return bytesPastEnd_; }
+
+private:
+    size_t bytesPastEnd_ = 0;
 };
 
 // Whole-buffer forms of the file format (length prefix included).
 // LzhDecode throws ElzhException for a missing length or one above the limit.
-std::vector<uint8_t> LzhDecode(std::span<const uint8_t> packed);
+std::vector<uint8_t> LzhDecode(std::span<const uint8_t> packed, size_t* bytesPastEnd = nullptr);
 std::vector<uint8_t> LzhEncode(std::span<const uint8_t> plain);
 
 } // namespace skin

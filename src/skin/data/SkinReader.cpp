@@ -71,7 +71,14 @@ bool TSkinReader::Open(std::span<const uint8_t> skinImage) {
         if (skinImage.size() < 4) {
             archive.clear(); // no length: an empty archive, refused below
         } else {
-            archive = LzhDecode(skinImage);
+            size_t pastEnd = 0;
+            archive = LzhDecode(skinImage, &pastEnd);
+            // A cut-off image decodes into zeros; such a skin is refused
+            // rather than built from half its pictures.
+            if (pastEnd > 2) {
+                error_ = "The skin image is truncated";
+                return false;
+            }
         }
     } catch (const ElzhException& e) {
         error_ = e.what();

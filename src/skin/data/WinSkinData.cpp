@@ -174,6 +174,11 @@ void TSkinData::SetSkinFile(const std::wstring& fileName) {
         bytes.resize(read);
     }
     CloseHandle(file);
+    if (bytes.empty()) {
+        // An empty (or unreadable) file holds no skin to load or to complain about.
+        notLoaded_ = !wasLoaded;
+        return;
+    }
     std::vector<uint8_t> kept = std::move(stored_);
     stored_ = std::move(bytes);
     if (LoadSkin()) {

@@ -366,8 +366,13 @@ void TWinSkinForm::Reapply() {
     if (frameSkinned_ && form_) {
         FitToFrame(true);
         BuildRegion();
-        form_->SetBounds(form_->Left(), form_->Top(), form_->Width(), form_->Height() + 1);
-        form_->SetBounds(form_->Left(), form_->Top(), form_->Width(), form_->Height() - 1);
+        // One pixel taller and back, so the form lays out its controls again.
+        RECT wr;
+        GetWindowRect(hwnd, &wr);
+        const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+        const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+        SetWindowPos(hwnd, nullptr, 0, 0, w, h + 1, flags);
+        SetWindowPos(hwnd, nullptr, 0, 0, w, h, flags);
     } else if (frameSkinned_) {
         FitToFrame(true);
         BuildRegion();

@@ -234,8 +234,10 @@ void TWinSkinForm::BuildRegion() {
                 DeleteObject(piece);
             }
         };
-        add(*s.Left, RECT{0, 0, left_, h}, BorderSide::Left, left_);
-        add(*s.Right, RECT{w - right_, 0, w, h}, BorderSide::Right, right_);
+        // The sides start below the caption: painted under its corners, they
+        // must not fill what the caption's own key colour cuts away.
+        add(*s.Left, RECT{0, title_, left_, h}, BorderSide::Left, left_);
+        add(*s.Right, RECT{w - right_, title_, w, h}, BorderSide::Right, right_);
         add(*s.Bottom, RECT{left_, h - bottom_, w - right_, h}, BorderSide::Bottom, bottom_);
         add(*s.Top, RECT{0, 0, w, title_}, BorderSide::Top, title_);
         regionW_ = w;

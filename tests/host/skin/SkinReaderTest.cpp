@@ -134,3 +134,27 @@ TEST(SkinReader, RefusesMoreThan1001NamesAndAbsurdUnpackedLength) {
     EXPECT_FALSE(reader.Open(hugeU));
     EXPECT_FALSE(reader.Error().empty());
 }
+
+TEST(SkinReader, RefusesAnImageCutShortButTakesEveryWholeOne) {
+    // A longer archive than the sample, so that cutting it loses real code.
+    std::vector<ArchiveMember> members = SampleMembers();
+    std::string big;
+    for (int i = 0; i < 2000; ++i)
+        big += std::to_string(i * 7919 % 1000);
+    members.push_back({"big.bmp", Bytes(big)});
+    const std::vector<uint8_t> whole = PackSkin(members);
+    TSkinReader reader;
+    ASSERT_TRUE(reader.Open(whole));
+    for (size_t cut : {whole.size() - 3, whole.size() * 3 / 4, whole.size() / 2, size_t(20)}) {
+        SCOPED_TRACE(cut);
+        const std::vector<uint8_t> part(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(cut));
+        EXPECT_FALSE(reader.Open(part));
+        EXPECT_EQ(reader.Error(), "The skin image is truncated");
+    }
+    // Every whole image opens, whatever its length ends on.
+    for (size_t n = 0; n < 40; ++n) {
+        std::vector<ArchiveMember> m = SampleMembers();
+        m[1].bytes.resize(n, 'x');
+        EXPECT_TRUE(reader.Open(PackSkin(m))) << n;
+    }
+}

@@ -6,11 +6,12 @@
 
 #include <memory>
 
-#include "SkinTestUtil.h"
 #include "DialogAnswerer.h"
+#include "SkinTestUtil.h"
 #include "WinTestSupport.h"
 #include "skin/SkinStreamResource.h"
 #include "skin/data/FormSkin.h"
+#include "skin/data/LZH.h"
 #include "skin/data/NineSlice.h"
 #include "skin/data/SkinArchiveWriter.h"
 #include "skin/data/SkinManage.h"
@@ -371,13 +372,33 @@ TEST_F(SkinManagerTest, DamagedSkinFilesLeaveTheSkinnedWindowsAsTheyAre) {
         skintest::WriteTempFile(L"quill-empty.skin", {}),
     };
     for (const std::wstring& file : files) {
+        testsupport::DialogAnswerer boxes;
         data_->SetSkinFile(file);
+        EXPECT_TRUE(boxes.Stop().empty()) << "nothing to say about a file that is no skin";
         skintest::PumpFor(400);
         EXPECT_TRUE(data_->SkinLoaded());
         EXPECT_TRUE(Skinned(f->Handle()));
         RedrawWindow(f->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
         skintest::PumpFor(100);
-        EXPECT_EQ(skintest::CaptureWindow(f->Handle()), before) << testing::PrintToString(std::string(file.begin(), file.end()));
+        const Bitmap after = skintest::CaptureWindow(f->Handle());
+        ASSERT_EQ(after.Width(), before.Width());
+        ASSERT_EQ(after.Height(), before.Height());
+        // Pixels cut away by the window region show whatever is behind.
+        HRGN shape = CreateRectRgn(0, 0, 0, 0);
+        const bool shaped = GetWindowRgn(f->Handle(), shape) != ERROR;
+        RECT diff{10000, 10000, -1, -1};
+        for (int y = 0; y < after.Height(); ++y)
+            for (int x = 0; x < after.Width(); ++x)
+                if ((!shaped || PtInRegion(shape, x, y)) &&
+                    after.Pixel(x, y) != before.Pixel(x, y)) {
+                    diff.left = std::min<LONG>(diff.left, x);
+                    diff.top = std::min<LONG>(diff.top, y);
+                    diff.right = std::max<LONG>(diff.right, x);
+                    diff.bottom = std::max<LONG>(diff.bottom, y);
+                }
+        DeleteObject(shape);
+        EXPECT_EQ(diff.right, -1) << diff.left << "," << diff.top << " - " << diff.right << ","
+                                  << diff.bottom;
     }
 }
 
@@ -390,7 +411,11 @@ TEST_F(SkinManagerTest, SkinOfAnUnknownVersionIsRefusedWithOneMessage) {
         reader.ExtractFile(name, m.bytes);
         members.push_back(std::move(m));
     }
-    const std::wstring file = skintest::WriteTempFile(L"quill-old.skin", PackSkin(members, 12345));
+    std::vector<uint8_t> archive = BuildSkinArchive(members);
+    archive[0] = 0x39; // version 12345, which no reader knows
+    archive[1] = 0x30;
+    archive[2] = archive[3] = 0;
+    const std::wstring file = skintest::WriteTempFile(L"quill-old.skin", LzhEncode(archive));
     testsupport::DialogAnswerer first;
     data_->SetSkinFile(file);
     const auto seen = first.First();

@@ -1,5 +1,7 @@
 #include "SkinTestUtil.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -32,6 +34,20 @@ skin::Bitmap CaptureWindow(HWND wnd) {
     HDC screen = GetDC(nullptr);
     skin::Bitmap shot = skin::ReadPixels(screen, r);
     ReleaseDC(nullptr, screen);
+    if (const char* dump = getenv("QUILL_DUMP")) {
+        static int n = 0;
+        FILE* f = fopen((std::string(dump) + std::to_string(n++) + ".ppm").c_str(), "wb");
+        if (f) {
+            fprintf(f, "P6 %d %d 255\n", shot.Width(), shot.Height());
+            for (skin::Colour c : shot.Pixels()) {
+                const unsigned char px[3] = {static_cast<unsigned char>(skin::RedOf(c)),
+                                             static_cast<unsigned char>(skin::GreenOf(c)),
+                                             static_cast<unsigned char>(skin::BlueOf(c))};
+                fwrite(px, 1, 3, f);
+            }
+            fclose(f);
+        }
+    }
     return shot;
 }
 

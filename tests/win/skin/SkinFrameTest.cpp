@@ -1,0 +1,385 @@
+// Skinned window frames as they appear on the screen: caption rows against
+// the skin's "Top" part, the window region, fitting and detaching, caption
+// buttons, the system menu and the dialogs of the program.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "DialogAnswerer.h"
+#include "MessageLog.h"
+#include "SkinTestUtil.h"
+#include "WinTestSupport.h"
+#include "app/Unit1.h"
+#include "app/uAbout.h"
+#include "skin/data/NineSlice.h"
+#include "skin/data/SkinManage.h"
+#include "skin/data/WinSkinData.h"
+#include "skin/paint/WinSkinForm.h"
+#include "ui/Forms.h"
+
+using namespace skin;
+using skintest::Skinned;
+using skintest::WaitFor;
+
+namespace {
+
+// The caption as the skin draws it: the "Top" part nine-sliced to the width.
+Bitmap ExpectedCaption(const TSkinObjects& s, int width, int frame) {
+    const TDataSkinBorder& top = *s.Top;
+    const int title = top.Image.Height() / top.FrameCount();
+    return RenderNineSlice(width, title, top.Image,
+                           {top.LeftWidth, top.TopHeight, top.RightWidth, top.BottomHeight}, true,
+                           top.Tile != 1, top.FrameCount(), frame);
+}
+
+struct CaptionCheck {
+    int mismatches = -1; // caption pixels outside the title and the buttons that differ
+    bool titleColourSeen = false;
+    int visibleButtons = 0;
+    bool systemMenuButton = false;
+};
+
+// Compares the caption rows of a skinned window on the screen with the skin.
+CaptionCheck CheckCaption(HWND wnd, const TSkinData& data, bool active) {
+    CaptionCheck out;
+    TWinSkinForm* form = TWinSkinForm::FromWindow(wnd);
+    if (!form)
+        return out;
+    const Bitmap shot = skintest::CaptureWindow(wnd);
+    const Bitmap want = ExpectedCaption(data.Skin(), shot.Width(), active ? 1 : 2);
+    std::vector<RECT> skip{form->TitleTextRect()};
+    for (const auto& b : form->Buttons())
+        if (b->Visible) {
+            skip.push_back(b->Rect);
+            ++out.visibleButtons;
+            const int action = b->Object().Action;
+            out.systemMenuButton |= action == 3 || action == 11 || action == 12;
+        }
+    const Colour text = data.SkinColour(active ? kSkinTitleTextActive : kSkinTitleTextNoActive);
+    out.mismatches = 0;
+    for (int y = 0; y < want.Height(); ++y)
+        for (int x = 0; x < want.Width(); ++x) {
+            const POINT p{x, y};
+            const bool inTitle = PtInRect(&skip[0], p);
+            if (inTitle && shot.Pixel(x, y) == text)
+                out.titleColourSeen = true;
+            if (want.Pixel(x, y) == kKeyColour)
+                continue; // cut away by the region
+            if (std::any_of(skip.begin(), skip.end(),
+                            [&](const RECT& r) { return PtInRect(&r, p); }))
+                continue;
+            if (shot.Pixel(x, y) != want.Pixel(x, y))
+                ++out.mismatches;
+        }
+    return out;
+}
+
+class TTestForm : public TForm {
+  public:
+    explicit TTestForm(TComponent* owner, const std::wstring& caption = L"Frame test")
+        : TForm(owner) {
+        BorderStyle = bsSizeable;
+        SetBounds(0, 0, 330, 200); // clear of the main window
+        SetCaption(caption);
+    }
+};
+
+class SkinFrameTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        Application->CreateForm(Form1);
+        Form1->Show();
+        SetActiveWindow(Form1->Handle());
+        ASSERT_TRUE(WaitFor([] { return Skinned(Form1->Handle()); }));
+        skintest::PumpFor(150);
+    }
+    void TearDown() override {
+        for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
+            delete *it;
+        delete Form1;
+        TSkinManage::DestroyInstance();
+        testsupport::PumpMessages();
+    }
+    TTestForm* Show(const std::wstring& caption = L"Frame test") {
+        auto* f = new TTestForm(Application, caption);
+        forms_.push_back(f);
+        f->Show();
+        SetActiveWindow(f->Handle());
+        EXPECT_TRUE(WaitFor([&] { return Skinned(f->Handle()); }));
+        skintest::PumpFor(150);
+        return f;
+    }
+    TSkinData& Data() { return *Form1->SkinData1; }
+    std::vector<TForm*> forms_;
+};
+
+TEST_F(SkinFrameTest, CaptionIsTheTopPartActiveAndInactive) {
+    HWND main = Form1->Handle();
+    CaptionCheck active = CheckCaption(main, Data(), true);
+    EXPECT_EQ(active.mismatches, 0);
+    EXPECT_TRUE(active.titleColourSeen);
+    EXPECT_TRUE(active.systemMenuButton) << "a single border shows the system menu button";
+
+    TTestForm* other = Show(L"Other");
+    ASSERT_NE(GetActiveWindow(), main);
+    skintest::PumpFor(150);
+    CaptionCheck inactive = CheckCaption(main, Data(), false);
+    EXPECT_EQ(inactive.mismatches, 0);
+    EXPECT_TRUE(inactive.titleColourSeen);
+    EXPECT_EQ(CheckCaption(other->Handle(), Data(), true).mismatches, 0);
+}
+
+TEST_F(SkinFrameTest, RegionCutsExactlyTheKeyPixelsOfTheCaption) {
+    HWND main = Form1->Handle();
+    RECT wr;
+    GetWindowRect(main, &wr);
+    const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+    const Bitmap top = ExpectedCaption(Data().Skin(), w, 1);
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(main, rgn), ERROR);
+    int wrong = 0, cut = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool transparent = y < top.Height() && top.Pixel(x, y) == kKeyColour;
+            cut += transparent;
+            if ((PtInRegion(rgn, x, y) != FALSE) == transparent)
+                ++wrong;
+        }
+    EXPECT_GT(cut, 0) << "our skin's caption has rounded corners";
+    EXPECT_EQ(wrong, 0);
+
+    // A skin whose border parts are all opaque gives the whole rectangle.
+    Data().SetSkinFile(skintest::WriteTempFile(L"quill-opaque.skin",
+                                               skintest::SkinWithDescription({{"TopTrans", "0"}})));
+    ASSERT_EQ(Data().Skin().Top->Trans, 0);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return GetWindowRgn(main, rgn) != ERROR && PtInRegion(rgn, 0, 0) &&
+                   PtInRegion(rgn, w - 1, 0);
+        },
+        2000));
+    RECT now;
+    GetWindowRect(main, &now);
+    EXPECT_EQ(now.right - now.left, w) << "the window keeps its size";
+    EXPECT_EQ(now.bottom - now.top, h);
+    HRGN whole = CreateRectRgn(0, 0, w, h);
+    EXPECT_EQ(CombineRgn(whole, whole, rgn, RGN_XOR), NULLREGION);
+    DeleteObject(whole);
+    DeleteObject(rgn);
+}
+
+TEST_F(SkinFrameTest, ClientAreaKeepsItsSizeAndSkinOffRestoresTheStandardFrame) {
+    HWND main = Form1->Handle();
+    RECT client;
+    GetClientRect(main, &client);
+    EXPECT_EQ(client.right, 579);
+    EXPECT_EQ(client.bottom, 325);
+    RECT page;
+    GetWindowRect(Form1->PageControl1->Handle(), &page);
+    MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&page), 2);
+    EXPECT_EQ(page.left, 8);
+    EXPECT_EQ(page.top, 32);
+    EXPECT_FALSE(GetMenu(main)) << "the skin draws the menu bar";
+
+    Data().SetActive(false);
+    ASSERT_TRUE(WaitFor([&] { return !Skinned(main); }, 1000));
+    GetClientRect(main, &client);
+    EXPECT_EQ(client.right, 579);
+    EXPECT_EQ(client.bottom, 325);
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetWindowRgn(main, rgn), ERROR);
+    DeleteObject(rgn);
+    EXPECT_TRUE(GetMenu(main)) << "the platform menu is back";
+}
+
+bool PostedCommand(const testsupport::MessageLog& log, WPARAM command) {
+    for (const auto& m : log.Messages())
+        if (m.message == WM_SYSCOMMAND && m.posted && (m.wParam & 0xFFF0) == command)
+            return true;
+    return false;
+}
+
+TWinSysButton* ButtonWithAction(HWND wnd, int action) {
+    TWinSkinForm* form = TWinSkinForm::FromWindow(wnd);
+    for (const auto& b : form->Buttons())
+        if (b->Visible && b->Object().Action == action)
+            return b.get();
+    return nullptr;
+}
+
+LPARAM ScreenPointOf(HWND wnd, const RECT& r) {
+    RECT wr;
+    GetWindowRect(wnd, &wr);
+    return MAKELPARAM(wr.left + (r.left + r.right) / 2, wr.top + (r.top + r.bottom) / 2);
+}
+
+// The button's picture in `frame` over the caption, as it should be on screen.
+int ButtonMismatches(HWND wnd, const TWinSysButton& b, int frame, const TSkinData& data) {
+    skintest::PumpFor(100); // the screen shows what was drawn once the window's surface is flushed
+    const Bitmap shot = skintest::CaptureWindow(wnd);
+    const Bitmap caption = ExpectedCaption(data.Skin(), shot.Width(), 1);
+    const Bitmap& pic = b.Object().Image;
+    const int fw = pic.Width() / b.Object().FrameCount();
+    int wrong = 0;
+    for (int y = 0; y < pic.Height(); ++y)
+        for (int x = 0; x < fw; ++x) {
+            Colour want = pic.Pixel((frame - 1) * fw + x, y);
+            if (want == kKeyColour)
+                want = caption.Pixel(b.Rect.left + x, b.Rect.top + y);
+            wrong += shot.Pixel(b.Rect.left + x, b.Rect.top + y) != want;
+        }
+    return wrong;
+}
+
+TEST_F(SkinFrameTest, CaptionButtonsHoverPressReleaseAndLeave) {
+    TTestForm* f = Show();
+    HWND wnd = f->Handle();
+    testsupport::MessageLog log;
+    log.Watch(wnd);
+    TWinSysButton* maximize = ButtonWithAction(wnd, 1);
+    TWinSysButton* minimize = ButtonWithAction(wnd, 2);
+    ASSERT_TRUE(maximize && minimize);
+    const LPARAM atMax = ScreenPointOf(wnd, maximize->Rect);
+    EXPECT_EQ(ButtonMismatches(wnd, *maximize, 1, Data()), 0);
+
+    {
+        skintest::BitBltCounter blits(wnd);
+        SendMessageW(wnd, WM_NCMOUSEMOVE, HTCAPTION, atMax);
+        EXPECT_EQ(ButtonMismatches(wnd, *maximize, 3, Data()), 0) << "hover shows frame 3";
+        for (const RECT& r : blits.Calls()) {
+            RECT inside;
+            EXPECT_TRUE(IntersectRect(&inside, &r, &maximize->Rect) && EqualRect(&inside, &r))
+                << "a button that changes state is painted alone";
+        }
+    }
+    {
+        skintest::BitBltCounter again(wnd);
+        SendMessageW(wnd, WM_NCMOUSEMOVE, HTCAPTION, atMax);
+        EXPECT_TRUE(again.Calls().empty()) << "hovering the hot button again paints nothing";
+    }
+    SendMessageW(wnd, WM_NCLBUTTONDOWN, HTCAPTION, atMax);
+    EXPECT_EQ(ButtonMismatches(wnd, *maximize, 2, Data()), 0) << "press shows frame 2";
+
+    // Press on minimize, leave it, release elsewhere: nothing happens.
+    SendMessageW(wnd, WM_NCLBUTTONDOWN, HTCAPTION, ScreenPointOf(wnd, minimize->Rect));
+    RECT wr;
+    GetWindowRect(wnd, &wr);
+    const LPARAM away = MAKELPARAM(wr.left + 60, wr.top + 10);
+    SendMessageW(wnd, WM_NCMOUSEMOVE, HTCAPTION, away);
+    SendMessageW(wnd, WM_NCLBUTTONUP, HTCAPTION, away);
+    skintest::PumpFor(100);
+    EXPECT_FALSE(IsIconic(wnd));
+    EXPECT_EQ(ButtonMismatches(wnd, *minimize, 1, Data()), 0);
+
+    EXPECT_FALSE(PostedCommand(log, SC_MINIMIZE));
+
+    // Press and release on maximize: it acts. (Without a window manager the
+    // X server does not maximize anything, so the command is what we see.)
+    SendMessageW(wnd, WM_NCLBUTTONDOWN, HTCAPTION, atMax);
+    SendMessageW(wnd, WM_NCLBUTTONUP, HTCAPTION, atMax);
+    skintest::PumpFor(100);
+    EXPECT_TRUE(PostedCommand(log, SC_MAXIMIZE));
+}
+
+TEST_F(SkinFrameTest, DoubleClicksOnTheCaptionAndTheSystemMenuButton) {
+    TTestForm* f = Show();
+    HWND wnd = f->Handle();
+    testsupport::MessageLog log;
+    log.Watch(wnd);
+    RECT wr;
+    GetWindowRect(wnd, &wr);
+    SendMessageW(wnd, WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(wr.left + 150, wr.top + 12));
+    skintest::PumpFor(100);
+    EXPECT_TRUE(PostedCommand(log, SC_MAXIMIZE)) << "a normal window with a maximize box";
+    EXPECT_FALSE(PostedCommand(log, SC_CLOSE));
+
+    TWinSysButton* sysMenu = ButtonWithAction(wnd, 3);
+    ASSERT_TRUE(sysMenu);
+    SendMessageW(wnd, WM_NCLBUTTONDBLCLK, HTCAPTION, ScreenPointOf(wnd, sysMenu->Rect));
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(wnd); }, 1000)) << "closed";
+}
+
+TEST_F(SkinFrameTest, OneCaptionPaintIsOneBitBlt) {
+    HWND main = Form1->Handle();
+    TWinSkinForm* form = TWinSkinForm::FromWindow(main);
+    ASSERT_TRUE(form);
+    RECT wr;
+    GetWindowRect(main, &wr);
+    skintest::BitBltCounter blits(main);
+    SendMessageW(main, WM_NCPAINT, 1, 0);
+    // The sides run the full height under the caption's corners; what
+    // reaches the caption between them is the composed caption alone.
+    const RECT inner{form->LeftWidth(), 0, (wr.right - wr.left) - form->RightWidth(),
+                     form->TitleHeight()};
+    int captionBlits = 0;
+    for (const RECT& r : blits.Calls())
+        if (RECT overlap; IntersectRect(&overlap, &r, &inner)) {
+            ++captionBlits;
+            EXPECT_EQ(r.left, 0);
+            EXPECT_EQ(r.right, wr.right - wr.left);
+            EXPECT_EQ(r.bottom, form->TitleHeight());
+        }
+    EXPECT_EQ(captionBlits, 1);
+}
+
+TEST_F(SkinFrameTest, LongTitleEndsBeforeTheCaptionButtons) {
+    HWND main = Form1->Handle();
+    Form1->SetCaption(std::wstring(40, L'W') + L" the end of a very long title");
+    skintest::PumpFor(200);
+    TWinSkinForm* form = TWinSkinForm::FromWindow(main);
+    RECT wr;
+    GetWindowRect(main, &wr);
+    const int limit = (wr.right - wr.left) - Data().Skin().Title->RightWidth; // TextRightClip
+    EXPECT_LE(form->TitleTextRect().right, limit);
+    for (const auto& b : form->Buttons()) {
+        if (b->Visible && b->Rect.left > form->TitleTextRect().left) {
+            EXPECT_LE(form->TitleTextRect().right, b->Rect.left);
+        }
+    }
+    EXPECT_EQ(CheckCaption(main, Data(), true).mismatches, 0);
+}
+
+// Runs `check` on a dialog of this program while it is shown, then closes it.
+std::wstring WhileShown(const std::function<void()>& open,
+                        const std::function<std::wstring(HWND)>& check) {
+    std::wstring report;
+    testsupport::DialogAnswerer answer({.button = IDCANCEL, .probe = [&] {
+                                            HWND box = GetForegroundWindow();
+                                            for (int i = 0; i < 100 && !Skinned(box); ++i) {
+                                                Sleep(30);
+                                                box = GetForegroundWindow();
+                                            }
+                                            Sleep(400);
+                                            return check(box);
+                                        }});
+    open();
+    const auto seen = answer.Stop();
+    return seen.empty() ? L"no dialog" : seen.front().probe;
+}
+
+std::wstring Report(HWND wnd, const TSkinData& data) {
+    const CaptionCheck c = CheckCaption(wnd, data, true);
+    return L"skinned " + std::to_wstring(Skinned(wnd)) + L", mismatches " +
+           std::to_wstring(c.mismatches) + L", title " + std::to_wstring(c.titleColourSeen) +
+           L", system menu button " + std::to_wstring(c.systemMenuButton);
+}
+
+TEST_F(SkinFrameTest, DialogsOfTheProgramAreSkinned) {
+    const std::wstring expectBox = L"skinned 1, mismatches 0, title 1, system menu button 0";
+    // A message box: Compare Hash with no file name.
+    Form1->PageControl1->SetActivePageIndex(3);
+    Form1->Edit4->SetText(L"");
+    Form1->Edit7->SetText(L"0123");
+    EXPECT_EQ(WhileShown([] { Form1->BitBtn7Click(Form1->BitBtn7); },
+                         [&](HWND w) { return Report(w, Data()); }),
+              expectBox);
+    // The file-open dialog of File Hash "...".
+    EXPECT_EQ(WhileShown([] { Form1->BitBtn2Click(Form1->BitBtn2); },
+                         [&](HWND w) { return Report(w, Data()); }),
+              expectBox);
+}
+
+} // namespace

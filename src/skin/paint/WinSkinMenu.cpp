@@ -160,8 +160,6 @@ void DrawSkinMenuItem(TSkinData& data, const TSkinMenuEntry& e, bool hasGlyphs,
     RECT all{0, 0, w, h};
     bool haveBack = false;
     if (HWND menuWnd = WindowFromDC(dis.hDC)) {
-        if (TSkinManage* m = TSkinManage::Instance())
-            (void)m;
         RECT wr;
         GetWindowRect(menuWnd, &wr);
         POINT origin{r.left, r.top};
@@ -227,9 +225,12 @@ void DrawSkinMenuItem(TSkinData& data, const TSkinMenuEntry& e, bool hasGlyphs,
         (void)hasGlyphs;
         HGDIOBJ oldFont = SelectObject(canvas.DC(), MenuFont());
         SetBkMode(canvas.DC(), TRANSPARENT);
-        SetTextColor(canvas.DC(), !e.Enabled ? data.SkinColour(kSkinButtonShadow)
-                                  : selected ? data.SkinColour(kSkinHilightText)
-                                             : data.SkinColour(kSkinMenuText));
+        // The selected frame of the skin's picture is light: its text keeps
+        // the menu colour; the highlight colour pairs with a highlight fill.
+        const bool onPicture = itemObject && !itemObject->Image.Empty();
+        SetTextColor(canvas.DC(), !e.Enabled               ? data.SkinColour(kSkinButtonShadow)
+                                  : selected && !onPicture ? data.SkinColour(kSkinHilightText)
+                                                           : data.SkinColour(kSkinMenuText));
         RECT text{textLeft, 0, w - 8, h};
         UINT flags = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
         if (dis.itemState & ODS_NOACCEL)

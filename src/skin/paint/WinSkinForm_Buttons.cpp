@@ -345,7 +345,8 @@ bool TWinSkinForm::OnSysCommand(WPARAM wParam, LPARAM lParam, LRESULT& result) {
             return true;
         }
         // Alt+Shift+letter is not a menu key.
-        const bool plainAlt = ch == 0 || (GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0);
+        const bool plainAlt =
+            ch == 0 || (GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0);
         if (ch != L'-' && plainAlt && GetCapture() == nullptr && menuBar_) {
             if (menuBar_->KeyMenu(ch)) {
                 result = 1;

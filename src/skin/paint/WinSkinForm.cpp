@@ -304,11 +304,11 @@ void TWinSkinForm::FitToFrame(bool keepClient) {
                      SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         return;
     }
-    // The first fitting keeps the client area the window had when the skin
-    // came (the platform's menu band was outside it); later ones keep the
-    // current one.
+    // A form's first fitting keeps the client area it had when the skin came
+    // (the platform's menu band was outside it); a dialog may still have
+    // been sizing itself then, so it and later fittings take the current one.
     int cw, ch;
-    if (!keepClient && life_ != flReapplying) {
+    if (!keepClient && life_ != flReapplying && form_ && !dialogClass_) {
         cw = clientAtAttach_.cx;
         ch = clientAtAttach_.cy;
     } else {

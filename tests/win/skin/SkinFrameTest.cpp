@@ -18,6 +18,7 @@
 #include "skin/data/SkinManage.h"
 #include "skin/data/WinSkinData.h"
 #include "skin/paint/WinSkinForm.h"
+#include "skin/paint/WinSkinMenu.h"
 #include "ui/Forms.h"
 
 using namespace skin;
@@ -345,19 +346,38 @@ TEST_F(SkinFrameTest, LongTitleEndsBeforeTheCaptionButtons) {
 // Runs `check` on a dialog of this program while it is shown, then closes it.
 std::wstring WhileShown(const std::function<void()>& open,
                         const std::function<std::wstring(HWND)>& check) {
-    std::wstring report;
-    testsupport::DialogAnswerer answer({.button = IDCANCEL, .probe = [&] {
-                                            HWND box = GetForegroundWindow();
-                                            for (int i = 0; i < 100 && !Skinned(box); ++i) {
-                                                Sleep(30);
-                                                box = GetForegroundWindow();
-                                            }
-                                            Sleep(400);
-                                            return check(box);
-                                        }});
+    auto probe = [&] {
+        HWND box = GetForegroundWindow();
+        for (int i = 0; i < 100 && !(Skinned(box) && IsWindowVisible(box)); ++i) {
+            Sleep(30);
+            box = GetForegroundWindow();
+        }
+        // Into the screen's corner: some dialogs open partly off the screen.
+        SetWindowPos(box, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Sleep(400);
+        return check(box);
+    };
+    testsupport::DialogAnswerer answer({.button = IDCANCEL, .probe = probe});
     open();
     const auto seen = answer.Stop();
     return seen.empty() ? L"no dialog" : seen.front().probe;
+}
+
+// A message box sizes itself while it starts: fitted to the frame, it keeps
+// that size, its buttons near the bottom of its client area.
+std::wstring SpaceBelowButtons(HWND box) {
+    RECT client;
+    GetClientRect(box, &client);
+    int lowest = 0;
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        RECT r;
+        GetWindowRect(c, &r);
+        MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&r), 2);
+        lowest = std::max<int>(lowest, r.bottom);
+    }
+    const int space = client.bottom - lowest;
+    return space >= 0 && space < 40 ? L", space below the buttons fits"
+                                    : L", space below the buttons " + std::to_wstring(space);
 }
 
 std::wstring Report(HWND wnd, const TSkinData& data) {
@@ -374,12 +394,98 @@ TEST_F(SkinFrameTest, DialogsOfTheProgramAreSkinned) {
     Form1->Edit4->SetText(L"");
     Form1->Edit7->SetText(L"0123");
     EXPECT_EQ(WhileShown([] { Form1->BitBtn7Click(Form1->BitBtn7); },
-                         [&](HWND w) { return Report(w, Data()); }),
-              expectBox);
-    // The file-open dialog of File Hash "...".
+                         [&](HWND w) { return Report(w, Data()) + SpaceBelowButtons(w); }),
+              expectBox + L", space below the buttons fits");
+    // The file-open dialog of File Hash "...", the save dialog of Save
+    // Report and the folder browser of Folder Scan "...".
     EXPECT_EQ(WhileShown([] { Form1->BitBtn2Click(Form1->BitBtn2); },
                          [&](HWND w) { return Report(w, Data()); }),
               expectBox);
+    Form1->Memo1->SetText(L"results to save");
+    EXPECT_EQ(WhileShown([] { Form1->BitBtn1Click(Form1->BitBtn1); },
+                         [&](HWND w) { return Report(w, Data()); }),
+              expectBox);
+    EXPECT_EQ(WhileShown([] { Form1->BitBtn5Click(Form1->BitBtn5); },
+                         [&](HWND w) { return Report(w, Data()); }),
+              expectBox);
+}
+
+std::wstring aboutReport;
+
+void CALLBACK InspectAbout(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND about = Form2->Handle();
+    if (!Skinned(about) || !IsWindowVisible(about))
+        return; // not yet: the next tick looks again
+    KillTimer(nullptr, id);
+    skintest::PumpFor(300);
+    aboutReport = Report(about, *Form1->SkinData1);
+    Form2->Close();
+}
+
+TEST_F(SkinFrameTest, AboutWindowIsSkinned) {
+    Application->CreateForm(Form2);
+    aboutReport = L"not shown";
+    SetTimer(nullptr, 0, 100, &InspectAbout);
+    Form1->Info1Click(Form1->Info1);
+    // A single border without minimize and maximize boxes: the system menu
+    // button shows, as on the main window.
+    EXPECT_EQ(aboutReport, L"skinned 1, mismatches 0, title 1, system menu button 1");
+    delete Form2;
+}
+
+} // namespace
+
+namespace {
+
+struct SystemMenuSeen {
+    bool skinned = false;
+    std::vector<std::pair<UINT, int>> glyphs; // command and glyph of each entry
+    bool closeEnabled = false, maximizeEnabled = true;
+} systemMenuSeen;
+
+void CALLBACK InspectSystemMenu(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    HWND popup = FindWindowW(L"#32768", nullptr);
+    systemMenuSeen.skinned = popup && SendMessageW(popup, 0x3523, 0, 0) == 1;
+    if (TSystemMenuPopup* menu = TSystemMenuPopup::Current())
+        for (const TSkinMenuEntry& e : menu->Entries()) {
+            systemMenuSeen.glyphs.emplace_back(e.Command & 0xFFF0, e.Glyph);
+            if ((e.Command & 0xFFF0) == SC_CLOSE)
+                systemMenuSeen.closeEnabled = e.Enabled;
+            if ((e.Command & 0xFFF0) == SC_MAXIMIZE)
+                systemMenuSeen.maximizeEnabled = e.Enabled;
+        }
+    EndMenu();
+}
+
+TEST_F(SkinFrameTest, RightClickOnTheCaptionShowsTheSkinnedSystemMenu) {
+    HWND main = Form1->Handle();
+    systemMenuSeen = SystemMenuSeen{};
+    RECT wr;
+    GetWindowRect(main, &wr);
+    SetTimer(nullptr, 0, 300, &InspectSystemMenu);
+    SendMessageW(main, WM_NCRBUTTONDOWN, HTCAPTION, MAKELPARAM(wr.left + 200, wr.top + 10));
+    EXPECT_TRUE(systemMenuSeen.skinned);
+    const std::pair<UINT, int> close{SC_CLOSE, 3};
+    EXPECT_NE(std::find(systemMenuSeen.glyphs.begin(), systemMenuSeen.glyphs.end(), close),
+              systemMenuSeen.glyphs.end());
+    EXPECT_TRUE(systemMenuSeen.closeEnabled);
+    EXPECT_FALSE(systemMenuSeen.maximizeEnabled) << "the main window has no maximize box";
+}
+
+TEST_F(SkinFrameTest, HoveredCaptionButtonShowsItsHintAfterTwiceTheHintPause) {
+    Application->HintPause = 100;
+    HWND main = Form1->Handle();
+    TWinSysButton* close = ButtonWithAction(main, 0);
+    ASSERT_TRUE(close);
+    RECT wr;
+    GetWindowRect(main, &wr);
+    const POINT at{wr.left + (close->Rect.left + close->Rect.right) / 2,
+                   wr.top + (close->Rect.top + close->Rect.bottom) / 2};
+    SetCursorPos(at.x, at.y);
+    SendMessageW(main, WM_NCMOUSEMOVE, HTCAPTION, MAKELPARAM(at.x, at.y));
+    EXPECT_TRUE(WaitFor([&] { return Data().HintShowing(); }, 2000));
+    Application->HintPause = 500;
 }
 
 } // namespace

@@ -3,3 +3,9 @@ add_executable(qs_scanbench ${CMAKE_CURRENT_LIST_DIR}/win/ScanBench.cpp)
 quill_windows_exe(qs_scanbench)
 target_link_libraries(qs_scanbench PRIVATE qwin)
 target_link_options(qs_scanbench PRIVATE -municode -mconsole)
+
+# The platform's floor for the same walk: no window, just find, open, read, digest.
+add_executable(qs_scanfloor ${CMAKE_CURRENT_LIST_DIR}/win/ScanFloor.cpp)
+quill_windows_exe(qs_scanfloor)
+target_link_libraries(qs_scanfloor PRIVATE qwin)
+target_link_options(qs_scanfloor PRIVATE -municode -mconsole)

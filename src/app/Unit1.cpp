@@ -110,11 +110,17 @@ void TForm1::FormShow(TObject* /*Sender*/) {
     if (shown_)
         return;
     shown_ = true;
+    GiveCreditsToAbout();
+}
+
+void TForm1::GiveCreditsToAbout() {
+    if (!shown_ || creditsGiven_ || !Form2 || !Form2->Memo1)
+        return;
+    creditsGiven_ = true;
     std::wstring credits;
     for (auto& line : Translators)
         credits += line + L"\r\n";
-    if (Form2 && Form2->Memo1)
-        Form2->Memo1->Append(credits);
+    Form2->Memo1->Append(credits);
     Translators.clear();
     Translators.shrink_to_fit();
 }

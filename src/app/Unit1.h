@@ -31,7 +31,7 @@ extern std::array<std::wstring, LanguageTextCount + 1> LanguageTexts;
 const std::wstring& lng(int n);
 
 // Translator credit lines: filled by LoadTranslators during FormCreate,
-// appended to the About credits and released by the first FormShow.
+// appended to the About credits and released after the first FormShow.
 extern std::vector<std::wstring> Translators;
 
 // True while a folder scan runs.
@@ -141,6 +141,9 @@ public:
     // Window events and the application-wide message hook (Unit1.cpp).
     void FormCreate(TObject* Sender);
     void FormShow(TObject* Sender);
+    // Hands the translator credits to the About window once both the first
+    // showing has happened and the About window exists, whichever is later.
+    void GiveCreditsToAbout();
     void FormClose(TObject* Sender, TCloseAction& Action);
     void Exit1Click(TObject* Sender);
     void AppMessage(MSG& Msg, bool& Handled);
@@ -194,6 +197,7 @@ private:
     void CreatePages2();
     void WireEvents();
     bool shown_ = false;
+    bool creditsGiven_ = false;
 };
 
 extern TForm1* Form1;

@@ -1,9 +1,33 @@
 #include "app/uAbout.h"
 
 #include "app/Constants.h"
+#include "app/Unit1.h"
 #include "shell/Links.h"
 
 TForm2* Form2 = nullptr;
+
+void EnsureAboutWindow() {
+    if (!Form2 && Application)
+        Application->CreateForm(Form2);
+    if (Form1)
+        Form1->GiveCreditsToAbout();
+}
+
+namespace {
+
+// Timer messages come after every pending paint, and only once the queue
+// holds nothing else.
+void CALLBACK AboutTimer(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    ui::Guarded([] { EnsureAboutWindow(); });
+}
+
+} // namespace
+
+void CreateAboutWindowAfterFirstPaint() {
+    if (!SetTimer(nullptr, 0, 0, AboutTimer))
+        EnsureAboutWindow();
+}
 
 namespace {
 

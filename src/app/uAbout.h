@@ -32,3 +32,11 @@ class TForm2 : public TForm {
 };
 
 extern TForm2* Form2;
+
+// Makes the About window, hidden, unless it exists, and hands it the
+// translator credits when the main window has been shown.
+void EnsureAboutWindow();
+
+// Makes the About window as soon as the main window's first paint is done:
+// nothing on that paint needs it, and the user sees the window sooner.
+void CreateAboutWindowAfterFirstPaint();

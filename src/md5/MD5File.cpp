@@ -6,7 +6,9 @@
 
 #include "platform/Handles.h"
 
-std::optional<MD5Digest> MD5OfFile(const std::wstring& path) {
+namespace {
+
+std::optional<MD5Digest> DigestFile(const std::wstring& path, DigestControl* control) {
     // Sequential reads in large blocks rather than one mapped view: a 32-bit
     // process cannot map files of several GiB, and a read fault of a network
     // or removable file comes back as an error instead of an access violation.
@@ -33,10 +35,25 @@ std::optional<MD5Digest> MD5OfFile(const std::wstring& path) {
         if (got == 0)
             break;
         MD5Update(ctx, buffer.get(), got);
+        if (control) {
+            control->done.fetch_add(got, std::memory_order_relaxed);
+            if (control->cancel.load(std::memory_order_relaxed))
+                return std::nullopt;
+        }
     }
     MD5Digest digest;
     MD5Final(ctx, digest);
     return digest;
+}
+
+} // namespace
+
+std::optional<MD5Digest> MD5OfFile(const std::wstring& path) {
+    return DigestFile(path, nullptr);
+}
+
+std::optional<MD5Digest> MD5OfFile(const std::wstring& path, DigestControl& control) {
+    return DigestFile(path, &control);
 }
 
 std::string TextBytesForDigest(const std::wstring& text) {

@@ -6,6 +6,7 @@
 #include "md5/MD5File.h"
 #include "pages/CompareDigest.h"
 #include "pages/CompareVerdict.h"
+#include "pages/LongDigest.h"
 #include "pages/Report.h"
 #include "ui/Handles.h"
 
@@ -63,7 +64,10 @@ void TForm1::BitBtn7Click(TObject*) {
         ShowErrorMessage(lng(106), MB_ICONWARNING);
         return;
     }
-    const std::optional<MD5Digest> digest = MD5OfFile(path);
+    const auto digests = DigestFilesKeepingWindowAlive({path}, *StatusBar1);
+    if (!digests)
+        return; // cancelled: the last verdict stays
+    const std::optional<MD5Digest>& digest = digests->front();
     if (!digest) {
         // The digest of no data would be a false verdict; the last one stays.
         ShowErrorMessage(UnreadableFileText(), MB_ICONWARNING);
@@ -87,8 +91,11 @@ void TForm1::BitBtn10Click(TObject*) {
         ShowErrorMessage(lng(105), MB_ICONWARNING);
         return;
     }
-    const std::optional<MD5Digest> secondDigest = MD5OfFile(second);
-    const std::optional<MD5Digest> firstDigest = MD5OfFile(first);
+    const auto digests = DigestFilesKeepingWindowAlive({second, first}, *StatusBar1);
+    if (!digests)
+        return; // cancelled: the last verdict stays
+    const std::optional<MD5Digest>& secondDigest = (*digests)[0];
+    const std::optional<MD5Digest>& firstDigest = (*digests)[1];
     if (!firstDigest || !secondDigest) {
         // Two unreadable files must never pass for equal.
         ShowErrorMessage(UnreadableFileText(), MB_ICONWARNING);

@@ -3,6 +3,7 @@
 
 #include "app/Unit1.h"
 #include "md5/MD5File.h"
+#include "pages/LongDigest.h"
 #include "pages/Report.h"
 #include "shell/VersionInfo.h"
 #include "ui/Handles.h"
@@ -16,7 +17,7 @@ bool IsExistingFile(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Digesting a large file blocks the window; the cursor says so.
+// The cursor says that the program is busy until the result is shown.
 class WaitCursor {
   public:
     WaitCursor() : previous_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
@@ -45,11 +46,18 @@ void TForm1::BitBtn12Click(TObject* /*Sender*/) {
         return;
     }
     WaitCursor wait;
+    const uint64_t size = FileSizeOf(path);
+    const std::wstring publisher = GetFilePublisher(path);
+    // A large file is digested while the window stays alive; cancelled, it
+    // leaves the box as it was.
+    const auto digests = DigestFilesKeepingWindowAlive({path}, *StatusBar1);
+    if (!digests)
+        return;
     Memo1->Lines().Clear();
     Memo1->Lines().Add(ResultLine(lng(35), FileNamePart(path)));
-    Memo1->Lines().Add(ResultLine(lng(36), SizeText(FileSizeOf(path))));
-    Memo1->Lines().Add(ResultLine(lng(37), GetFilePublisher(path)));
-    Memo1->Lines().Add(ResultLine(lng(38), DigestText(MD5OfFile(path), UnreadableFileText())));
+    Memo1->Lines().Add(ResultLine(lng(36), SizeText(size)));
+    Memo1->Lines().Add(ResultLine(lng(37), publisher));
+    Memo1->Lines().Add(ResultLine(lng(38), DigestText(digests->front(), UnreadableFileText())));
 }
 
 void TForm1::BitBtn1Click(TObject* /*Sender*/) {

@@ -8,7 +8,9 @@
 #include "md5/MD5File.h"
 #include "pages/FolderScanEntry.h"
 #include "pages/FolderScanFeed.h"
+#include "pages/FolderScanPrefetch.h"
 #include "pages/FolderScanWalk.h"
+#include "pages/LongDigest.h"
 #include "pages/Report.h"
 #include "shell/VersionInfo.h"
 #include "ui/Handles.h"
@@ -18,10 +20,6 @@ namespace {
 // True from Scan until the scan has returned, also after Stop: Stop only
 // clears ScanRunning, and the file being digested is finished first.
 bool scanInProgress = false;
-
-// Files from this size on take long enough to digest that waiting entries
-// are shown before.
-constexpr uint64_t kLongDigestBytes = 8u << 20;
 
 // The feed of the running scan, if any.
 ScanResultsFeed* activeFeed = nullptr;
@@ -48,6 +46,8 @@ struct CoTaskTextDeleter {
 
 } // namespace
 
+ScanPacing scanPacing;
+
 std::wstring FileSystemPathOfItem(const ITEMIDLIST* item) {
     // Not SHGetPathFromIDList: it cuts the path at MAX_PATH.
     wchar_t* name = nullptr;
@@ -59,8 +59,9 @@ std::wstring FileSystemPathOfItem(const ITEMIDLIST* item) {
 
 void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool recursive,
                 TMemoLines& results) {
+    const ScanPacing pacing = scanPacing;
     ScanResultsFeed feed([&results](const std::wstring& items) { results.Add(items); },
-                         [] { return uint64_t(GetTickCount64()); });
+                         [] { return uint64_t(GetTickCount64()); }, pacing.showMs);
     ScanResultsFeed* outer = std::exchange(activeFeed, &feed);
     struct Done {
         ScanResultsFeed& feed;
@@ -71,12 +72,31 @@ void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool r
             ui::Guarded([this] { feed.Flush(); });
         }
     } done{feed, outer};
+    // Declared after the feed: the worker stops before the feed goes.
+    ScanDigestPrefetch prefetch(folder, wildcard, recursive);
+
+    // The first slice is over at once: the queue is drained before the first file.
+    uint64_t lastPump = GetTickCount64() - pacing.pumpMs;
+    auto drain = [&lastPump] {
+        Application->ProcessMessages();
+        lastPump = GetTickCount64();
+    };
+    auto waitForDigest = [&](HANDLE news, uint64_t waitedMs) {
+        if (waitedMs >= pacing.showMs)
+            feed.Flush(); // what waits is shown while a long file is digested
+        if (MsgWaitForMultipleObjectsEx(1, &news, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE) ==
+            WAIT_OBJECT_0 + 1)
+            drain();
+    };
 
     FolderScanHooks hooks;
     hooks.enteringFolder = [] { Form1->Label15->SetCaption(lng(13)); };
     hooks.keepGoing = [] { return ScanRunning; };
-    hooks.pump = [] { Application->ProcessMessages(); };
-    hooks.file = [&feed](const std::wstring& dir, const WIN32_FIND_DATAW& entry) {
+    hooks.pump = [&] {
+        if (GetTickCount64() - lastPump >= pacing.pumpMs)
+            drain();
+    };
+    hooks.file = [&](const std::wstring& dir, const WIN32_FIND_DATAW& entry) {
         const std::wstring path = dir + entry.cFileName;
         ScanEntryFacts facts;
         // The options are read for every file: changing them mid-scan affects
@@ -87,9 +107,10 @@ void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool r
         facts.size = (uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
         if (Form1->CheckBox4->Checked())
             facts.publisher = GetFilePublisher(path);
-        if (facts.size >= kLongDigestBytes)
-            feed.Flush(); // what waits is shown before a long digest
-        facts.digest = MD5OfFile(path);
+        if (auto digest = prefetch.Take(path, waitForDigest))
+            facts.digest = *digest;
+        else
+            facts.digest = MD5OfFile(path); // a file the worker did not list
         feed.Add(ScanEntryText(CurrentLabels(), facts));
     };
     hooks.unlistable = [&feed](const std::wstring& dir) {
@@ -122,8 +143,8 @@ void TForm1::BitBtn5Click(TObject*) {
 }
 
 void TForm1::BitBtn11Click(TObject*) {
-    if (scanInProgress)
-        return; // a scan is still finishing its last file
+    if (scanInProgress || LongDigestRunning())
+        return; // a scan is still finishing its last file, or a large file is being digested
     const std::wstring folder = Edit5->Text();
     if (!IsExistingFolder(folder)) {
         ShowErrorMessage(lng(103), MB_ICONWARNING);

@@ -4,9 +4,22 @@
 #include <shlobj.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 class TMemoLines;
+
+// How a running scan shares the user-interface thread. Every drain of the
+// message queue is a trip to the window system, so the scan drains it once
+// per slice of pumpMs rather than after every file (waiting for a digest, it
+// drains it as soon as a message comes); entries reach the box at most
+// showMs apart. With both at 0 a scan drains the queue and shows each entry
+// between any two files, which tests use to act at an exact point.
+struct ScanPacing {
+    uint64_t pumpMs = 30;
+    uint64_t showMs = 250;
+};
+extern ScanPacing scanPacing;
 
 // Appends one entry per matching file to results, depth first. Runs on the
 // user-interface thread and pumps its messages between files, so Stop and the

@@ -3,8 +3,8 @@
 #include <utility>
 
 ScanResultsFeed::ScanResultsFeed(std::function<void(const std::wstring&)> show,
-                                 std::function<uint64_t()> nowMs)
-    : show_(std::move(show)), nowMs_(std::move(nowMs)) {
+                                 std::function<uint64_t()> nowMs, uint64_t delayMs)
+    : show_(std::move(show)), nowMs_(std::move(nowMs)), delayMs_(delayMs) {
     lastFlush_ = nowMs_();
 }
 
@@ -15,7 +15,7 @@ void ScanResultsFeed::Add(const std::wstring& entry) {
         pending_ += L"\r\n";
     pending_ += entry;
     ++pendingCount_;
-    if (pendingCount_ >= shownCount_ / kShare || nowMs_() - lastFlush_ >= kMaxDelayMs)
+    if (shownCount_ == 0 || nowMs_() - lastFlush_ >= delayMs_)
         Flush();
 }
 

@@ -1,11 +1,12 @@
 // Hands a running scan's entries to the result box in batches. Portable: the
 // box and the clock are passed in.
 //
-// Each insertion into a text box costs time in proportion to the text already
-// there, so one insertion per entry would make a long scan slow down as it
-// grows. A batch is therefore a fixed share of the entries already shown,
-// which keeps the cost per entry flat, and no entry waits longer than a
-// moment, so the list keeps moving while large files are digested.
+// Every insertion into a visible text box has a fixed cost (its scroll bars
+// are updated and redrawn) on top of the cost of the lines themselves, and
+// walks the text already there. One insertion per entry would make a scan of
+// many small files spend most of its time on the box, so entries are shown
+// at most every few hundred milliseconds: the list keeps moving, and the
+// number of insertions follows the time the scan takes, not the entry count.
 #pragma once
 
 #include <cstddef>
@@ -15,26 +16,28 @@
 
 class ScanResultsFeed {
   public:
+    static constexpr uint64_t kMaxDelayMs = 250; // the longest an entry waits
+
     // show appends one item (text without its final line break) to the box;
-    // nowMs is a millisecond clock.
-    ScanResultsFeed(std::function<void(const std::wstring&)> show, std::function<uint64_t()> nowMs);
+    // nowMs is a millisecond clock. With delayMs 0 every entry is shown at once.
+    ScanResultsFeed(std::function<void(const std::wstring&)> show, std::function<uint64_t()> nowMs,
+                    uint64_t delayMs = kMaxDelayMs);
     ScanResultsFeed(const ScanResultsFeed&) = delete;
     ScanResultsFeed& operator=(const ScanResultsFeed&) = delete;
 
-    // One entry; shown now or with the next batch.
+    // One entry; shown now or with the next batch. The first entry of an
+    // empty box is shown at once, so the list starts without delay.
     void Add(const std::wstring& entry);
     // Shows everything waiting: before anything reads or changes the box
-    // while the scan runs, before a long digest, and at the end.
+    // while the scan runs, while a long file is digested, and at the end.
     void Flush();
     // The box was cleared under the running scan.
     void Cleared() { shownCount_ = 0; }
 
-    static constexpr size_t kShare = 64;         // a batch is 1/64 of the entries shown
-    static constexpr uint64_t kMaxDelayMs = 250; // the longest an entry waits
-
   private:
     std::function<void(const std::wstring&)> show_;
     std::function<uint64_t()> nowMs_;
+    uint64_t delayMs_;
     std::wstring pending_;
     size_t pendingCount_ = 0;
     size_t shownCount_ = 0;

@@ -125,6 +125,7 @@ void TForm1::CheckBox5Click(TObject*) {
 void TForm1::Info1Click(TObject*) {
     CheckBox1->SetChecked(false);
     CheckBox1Click(this);
+    EnsureAboutWindow(); // made after the first paint; a very early click makes it now
     if (Form2)
         Form2->ShowModal();
 }

@@ -187,7 +187,16 @@ void TWinControl::InsertControl(TControl* c) {
     auto w = dynamic_cast<TWinControl*>(c);
     if (w && handle_ && !w->handle_) {
         w->CreateWnd();
-        UpdateZOrder();
+        // It belongs right below the window before it in tab order, which is
+        // where a new child window usually lands already. Restacking every
+        // sibling on each insertion cost a window move per sibling per control.
+        HWND before = nullptr;
+        for (auto other : controls_)
+            if (auto o = dynamic_cast<TWinControl*>(other); o && o != w && o->handle_)
+                before = o->handle_;
+        if (GetWindow(w->handle_, GW_HWNDPREV) != before)
+            SetWindowPos(w->handle_, before ? before : HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
     }
 }
 

@@ -1,5 +1,6 @@
-// Times the Folder Scan page on a folder tree: the real main window, its
-// Scan button handler, the result box filling up. Prints one line:
+// Times the Folder Scan page on a folder tree: the real main window showing
+// the Folder Scan page, as a user sees it, its Scan button handler, the
+// result box filling up. Prints one line:
 //   files=<entries> seconds=<scan time> chars=<result text length>
 // and, with a second argument, writes "digest  path" lines (UTF-8) to that
 // file so the script can check every digest against another tool.
@@ -51,6 +52,7 @@ int wmain(int argc, wchar_t** argv) {
     LanguageTexts[38] = L"D:";
     LanguageTexts[43] = L"unreadable";
     Form1->Show();
+    Form1->PageControl1->SetActivePageIndex(1);
     Application->ProcessMessages();
 
     Form1->Edit5->SetText(argv[1]);

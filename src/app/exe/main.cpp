@@ -1,5 +1,5 @@
 // Process entry: application, main window (FormCreate runs inside its
-// creation), About window, message loop.
+// creation), message loop; the hidden About window follows the first paint.
 #include <windows.h>
 
 #include <cstdlib>
@@ -17,7 +17,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         for (int i = 1; i < __argc; ++i)
             StartArguments.emplace_back(__wargv[i]);
         application.CreateForm(Form1);
-        application.CreateForm(Form2);
+        CreateAboutWindowAfterFirstPaint();
         application.Run();
     } catch (...) {
         application.HandleException();

@@ -28,7 +28,10 @@ using testsupport::DialogAnswers;
 using testsupport::MainWindow;
 using testsupport::TempDir;
 
+// Most tests act between two exact files: the scan drains the queue and
+// shows each entry between any two files. PacedScan checks the real pacing.
 void SetTexts() {
+    scanPacing = {0, 0};
     LanguageTexts[13] = L"Status:  Scanning...";
     LanguageTexts[34] = L"Select a folder:";
     LanguageTexts[35] = L"File:";
@@ -434,6 +437,38 @@ TEST(FolderScanPage, LongListsArriveWholeAndStopKeepsWhatWasShown) {
     EXPECT_EQ(EntryCount(part), during.ShownAtAction());
     EXPECT_EQ(part, whole.substr(0, part.size()));
     ExpectIdle(form, "stopped long list");
+}
+
+// The real pacing: the queue is drained once per time slice, so a Stop and a
+// repaint requested while the scan runs are handled within the scan.
+TEST(FolderScanPage, PacedScanRepaintsAndStopsMidway) {
+    TForm1& form = MainWindow();
+    SetTexts();
+    scanPacing = ScanPacing{};
+    TempDir dir;
+    constexpr size_t kFiles = 1500;
+    for (size_t i = 0; i < kFiles; ++i)
+        dir.File(L"f" + std::to_wstring(i) + L".txt", std::string(i % 97, char('a' + i % 26)));
+    Scan(form, dir.Path(), L"*.*", false, false, false);
+    const std::wstring whole = form.Memo2->Text();
+    ASSERT_EQ(EntryCount(whole), kFiles);
+    ExpectIdle(form, "paced full scan");
+
+    WhileScanning during(form, 1, [&] {
+        RedrawWindow(form.Memo2->Handle(), nullptr, nullptr, RDW_INVALIDATE);
+        SendMessageW(form.BitBtn13->Handle(), BM_CLICK, 0, 0);
+    });
+    Scan(form, dir.Path(), L"*.*", false, false, false);
+    RECT pending;
+    const bool repainted = !GetUpdateRect(form.Memo2->Handle(), &pending, FALSE);
+    scanPacing = {0, 0};
+    ASSERT_TRUE(during.Ran());
+    const std::wstring part = form.Memo2->Text();
+    EXPECT_GT(EntryCount(part), 0u);
+    EXPECT_LT(EntryCount(part), kFiles) << "Stop came within a time slice";
+    EXPECT_EQ(part, whole.substr(0, part.size()));
+    EXPECT_TRUE(repainted);
+    ExpectIdle(form, "paced scan stopped");
 }
 
 std::string FileBytes(const std::wstring& path) {

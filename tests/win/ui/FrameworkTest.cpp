@@ -264,3 +264,22 @@ TEST_F(FrameworkTest, RecreatedWindowKeepsTextAndTellsTheControl) {
     EXPECT_EQ(ui::FindControl(edit->Handle()), edit);
     EXPECT_EQ(edit->Text(), L"kept");
 }
+
+// Dialog navigation walks the window z-order, so it must follow tab order:
+// as controls are added, and after a control moves in the tab order.
+TEST_F(FrameworkTest, WindowZOrderFollowsTabOrder) {
+    auto check = new TCheckBox(form);
+    check->SetBounds(10, 70, 75, 17);
+    check->SetParent(form);
+    auto childOrder = [this] {
+        std::vector<HWND> windows;
+        for (HWND w = GetWindow(form->Handle(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+            windows.push_back(w);
+        return windows;
+    };
+    EXPECT_EQ(childOrder(), (std::vector<HWND>{edit->Handle(), button->Handle(), check->Handle()}));
+    check->SetTabOrder(0);
+    EXPECT_EQ(childOrder(), (std::vector<HWND>{check->Handle(), edit->Handle(), button->Handle()}));
+    button->SetTabOrder(1);
+    EXPECT_EQ(childOrder(), (std::vector<HWND>{check->Handle(), button->Handle(), edit->Handle()}));
+}

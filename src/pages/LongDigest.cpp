@@ -1,0 +1,173 @@
+#include "pages/LongDigest.h"
+
+#include <shellapi.h>
+
+#include <thread>
+#include <utility>
+
+#include "md5/MD5File.h"
+#include "pages/DigestProgress.h"
+#include "ui/Application.h"
+#include "ui/ComCtrls.h"
+#include "ui/Handles.h"
+
+namespace {
+
+struct Progress {
+    DigestControl control;
+    uint64_t total = 0;
+    uint64_t startMs = 0;
+    TStatusBar* status = nullptr;
+    std::wstring shown;
+};
+Progress* running = nullptr;
+
+uint64_t TotalSize(const std::vector<std::wstring>& paths) {
+    uint64_t total = 0;
+    for (const auto& path : paths) {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (GetFileAttributesExW(ui::LongPath(path).c_str(), GetFileExInfoStandard, &data))
+            total += (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    }
+    return total;
+}
+
+void CALLBACK ShowProgress(HWND, UINT, UINT_PTR, DWORD) {
+    ui::Guarded([] {
+        if (!running)
+            return;
+        const uint64_t done = running->control.done.load(std::memory_order_relaxed);
+        std::wstring text =
+            DigestProgressText(done, running->total, GetTickCount64() - running->startMs);
+        if (text != running->shown) {
+            running->status->SetPanelText(0, text);
+            running->shown = std::move(text);
+        }
+    });
+}
+
+bool IsMouseButton(UINT msg) {
+    return (msg >= WM_LBUTTONDOWN && msg <= WM_MBUTTONDBLCLK) ||
+           (msg >= WM_XBUTTONDOWN && msg <= WM_XBUTTONDBLCLK);
+}
+
+bool IsNonClientButton(UINT msg) {
+    return (msg >= WM_NCLBUTTONDOWN && msg <= WM_NCMBUTTONDBLCLK) ||
+           (msg >= WM_NCXBUTTONDOWN && msg <= WM_NCXBUTTONDBLCLK);
+}
+
+// What the window may do while a digest runs: repaint, be moved or closed
+// (closing cancels), anything that is not input. Keys and clicks that could
+// start another action are dropped; Escape asks to cancel.
+bool Refused(const MSG& msg, bool& cancel) {
+    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
+        if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE)
+            cancel = true;
+        return true;
+    }
+    if (IsMouseButton(msg.message))
+        return true;
+    if (IsNonClientButton(msg.message) && msg.wParam == HTMENU)
+        return true;
+    if (msg.message == WM_DROPFILES) {
+        DragFinish(reinterpret_cast<HDROP>(msg.wParam));
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool LongDigestRunning() {
+    return running != nullptr;
+}
+
+std::optional<std::vector<std::optional<MD5Digest>>>
+DigestFilesKeepingWindowAlive(const std::vector<std::wstring>& paths, TStatusBar& status) {
+    std::vector<std::optional<MD5Digest>> digests(paths.size());
+    if (running)
+        return std::nullopt; // one at a time
+    const uint64_t total = TotalSize(paths);
+    if (total < kLongDigestBytes) {
+        for (size_t i = 0; i < paths.size(); ++i)
+            digests[i] = MD5OfFile(paths[i]);
+        return digests;
+    }
+
+    Progress progress;
+    progress.total = total;
+    progress.startMs = GetTickCount64();
+    progress.status = &status;
+    const std::wstring statusBefore = status.PanelText(0);
+    ui::KernelHandle finished(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    // The worker only reads files: no window, no shared state but the
+    // control block and its own slots of the result.
+    std::thread worker([&] {
+        for (size_t i = 0; i < paths.size() && !progress.control.cancel; ++i) {
+            try {
+                digests[i] = MD5OfFile(paths[i], progress.control);
+            } catch (...) {
+                digests[i].reset();
+            }
+        }
+        SetEvent(finished.get());
+    });
+
+    // However this ends, the worker is stopped and waited for, and the status
+    // bar gets its text back.
+    struct Finish {
+        Progress& progress;
+        std::thread& worker;
+        TStatusBar& status;
+        const std::wstring& before;
+        UINT_PTR timer = 0;
+        ~Finish() {
+            if (worker.joinable()) {
+                progress.control.cancel = true;
+                worker.join();
+            }
+            if (timer)
+                KillTimer(nullptr, timer);
+            running = nullptr;
+            ui::Guarded([this] { status.SetPanelText(0, before); });
+        }
+    } finish{progress, worker, status, statusBefore};
+    running = &progress;
+    finish.timer = SetTimer(nullptr, 0, 250, ShowProgress);
+    bool cancel = false;
+    bool quit = false;
+    WPARAM quitCode = 0;
+    HANDLE wait = finished.get();
+    while (!cancel) {
+        const DWORD woke =
+            MsgWaitForMultipleObjectsEx(1, &wait, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (woke == WAIT_OBJECT_0)
+            break;
+        MSG msg;
+        while (!cancel && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                // The program is closing: the digest is of no use any more.
+                quit = true;
+                quitCode = msg.wParam;
+                cancel = true;
+                break;
+            }
+            if (Refused(msg, cancel))
+                continue;
+            bool handled = false;
+            if (Application && Application->OnMessage)
+                ui::Guarded([&] { Application->OnMessage(msg, handled); });
+            if (!handled) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+        }
+    }
+    progress.control.cancel = cancel;
+    worker.join();
+    if (quit)
+        PostQuitMessage(int(quitCode));
+    if (cancel)
+        return std::nullopt;
+    return digests;
+}

@@ -81,7 +81,7 @@ void TMenuItem::MeasureItem(HDC dc, int& width, int& height) {
     } else {
         RECT r{0, 0, 0, 0};
         ui::SelectObjectScope font(dc, Screen->MenuFont().Handle());
-        DrawTextW(dc, caption_.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOCLIP);
+        DrawTextW(dc, accessCaption_.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOCLIP);
         width = r.right + kCheckRoom + 8;
         height = std::max<int>(r.bottom + 4, GetSystemMetrics(SM_CYMENUSIZE));
     }
@@ -111,5 +111,5 @@ void TMenuItem::DrawItem(HDC dc, const RECT& rect, UINT state) {
     RECT text = rect;
     text.left += kCheckRoom;
     const UINT format = DT_SINGLELINE | DT_VCENTER | ((state & ODS_NOACCEL) ? DT_HIDEPREFIX : 0);
-    DrawTextW(dc, caption_.c_str(), -1, &text, format);
+    DrawTextW(dc, accessCaption_.c_str(), -1, &text, format);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/AccessKeys.h"
 #include "ui/Application.h"
 #include "ui/Control.h"
 #include "ui/Properties.h"
@@ -45,6 +46,7 @@ TMenu* TMenuItem::Menu() const {
 void TMenuItem::Add(TMenuItem* item) {
     item->parent_ = this;
     items_.push_back(item);
+    AssignAccessKeys();
     if (auto menu = Menu(); menu && menu->handle_)
         menu->Rebuild();
 }
@@ -78,13 +80,14 @@ void TMenuItem::AppendTo(HMENU menu) {
         mii.fType = MFT_SEPARATOR;
     } else {
         mii.fMask |= MIIM_STRING;
-        mii.dwTypeData = const_cast<wchar_t*>(caption_.c_str());
+        mii.dwTypeData = const_cast<wchar_t*>(accessCaption_.c_str());
     }
     if (TMenu* owner = Menu(); owner && owner->OwnerDraw())
         mii.fType |= MFT_OWNERDRAW; // the text stays for the keyboard mnemonics
     subMenu_ = nullptr;
     if (!items_.empty()) {
         subMenu_ = CreatePopupMenu();
+        AssignAccessKeys();
         for (auto item : items_)
             item->AppendTo(subMenu_);
         mii.fMask |= MIIM_SUBMENU;
@@ -93,10 +96,23 @@ void TMenuItem::AppendTo(HMENU menu) {
     InsertMenuItemW(menu, GetMenuItemCount(menu), TRUE, &mii);
 }
 
-// Updates the item in place, then tells the menu's form.
-void TMenuItem::Changed() {
-    TMenu* menu = Menu();
-    if (!menu || !menu->handle_ || !parentMenu_)
+bool TMenuItem::AssignAccessKeys() {
+    std::vector<std::wstring> captions;
+    for (auto item : items_)
+        captions.push_back(item->caption_);
+    const std::vector<std::wstring> shown = ui::WithAccessKeys(captions);
+    bool changed = false;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (items_[i]->accessCaption_ != shown[i]) {
+            items_[i]->accessCaption_ = shown[i];
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void TMenuItem::SetMenuText() const {
+    if (!parentMenu_)
         return;
     MENUITEMINFOW mii{};
     mii.cbSize = sizeof mii;
@@ -104,9 +120,27 @@ void TMenuItem::Changed() {
     mii.fState = enabled_ ? MFS_ENABLED : MFS_GRAYED;
     if (caption_ != L"-") {
         mii.fMask |= MIIM_STRING;
-        mii.dwTypeData = const_cast<wchar_t*>(caption_.c_str());
+        mii.dwTypeData = const_cast<wchar_t*>(accessCaption_.c_str());
     }
     SetMenuItemInfoW(parentMenu_, command_, FALSE, &mii);
+}
+
+// Updates the item in place, then tells the menu's form. A new caption may
+// move the access keys of its neighbours, so they are written again too.
+void TMenuItem::Changed() {
+    if (parent_)
+        parent_->AssignAccessKeys();
+    else
+        accessCaption_ = caption_;
+    TMenu* menu = Menu();
+    if (!menu || !menu->handle_ || !parentMenu_)
+        return;
+    if (parent_) {
+        for (auto sibling : parent_->items_)
+            sibling->SetMenuText();
+    } else {
+        SetMenuText();
+    }
     menu->Changed();
 }
 
@@ -123,6 +157,7 @@ HMENU TMenu::Handle() {
 void TMenu::Rebuild() {
     ui::MenuHandle old = std::move(handle_); // freed once the form holds the new one
     handle_.reset(NewMenu());
+    root_.AssignAccessKeys();
     for (auto item : root_.items_)
         item->AppendTo(handle_.get());
     if (old)

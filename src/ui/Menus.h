@@ -29,6 +29,9 @@ public:
     const std::wstring& Caption() const { return caption_; }
     // "-" makes a separator.
     void SetCaption(const std::wstring& caption);
+    // The caption as the menu shows it: with the access key ("&") that the
+    // menu gave it when the caption has none of its own.
+    const std::wstring& AccessCaption() const { return accessCaption_; }
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
 
@@ -55,8 +58,12 @@ private:
     friend class TMenu;
     void AppendTo(HMENU menu);
     void Changed();
+    // Gives the subitems their access keys; false when none changed.
+    bool AssignAccessKeys();
+    void SetMenuText() const;
     TMenu* Menu() const;
     std::wstring caption_;
+    std::wstring accessCaption_;
     bool enabled_ = true;
     std::vector<TMenuItem*> items_;
     TMenuItem* parent_ = nullptr;

@@ -656,6 +656,13 @@ bool TWinSkinForm::StageNonClient(UINT msg, WPARAM wParam, LPARAM lParam, LRESUL
         if (menuBar_ && menuBar_->OwnerDraw(msg, wParam, lParam, result))
             return true;
         return false;
+    case WM_MENUSELECT:
+        // Sent, not queued: the menu loop's message hook never sees it.
+        if (menuBar_)
+            menuBar_->MenuSelect(wParam, lParam);
+        return false;
+    case WM_MENUCHAR:
+        return menuBar_ && menuBar_->MenuChar(wParam, lParam, result);
     case WM_NCMOUSEMOVE:
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONUP:

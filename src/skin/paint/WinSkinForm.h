@@ -114,6 +114,7 @@ public:
     TBorderKind BorderKind() const { return border_; }
     TShowState ShowState() const { return show_; }
     int Capabilities() const { return caps_; }
+    bool RightToLeft() const { return rtl_; }
     int TitleHeight() const { return title_; }
     int LeftWidth() const { return left_; }
     int RightWidth() const { return right_; }

@@ -344,7 +344,10 @@ bool TWinSkinForm::OnSysCommand(WPARAM wParam, LPARAM lParam, LRESULT& result) {
             result = 0;
             return true;
         }
-        if (ch != L'-' && GetCapture() == nullptr && menuBar_) {
+        // Alt+Shift+letter is not a menu key.
+        const bool plainAlt =
+            ch == 0 || (GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0);
+        if (ch != L'-' && plainAlt && GetCapture() == nullptr && menuBar_) {
             if (menuBar_->KeyMenu(ch)) {
                 result = 1;
                 return true;

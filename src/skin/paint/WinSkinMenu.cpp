@@ -4,11 +4,11 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <cwctype>
 
 #include "skin/data/BitmapOps.h"
 #include "skin/data/NineSlice.h"
 #include "skin/data/SkinManage.h"
+#include "ui/AccessKeys.h"
 #include "ui/Application.h"
 #include "ui/Menus.h"
 
@@ -16,37 +16,37 @@ namespace skin {
 
 namespace {
 
-TWinSkinMenu* tracking = nullptr; // one menu loop at a time
-TSystemMenuPopup* currentSystemPopup = nullptr;
-
+// The platform's menu font as the framework exposes it.
 HFONT MenuFont() {
-    static ui::FontHandle font = [] {
-        NONCLIENTMETRICSW metrics{};
-        metrics.cbSize = sizeof(metrics);
-        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
-        return ui::FontHandle(CreateFontIndirectW(&metrics.lfMenuFont));
-    }();
-    return font.get();
+    return Screen->MenuFont().Handle();
 }
 
 SIZE TextSize(HDC dc, const std::wstring& text) {
     RECT r{0, 0, 0, 0};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_NOCLIP | DT_SINGLELINE);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+              DT_CALCRECT | DT_NOCLIP | DT_SINGLELINE);
     return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
-// The entries of one owner-drawn submenu while it is tracked; the menu's own
-// string items come back afterwards.
+// The entries of one owner-drawn submenu while it is tracked; each item's
+// own type and data come back afterwards. The text stays in the item, so
+// the menu still finds the access keys.
 struct OwnerDrawnMenu {
-    HMENU menu;
+    HMENU menu = nullptr;
     std::vector<TSkinMenuEntry> entries;
+    std::vector<UINT> types;
+    std::vector<ULONG_PTR> data;
+    std::vector<bool> changed;
     std::vector<std::unique_ptr<OwnerDrawnMenu>> subs;
 };
 
 void MakeOwnerDrawn(HMENU menu, OwnerDrawnMenu& record) {
     record.menu = menu;
-    const int n = GetMenuItemCount(menu);
-    record.entries.resize(static_cast<size_t>(std::max(n, 0)));
+    const int n = std::max(GetMenuItemCount(menu), 0);
+    record.entries.resize(static_cast<size_t>(n));
+    record.types.assign(static_cast<size_t>(n), 0);
+    record.data.assign(static_cast<size_t>(n), 0);
+    record.changed.assign(static_cast<size_t>(n), false);
     for (int i = 0; i < n; ++i) {
         wchar_t text[256] = {};
         MENUITEMINFOW mii{};
@@ -56,7 +56,8 @@ void MakeOwnerDrawn(HMENU menu, OwnerDrawnMenu& record) {
         mii.cch = 255;
         if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &mii))
             continue;
-        TSkinMenuEntry& e = record.entries[static_cast<size_t>(i)];
+        const auto at = static_cast<size_t>(i);
+        TSkinMenuEntry& e = record.entries[at];
         if (mii.fType & MFT_OWNERDRAW)
             continue; // drawn by whoever made it so
         std::wstring caption = (mii.fType & MFT_SEPARATOR) ? L"-" : text;
@@ -73,33 +74,31 @@ void MakeOwnerDrawn(HMENU menu, OwnerDrawnMenu& record) {
             record.subs.push_back(std::make_unique<OwnerDrawnMenu>());
             MakeOwnerDrawn(mii.hSubMenu, *record.subs.back());
         }
+        record.types[at] = mii.fType;
+        record.data[at] = mii.dwItemData;
+        record.changed[at] = true;
         MENUITEMINFOW od{};
         od.cbSize = sizeof(od);
         od.fMask = MIIM_FTYPE | MIIM_DATA;
-        od.fType = (mii.fType & ~MFT_STRING) | MFT_OWNERDRAW;
+        od.fType = mii.fType | MFT_OWNERDRAW;
         od.dwItemData = reinterpret_cast<ULONG_PTR>(&e);
         SetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &od);
     }
 }
 
-void RestoreStrings(OwnerDrawnMenu& record) {
+void RestoreItems(OwnerDrawnMenu& record) {
     for (size_t i = 0; i < record.entries.size(); ++i) {
-        const TSkinMenuEntry& e = record.entries[i];
-        if (e.Caption.empty() && e.Command == 0)
+        if (!record.changed[i])
             continue;
-        std::wstring text = e.Caption;
-        if (!e.ShortCut.empty())
-            text += L"\t" + e.ShortCut;
         MENUITEMINFOW mii{};
         mii.cbSize = sizeof(mii);
-        mii.fMask = MIIM_FTYPE | MIIM_DATA | (e.Caption == L"-" ? 0 : MIIM_STRING);
-        mii.fType = e.Caption == L"-" ? MFT_SEPARATOR : MFT_STRING;
-        mii.dwItemData = 0;
-        mii.dwTypeData = text.data();
+        mii.fMask = MIIM_FTYPE | MIIM_DATA;
+        mii.fType = record.types[i];
+        mii.dwItemData = record.data[i];
         SetMenuItemInfoW(record.menu, static_cast<UINT>(i), TRUE, &mii);
     }
     for (auto& sub : record.subs)
-        RestoreStrings(*sub);
+        RestoreItems(*sub);
 }
 
 std::vector<OwnerDrawnMenu*>& TrackedMenus() {
@@ -161,8 +160,6 @@ void DrawSkinMenuItem(TSkinData& data, const TSkinMenuEntry& e, bool hasGlyphs,
     RECT all{0, 0, w, h};
     bool haveBack = false;
     if (HWND menuWnd = WindowFromDC(dis.hDC)) {
-        if (TSkinManage* m = TSkinManage::Instance())
-            (void)m;
         RECT wr;
         GetWindowRect(menuWnd, &wr);
         POINT origin{r.left, r.top};
@@ -171,7 +168,8 @@ void DrawSkinMenuItem(TSkinData& data, const TSkinMenuEntry& e, bool hasGlyphs,
             const Bitmap back = RenderSkinObject(*data.Skin().MenuBackground, wr.right - wr.left,
                                                  wr.bottom - wr.top, 1);
             const Bitmap piece =
-                skin::CopyRect(back, {origin.x - wr.left, origin.y - wr.top, origin.x - wr.left + w, origin.y - wr.top + h});
+                skin::CopyRect(back, {origin.x - wr.left, origin.y - wr.top, origin.x - wr.left + w,
+                                      origin.y - wr.top + h});
             DibSection pieceDib(piece);
             BitBlt(canvas.DC(), 0, 0, w, h, pieceDib.DC(), 0, 0, SRCCOPY);
             haveBack = true;
@@ -205,7 +203,7 @@ void DrawSkinMenuItem(TSkinData& data, const TSkinMenuEntry& e, bool hasGlyphs,
                                            false, itemObject->Tile == 1, 5, selected ? 4 : 1);
             if (itemObject->Trans == 1)
                 DrawKeyed(canvas.DC(), 0, 0, piece);
-            else if (selected || !haveBack)
+            else
                 DrawOpaque(canvas.DC(), 0, 0, piece);
         } else if (selected) {
             HBRUSH brush = CreateSolidBrush(data.SkinColour(kSkinHilight));
@@ -214,8 +212,9 @@ void DrawSkinMenuItem(TSkinData& data, const TSkinMenuEntry& e, bool hasGlyphs,
         }
         const int textLeft = 4 + 16 + 8 + (itemObject ? itemObject->LeftWidth : 0);
         if (e.Glyph >= 0 && data.MenuGlyphs())
-            ImageList_Draw(data.MenuGlyphs(), e.Glyph, canvas.DC(), 4 + (itemObject ? itemObject->LeftWidth : 0),
-                           (h - 16) / 2, e.Enabled ? ILD_TRANSPARENT : ILD_TRANSPARENT | ILD_BLEND50);
+            ImageList_Draw(data.MenuGlyphs(), e.Glyph, canvas.DC(),
+                           4 + (itemObject ? itemObject->LeftWidth : 0), (h - 16) / 2,
+                           e.Enabled ? ILD_TRANSPARENT : ILD_TRANSPARENT | ILD_BLEND50);
         else if (e.Checked) {
             RECT check{4, (h - 16) / 2, 20, (h + 16) / 2};
             HGDIOBJ oldFont = SelectObject(canvas.DC(), MenuFont());
@@ -226,16 +225,20 @@ void DrawSkinMenuItem(TSkinData& data, const TSkinMenuEntry& e, bool hasGlyphs,
         (void)hasGlyphs;
         HGDIOBJ oldFont = SelectObject(canvas.DC(), MenuFont());
         SetBkMode(canvas.DC(), TRANSPARENT);
-        SetTextColor(canvas.DC(), !e.Enabled ? data.SkinColour(kSkinButtonShadow)
-                                  : selected ? data.SkinColour(kSkinHilightText)
-                                             : data.SkinColour(kSkinMenuText));
+        // The selected frame of the skin's picture is light: its text keeps
+        // the menu colour; the highlight colour pairs with a highlight fill.
+        const bool onPicture = itemObject && !itemObject->Image.Empty();
+        SetTextColor(canvas.DC(), !e.Enabled               ? data.SkinColour(kSkinButtonShadow)
+                                  : selected && !onPicture ? data.SkinColour(kSkinHilightText)
+                                                           : data.SkinColour(kSkinMenuText));
         RECT text{textLeft, 0, w - 8, h};
         UINT flags = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
         if (dis.itemState & ODS_NOACCEL)
             flags |= DT_HIDEPREFIX;
         DrawSkinnedText(canvas.DC(), e.Caption, text, flags);
         if (!e.ShortCut.empty())
-            DrawSkinnedText(canvas.DC(), e.ShortCut, text, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
+            DrawSkinnedText(canvas.DC(), e.ShortCut, text,
+                            DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
         SelectObject(canvas.DC(), oldFont);
     }
     BitBlt(dis.hDC, r.left, r.top, w, h, canvas.DC(), 0, 0, SRCCOPY);
@@ -244,30 +247,25 @@ void DrawSkinMenuItem(TSkinData& data, const TSkinMenuEntry& e, bool hasGlyphs,
 // ---------------------------------------------------------------------------
 // Menu-bar items
 
-void TMenuBtn::Paint() { Menu.PaintItem(*this); }
-
-TWinSkinMenu::TWinSkinMenu(TWinSkinForm& form, TMainMenu* mainMenu) : form_(form), mainMenu_(mainMenu) {}
-
-TWinSkinMenu::~TWinSkinMenu() {
-    if (hook_)
-        UnhookWindowsHookEx(hook_);
-    if (tracking == this)
-        tracking = nullptr;
+void TMenuBtn::Paint() {
+    Menu.PaintItem(*this);
 }
 
-HFONT TWinSkinMenu::Font() const { return MenuFont(); }
+TWinSkinMenu::TWinSkinMenu(TWinSkinForm& form, TMainMenu* mainMenu)
+    : form_(form), mainMenu_(mainMenu) {}
 
-wchar_t TWinSkinMenu::AccessKey(const std::wstring& caption) {
-    for (size_t i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] == L'&') {
-            if (caption[i + 1] == L'&') {
-                ++i;
-                continue;
-            }
-            return static_cast<wchar_t>(std::towupper(caption[i + 1]));
-        }
-    }
-    return 0;
+TWinSkinMenu* TWinSkinMenu::tracking_ = nullptr;
+
+TWinSkinMenu::~TWinSkinMenu() {
+    *alive_ = false;
+    if (hook_)
+        UnhookWindowsHookEx(hook_);
+    if (tracking_ == this)
+        tracking_ = nullptr;
+}
+
+HFONT TWinSkinMenu::Font() const {
+    return MenuFont();
 }
 
 void TWinSkinMenu::ReadMenu(HMENU menu) {
@@ -295,7 +293,7 @@ void TWinSkinMenu::ReadMenu(HMENU menu) {
         item->Caption = text;
         if (mainMenu_) {
             if (TMenuItem* mi = mainMenu_->FindItem(mii.wID)) {
-                item->Caption = mi->Caption();
+                item->Caption = mi->AccessCaption();
                 item->ItemEnabled = mi->Enabled();
                 item->Item = mi;
                 if (mi->Count() == 0)
@@ -342,9 +340,17 @@ void TWinSkinMenu::Draw(HDC dc, const RECT& band) {
     const TDataSkinObject* bar = data.Skin().MenuBar.get();
     if (bar && !bar->Image.Empty()) {
         // Two frames stacked: 1 active, 2 inactive; the middle stretched.
-        background_ = RenderNineSlice(w, h, bar->Image,
-                                      {bar->LeftWidth, bar->TopHeight, bar->RightWidth, bar->BottomHeight},
-                                      true, false, 2, form_.Active() ? 1 : 2);
+        const Bitmap picture = RenderNineSlice(
+            w, h, bar->Image, {bar->LeftWidth, bar->TopHeight, bar->RightWidth, bar->BottomHeight},
+            true, false, 2, form_.Active() ? 1 : 2);
+        if (bar->Tile == 1) {
+            background_ = picture;
+        } else {
+            background_ = Bitmap(w, h, data.SkinColour(kSkinMenubar));
+            DibSection keyed(background_);
+            DrawKeyed(keyed.DC(), 0, 0, picture);
+            background_ = keyed.ToBitmap();
+        }
     } else {
         background_ = Bitmap(w, h, data.SkinColour(kSkinMenubar));
     }
@@ -363,7 +369,8 @@ void TWinSkinMenu::Draw(HDC dc, const RECT& band) {
             FillRect(canvas.DC(), &r, brush);
             DeleteObject(brush);
         }
-        SetTextColor(canvas.DC(), data.SkinColour(item->ItemEnabled ? kSkinMenuBarText : kSkinButtonShadow));
+        SetTextColor(canvas.DC(),
+                     data.SkinColour(item->ItemEnabled ? kSkinMenuBarText : kSkinButtonShadow));
         DrawSkinnedText(canvas.DC(), item->Caption, r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     }
     SelectObject(canvas.DC(), old);
@@ -375,8 +382,9 @@ void TWinSkinMenu::PaintItem(TMenuBtn& item) {
         return;
     const int w = item.Rect.right - item.Rect.left, h = item.Rect.bottom - item.Rect.top;
     TSkinData& data = *form_.SkinData();
-    const Bitmap piece = skin::CopyRect(background_, {item.Rect.left - band_.left, item.Rect.top - band_.top,
-                                                item.Rect.right - band_.left, item.Rect.bottom - band_.top});
+    const Bitmap piece =
+        skin::CopyRect(background_, {item.Rect.left - band_.left, item.Rect.top - band_.top,
+                                     item.Rect.right - band_.left, item.Rect.bottom - band_.top});
     DibSection canvas(piece);
     if (canvas.Empty())
         return;
@@ -388,7 +396,8 @@ void TWinSkinMenu::PaintItem(TMenuBtn& item) {
     }
     HGDIOBJ old = SelectObject(canvas.DC(), Font());
     SetBkMode(canvas.DC(), TRANSPARENT);
-    SetTextColor(canvas.DC(), data.SkinColour(item.ItemEnabled ? kSkinMenuBarText : kSkinButtonShadow));
+    SetTextColor(canvas.DC(),
+                 data.SkinColour(item.ItemEnabled ? kSkinMenuBarText : kSkinButtonShadow));
     DrawSkinnedText(canvas.DC(), item.Caption, r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     SelectObject(canvas.DC(), old);
     ui::NonClientDC dc(form_.hwnd);
@@ -403,55 +412,14 @@ TMenuBtn* TWinSkinMenu::HitTest(POINT pt) {
     return nullptr;
 }
 
-TMenuBtn* TWinSkinMenu::Neighbour(const TMenuBtn& item, bool next) {
-    const int n = static_cast<int>(items_.size());
-    if (n == 0)
-        return nullptr;
-    int i = item.Index;
-    for (int step = 0; step < n; ++step) {
-        i = next ? (i + 1) % n : (i + n - 1) % n;
-        TMenuBtn* candidate = items_[static_cast<size_t>(i)].get();
-        if (candidate->Visible && !candidate->Caption.empty())
-            return candidate;
-    }
-    return nullptr;
-}
-
-bool TWinSkinMenu::KeyMenu(wchar_t ch) {
-    if (items_.empty())
-        return false;
-    TMenuBtn* target = nullptr;
-    if (ch == 0) {
-        target = items_.front().get();
-    } else {
-        const auto upper = static_cast<wchar_t>(std::towupper(ch));
-        for (auto& item : items_)
-            if (AccessKey(item->Caption) == upper) {
-                target = item.get();
-                break;
-            }
-    }
-    if (!target)
-        return false;
-    RECT wr;
-    GetWindowRect(form_.hwnd, &wr);
-    PostMessageW(form_.hwnd, WM_NCLBUTTONDOWN, HTMENU,
-                 MAKELPARAM(wr.left + target->Rect.left + 1, wr.top + target->Rect.top + 1));
-    return true;
-}
-
-bool TWinSkinMenu::DialogChar(WPARAM ch, LPARAM keyData) {
-    // Alt alone (no Shift, no Ctrl) with a letter.
-    const bool alt = (keyData & (1 << 29)) != 0 || GetKeyState(VK_MENU) < 0;
-    if (!alt || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0)
-        return false;
-    return KeyMenu(static_cast<wchar_t>(ch));
-}
-
 bool TWinSkinMenu::OpenItem(TMenuBtn& item) {
     PostMessageW(form_.hwnd, WM_COMMAND, item.Command, 0);
     if (!item.SubMenu)
         return false;
+    if (tracking_)
+        return true; // one menu loop at a time
+    const std::shared_ptr<bool> alive = alive_;
+    const HWND wnd = form_.hwnd;
     OpenIndex = item.Index;
     form_.PopupOpen = true;
     TSkinManage* manager = TSkinManage::Instance();
@@ -460,117 +428,50 @@ bool TWinSkinMenu::OpenItem(TMenuBtn& item) {
         manager->PopupFlag = true;
     }
     RECT wr;
-    GetWindowRect(form_.hwnd, &wr);
+    GetWindowRect(wnd, &wr);
     const int x = wr.left + item.Rect.left;
     const int y = wr.top + item.Rect.bottom;
-    tracking = this;
+    tracking_ = this;
     hook_ = SetWindowsHookExW(WH_MSGFILTER, &FilterHook, nullptr, GetCurrentThreadId());
     GetCursorPos(&lastMouse_);
     firstKey_ = false;
     switching_ = false;
-    candidate_ = nullptr;
+    switchTo_ = -1;
+    barNext_ = -1;
     selectedSub_ = nullptr;
     selectedCommand_ = 0;
+    selectedInTop_ = true;
     trackedSub_ = item.SubMenu;
     if (item.ItemEnabled) {
         OwnerDrawnMenu record{};
         MakeOwnerDrawn(item.SubMenu, record);
         TrackedMenus().push_back(&record);
-        TrackPopupMenu(item.SubMenu, TPM_NONOTIFY | TPM_RIGHTBUTTON, x, y, 0, form_.hwnd, nullptr);
+        TrackPopupMenu(item.SubMenu, TPM_NONOTIFY | TPM_RIGHTBUTTON, x, y, 0, wnd, nullptr);
         TrackedMenus().pop_back();
-        RestoreStrings(record);
+        RestoreItems(record);
     }
+    if (manager = TSkinManage::Instance(); manager) {
+        manager->MenuKind = 0;
+        manager->PopupFlag = false;
+    }
+    if (!*alive)
+        return true; // the skin went away while the menu was open
     if (hook_)
         UnhookWindowsHookEx(hook_);
     hook_ = nullptr;
-    tracking = nullptr;
+    tracking_ = nullptr;
     OpenIndex = -1;
     form_.PopupOpen = false;
     if (form_.Hot() == &item)
         item.Leave();
-    if (manager) {
-        manager->MenuKind = 0;
-        manager->PopupFlag = false;
-    }
+    const int switchTo = switchTo_, barNext = barNext_;
+    switchTo_ = barNext_ = -1;
+    switching_ = false;
+    if (switchTo >= 0 && switchTo < static_cast<int>(items_.size()))
+        PostPress(*items_[static_cast<size_t>(switchTo)]);
+    else if (barNext >= 0)
+        RunBar(barNext);
     return true;
-}
-
-LRESULT CALLBACK TWinSkinMenu::FilterHook(int code, WPARAM wParam, LPARAM lParam) {
-    HHOOK hook = tracking ? tracking->hook_ : nullptr;
-    LRESULT next = CallNextHookEx(hook, code, wParam, lParam);
-    if (next || code != MSGF_MENU || !tracking)
-        return next;
-    auto* msg = reinterpret_cast<MSG*>(lParam);
-    bool handled = false;
-    ui::Guarded([&] { handled = tracking->OnFilterMessage(*msg); });
-    return handled ? 1 : 0;
-}
-
-bool TWinSkinMenu::OnFilterMessage(MSG& msg) {
-    switch (msg.message) {
-    case WM_MENUSELECT: {
-        const UINT flags = HIWORD(msg.wParam);
-        if (flags == 0xFFFF && !msg.lParam) {
-            if (!switching_)
-                form_.PopupOpen = false;
-        } else {
-            auto menu = reinterpret_cast<HMENU>(msg.lParam);
-            selectedInTop_ = menu == trackedSub_;
-            if (flags & MF_POPUP) {
-                selectedSub_ = GetSubMenu(menu, LOWORD(msg.wParam));
-                selectedCommand_ = 0;
-            } else {
-                selectedSub_ = nullptr;
-                selectedCommand_ = LOWORD(msg.wParam);
-            }
-        }
-        return false;
-    }
-    case WM_MOUSEMOVE: {
-        POINT pt{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
-        ClientToScreen(msg.hwnd, &pt);
-        if (pt.x == lastMouse_.x && pt.y == lastMouse_.y)
-            return false;
-        lastMouse_ = pt;
-        TMenuBtn* under = HitTest(form_.FramePoint(pt));
-        if (under && under->Index != OpenIndex && under->SubMenu)
-            candidate_ = under;
-        break;
-    }
-    case WM_KEYDOWN:
-        if (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE) {
-            switching_ = false;
-            return false;
-        }
-        if (msg.wParam == VK_RIGHT && !selectedSub_) {
-            if (OpenIndex >= 0)
-                candidate_ = Neighbour(*items_[static_cast<size_t>(OpenIndex)], true);
-        } else if (msg.wParam == VK_LEFT && (selectedInTop_ || (!selectedSub_ && !selectedCommand_))) {
-            if (OpenIndex >= 0)
-                candidate_ = Neighbour(*items_[static_cast<size_t>(OpenIndex)], false);
-        }
-        break;
-    default:
-        return false;
-    }
-    if (candidate_ && candidate_->Index != OpenIndex) {
-        TMenuBtn* target = candidate_;
-        candidate_ = nullptr;
-        switching_ = true;
-        RECT wr;
-        GetWindowRect(form_.hwnd, &wr);
-        if (target->SubMenu) {
-            PostMessageW(form_.hwnd, WM_NCLBUTTONDOWN, HTMENU,
-                         MAKELPARAM(wr.left + target->Rect.left + 1, wr.top + target->Rect.top + 1));
-        } else {
-            // Arrow keys only point at an entry without a submenu; it runs
-            // on a click or Enter, never by passing over it.
-            target->Hover();
-        }
-        EndMenu();
-        return true;
-    }
-    return false;
 }
 
 bool TWinSkinMenu::OwnerDraw(UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
@@ -578,130 +479,39 @@ bool TWinSkinMenu::OwnerDraw(UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
         auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         if (mis->CtlType != ODT_MENU || !IsTrackedEntry(reinterpret_cast<void*>(mis->itemData)))
             return false;
-        MeasureSkinMenuItem(*form_.SkinData(), *reinterpret_cast<TSkinMenuEntry*>(mis->itemData), false, *mis);
+        MeasureSkinMenuItem(*form_.SkinData(), *reinterpret_cast<TSkinMenuEntry*>(mis->itemData),
+                            false, *mis);
         result = TRUE;
         return true;
     }
     auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
     if (dis->CtlType != ODT_MENU || !IsTrackedEntry(reinterpret_cast<void*>(dis->itemData)))
         return false;
-    DrawSkinMenuItem(*form_.SkinData(), *reinterpret_cast<TSkinMenuEntry*>(dis->itemData), false, *dis);
+    DrawSkinMenuItem(*form_.SkinData(), *reinterpret_cast<TSkinMenuEntry*>(dis->itemData), false,
+                     *dis);
     result = TRUE;
     return true;
 }
 
-// ---------------------------------------------------------------------------
-// The system menu popup
-
-TSystemMenuPopup::TSystemMenuPopup(TWinSkinForm& form) : form_(form) {}
-
-TSystemMenuPopup::~TSystemMenuPopup() {
-    if (menu_)
-        DestroyMenu(menu_);
-    if (currentSystemPopup == this)
-        currentSystemPopup = nullptr;
-}
-
-TSystemMenuPopup* TSystemMenuPopup::Current() { return currentSystemPopup; }
-
-void TSystemMenuPopup::CopyFrom(HMENU systemMenu) {
-    entries_.clear();
-    const bool maximized = form_.ShowState() == TShowState::Maximized;
-    const bool minimized = form_.ShowState() == TShowState::Minimized;
-    const int caps = form_.Capabilities();
-    const int n = systemMenu ? GetMenuItemCount(systemMenu) : 0;
-    for (int i = 0; i < n; ++i) {
-        wchar_t text[256] = {};
-        MENUITEMINFOW mii{};
-        mii.cbSize = sizeof(mii);
-        mii.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING;
-        mii.dwTypeData = text;
-        mii.cch = 255;
-        if (!GetMenuItemInfoW(systemMenu, static_cast<UINT>(i), TRUE, &mii))
-            continue;
-        TSkinMenuEntry e;
-        std::wstring caption = (mii.fType & MFT_SEPARATOR) ? L"-" : text;
-        const size_t tab = caption.find(L'\t');
-        if (tab != std::wstring::npos) {
-            e.ShortCut = caption.substr(tab + 1);
-            caption.resize(tab);
-        }
-        e.Caption = caption;
-        e.Command = mii.wID;
-        e.Enabled = !(mii.fState & MFS_GRAYED);
-        e.Checked = (mii.fState & MFS_CHECKED) != 0;
-        switch (mii.wID & 0xFFF0) {
-        case SC_SIZE:
-        case SC_MOVE:
-            e.Enabled = !maximized;
-            break;
-        case SC_MINIMIZE:
-            e.Glyph = 2;
-            e.Enabled = !minimized && (caps & wcMinimizeBox);
-            break;
-        case SC_MAXIMIZE:
-            e.Glyph = 1;
-            e.Enabled = !maximized && (caps & wcMaximizeBox);
-            break;
-        case SC_CLOSE:
-            e.Glyph = 3;
-            break;
-        case SC_RESTORE:
-            e.Glyph = 0;
-            e.Enabled = maximized || minimized;
-            break;
-        default:
-            break;
-        }
-        entries_.push_back(std::move(e));
-    }
-    if (menu_)
-        DestroyMenu(menu_);
-    menu_ = CreatePopupMenu();
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        const TSkinMenuEntry& e = entries_[i];
-        MENUITEMINFOW mii{};
-        mii.cbSize = sizeof(mii);
-        mii.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_DATA;
-        mii.fType = MFT_OWNERDRAW | (e.Caption == L"-" ? MFT_SEPARATOR : 0);
-        mii.fState = (e.Enabled ? 0 : MFS_GRAYED) | (e.Checked ? MFS_CHECKED : 0);
-        mii.wID = e.Command;
-        mii.dwItemData = reinterpret_cast<ULONG_PTR>(&entries_[i]);
-        InsertMenuItemW(menu_, static_cast<UINT>(i), TRUE, &mii);
-    }
-}
-
-UINT TSystemMenuPopup::Track(POINT screen) {
-    if (!menu_)
-        return 0;
-    currentSystemPopup = this;
-    const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu_, TPM_RETURNCMD | TPM_RIGHTBUTTON,
-                                                         screen.x, screen.y, 0, form_.hwnd, nullptr));
-    currentSystemPopup = nullptr;
-    return chosen;
-}
-
-bool TSystemMenuPopup::OwnerDraw(UINT msg, LPARAM lParam, LRESULT& result) {
-    auto owns = [this](ULONG_PTR data) {
-        for (const auto& e : entries_)
-            if (reinterpret_cast<ULONG_PTR>(&e) == data)
-                return true;
-        return false;
-    };
-    if (msg == WM_MEASUREITEM) {
-        auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        if (mis->CtlType != ODT_MENU || !owns(mis->itemData))
+// Where the platform does not read access keys from owner-drawn items.
+bool TWinSkinMenu::MenuChar(WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    auto menu = reinterpret_cast<HMENU>(lParam);
+    std::vector<OwnerDrawnMenu*> stack = TrackedMenus();
+    while (!stack.empty()) {
+        OwnerDrawnMenu* m = stack.back();
+        stack.pop_back();
+        if (m->menu == menu) {
+            for (size_t i = 0; i < m->entries.size(); ++i)
+                if (ui::IsAccel(static_cast<wchar_t>(LOWORD(wParam)), m->entries[i].Caption)) {
+                    result = MAKELRESULT(i, MNC_EXECUTE);
+                    return true;
+                }
             return false;
-        MeasureSkinMenuItem(*form_.SkinData(), *reinterpret_cast<TSkinMenuEntry*>(mis->itemData), true, *mis);
-        result = TRUE;
-        return true;
+        }
+        for (auto& sub : m->subs)
+            stack.push_back(sub.get());
     }
-    auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-    if (dis->CtlType != ODT_MENU || !owns(dis->itemData))
-        return false;
-    DrawSkinMenuItem(*form_.SkinData(), *reinterpret_cast<TSkinMenuEntry*>(dis->itemData), true, *dis);
-    result = TRUE;
-    return true;
+    return false;
 }
 
 } // namespace skin

@@ -20,8 +20,9 @@ namespace skin {
 class TWinSkinMenu;
 
 class TMenuBtn : public TNCObject {
-public:
-    TMenuBtn(TWinSkinForm& owner, TWinSkinMenu& menu, int index) : TNCObject(owner), Menu(menu), Index(index) {}
+  public:
+    TMenuBtn(TWinSkinForm& owner, TWinSkinMenu& menu, int index)
+        : TNCObject(owner), Menu(menu), Index(index) {}
     void Paint() override;
     TWinSkinMenu& Menu;
     int Index;
@@ -33,7 +34,7 @@ public:
 };
 
 class TWinSkinMenu {
-public:
+  public:
     TWinSkinMenu(TWinSkinForm& form, TMainMenu* mainMenu);
     ~TWinSkinMenu();
     TWinSkinMenu(const TWinSkinMenu&) = delete;
@@ -52,21 +53,35 @@ public:
     // when there is no submenu to open.
     bool OpenItem(TMenuBtn& item);
     TMenuBtn* Neighbour(const TMenuBtn& item, bool next);
-    // Alt+letter (0: the first item); true when an item was opened.
+    // Alt+letter (0: Alt alone or F10, the first item); true when an item
+    // was opened or highlighted.
     bool KeyMenu(wchar_t ch);
+    // The form's dialog-character notification: Alt+letter, Alt alone held.
     bool DialogChar(WPARAM ch, LPARAM keyData);
-    // The access key of a caption: the letter after "&", or 0.
-    static wchar_t AccessKey(const std::wstring& caption);
 
     // Owner-drawn popup items of the form's menus.
     bool OwnerDraw(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // WM_MENUSELECT and WM_MENUCHAR of the owner while a popup of ours is open.
+    void MenuSelect(WPARAM wParam, LPARAM lParam);
+    bool MenuChar(WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     int OpenIndex = -1; // the item whose popup is open
+    // The item highlighted from the keyboard while no popup is open (the
+    // bar's keyboard mode), or -1.
+    int BarIndex() const { return barIndex_; }
 
-private:
+  private:
     friend class TMenuBtn;
     static LRESULT CALLBACK FilterHook(int code, WPARAM wParam, LPARAM lParam);
     bool OnFilterMessage(MSG& msg);
+    // Moves the menu loop to another top-level item: one with a submenu
+    // opens, one without is only highlighted.
+    void SwitchTo(TMenuBtn& target);
+    // The bar's keyboard mode: arrows move the highlight, Enter or a click
+    // runs the item, Escape leaves; an item with a submenu opens on arrival.
+    void RunBar(int index);
+    // Posts the press on an item that opens it, as a click would.
+    void PostPress(const TMenuBtn& item) const;
     HFONT Font() const;
 
     TWinSkinForm& form_;
@@ -79,11 +94,15 @@ private:
     POINT lastMouse_{-1, -1};
     bool firstKey_ = false;
     bool switching_ = false;
+    int switchTo_ = -1;
+    int barNext_ = -1;
+    int barIndex_ = -1;
     HMENU selectedSub_ = nullptr;
     UINT selectedCommand_ = 0;
     bool selectedInTop_ = true;
-    TMenuBtn* candidate_ = nullptr;
     HMENU trackedSub_ = nullptr;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    static TWinSkinMenu* tracking_; // one menu loop at a time
 };
 
 // One entry of an owner-drawn popup: what the item drawing needs.
@@ -104,7 +123,7 @@ void DrawSkinMenuItem(TSkinData& data, const TSkinMenuEntry& entry, bool hasGlyp
 
 // The skinned copy of the system menu, rebuilt on each use.
 class TSystemMenuPopup {
-public:
+  public:
     static constexpr int kTag = 33333;
     explicit TSystemMenuPopup(TWinSkinForm& form);
     ~TSystemMenuPopup();
@@ -118,7 +137,7 @@ public:
     static TSystemMenuPopup* Current();
     bool OwnerDraw(UINT msg, LPARAM lParam, LRESULT& result);
 
-private:
+  private:
     TWinSkinForm& form_;
     HMENU menu_ = nullptr;
     std::vector<TSkinMenuEntry> entries_;

@@ -242,7 +242,7 @@ TEST_F(FrameworkTest, MenuCaptionChangeTellsTheForm) {
     HMENU bar = GetMenu(form->Handle());
     wchar_t text[32] = {};
     GetMenuStringW(GetSubMenu(bar, 0), 0, text, 32, MF_BYPOSITION);
-    EXPECT_STREQ(text, L"Beenden");
+    EXPECT_STREQ(text, L"&Beenden"); // with the access key the menu gave it
     SendMessageW(form->Handle(), WM_COMMAND, GetMenuItemID(GetSubMenu(bar, 0), 0), 0);
     EXPECT_EQ(clicks, 1);
 }

@@ -1,0 +1,128 @@
+// The skinned copy of the system menu: rebuilt on each use from the real
+// one, its items owner-drawn from the skin with the four window glyphs.
+#include "skin/paint/WinSkinMenu.h"
+
+#include "skin/data/SkinManage.h"
+
+namespace skin {
+
+namespace {
+TSystemMenuPopup* currentSystemPopup = nullptr;
+} // namespace
+
+TSystemMenuPopup::TSystemMenuPopup(TWinSkinForm& form) : form_(form) {}
+
+TSystemMenuPopup::~TSystemMenuPopup() {
+    if (menu_)
+        DestroyMenu(menu_);
+    if (currentSystemPopup == this)
+        currentSystemPopup = nullptr;
+}
+
+TSystemMenuPopup* TSystemMenuPopup::Current() {
+    return currentSystemPopup;
+}
+
+void TSystemMenuPopup::CopyFrom(HMENU systemMenu) {
+    entries_.clear();
+    const bool maximized = form_.ShowState() == TShowState::Maximized;
+    const bool minimized = form_.ShowState() == TShowState::Minimized;
+    const int caps = form_.Capabilities();
+    const int n = systemMenu ? GetMenuItemCount(systemMenu) : 0;
+    for (int i = 0; i < n; ++i) {
+        wchar_t text[256] = {};
+        MENUITEMINFOW mii{};
+        mii.cbSize = sizeof(mii);
+        mii.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING;
+        mii.dwTypeData = text;
+        mii.cch = 255;
+        if (!GetMenuItemInfoW(systemMenu, static_cast<UINT>(i), TRUE, &mii))
+            continue;
+        TSkinMenuEntry e;
+        std::wstring caption = (mii.fType & MFT_SEPARATOR) ? L"-" : text;
+        const size_t tab = caption.find(L'\t');
+        if (tab != std::wstring::npos) {
+            e.ShortCut = caption.substr(tab + 1);
+            caption.resize(tab);
+        }
+        e.Caption = caption;
+        e.Command = mii.wID;
+        e.Enabled = !(mii.fState & MFS_GRAYED);
+        e.Checked = (mii.fState & MFS_CHECKED) != 0;
+        switch (mii.wID & 0xFFF0) {
+        case SC_SIZE:
+        case SC_MOVE:
+            e.Enabled = !maximized;
+            break;
+        case SC_MINIMIZE:
+            e.Glyph = 2;
+            e.Enabled = !minimized && (caps & wcMinimizeBox);
+            break;
+        case SC_MAXIMIZE:
+            e.Glyph = 1;
+            e.Enabled = !maximized && (caps & wcMaximizeBox);
+            break;
+        case SC_CLOSE:
+            e.Glyph = 3;
+            break;
+        case SC_RESTORE:
+            e.Glyph = 0;
+            e.Enabled = maximized || minimized;
+            break;
+        default:
+            break;
+        }
+        entries_.push_back(std::move(e));
+    }
+    if (menu_)
+        DestroyMenu(menu_);
+    menu_ = CreatePopupMenu();
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const TSkinMenuEntry& e = entries_[i];
+        MENUITEMINFOW mii{};
+        mii.cbSize = sizeof(mii);
+        mii.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_DATA;
+        mii.fType = MFT_OWNERDRAW | (e.Caption == L"-" ? MFT_SEPARATOR : 0);
+        mii.fState = (e.Enabled ? 0 : MFS_GRAYED) | (e.Checked ? MFS_CHECKED : 0);
+        mii.wID = e.Command;
+        mii.dwItemData = reinterpret_cast<ULONG_PTR>(&entries_[i]);
+        InsertMenuItemW(menu_, static_cast<UINT>(i), TRUE, &mii);
+    }
+}
+
+UINT TSystemMenuPopup::Track(POINT screen) {
+    if (!menu_)
+        return 0;
+    currentSystemPopup = this;
+    const UINT chosen = static_cast<UINT>(TrackPopupMenu(
+        menu_, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, form_.hwnd, nullptr));
+    currentSystemPopup = nullptr;
+    return chosen;
+}
+
+bool TSystemMenuPopup::OwnerDraw(UINT msg, LPARAM lParam, LRESULT& result) {
+    auto owns = [this](ULONG_PTR data) {
+        for (const auto& e : entries_)
+            if (reinterpret_cast<ULONG_PTR>(&e) == data)
+                return true;
+        return false;
+    };
+    if (msg == WM_MEASUREITEM) {
+        auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (mis->CtlType != ODT_MENU || !owns(mis->itemData))
+            return false;
+        MeasureSkinMenuItem(*form_.SkinData(), *reinterpret_cast<TSkinMenuEntry*>(mis->itemData),
+                            true, *mis);
+        result = TRUE;
+        return true;
+    }
+    auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+    if (dis->CtlType != ODT_MENU || !owns(dis->itemData))
+        return false;
+    DrawSkinMenuItem(*form_.SkinData(), *reinterpret_cast<TSkinMenuEntry*>(dis->itemData), true,
+                     *dis);
+    result = TRUE;
+    return true;
+}
+
+} // namespace skin

@@ -9,6 +9,7 @@
 #include "skin/data/NineSlice.h"
 #include "skin/data/SkinObjects.h"
 #include "ui/Application.h"
+#include "ui/Handles.h"
 #include "ui/Properties.h"
 
 namespace skin {
@@ -200,6 +201,15 @@ void TSkinControl::AfterMessage(TMessage& msg) {
     default:
         break;
     }
+}
+
+void TSkinControl::PaintMessage(const TMessage& msg) {
+    if (msg.WParam) {
+        PaintControl(reinterpret_cast<HDC>(msg.WParam));
+        return;
+    }
+    ui::PaintDC dc(window_);
+    PaintControl(dc.get());
 }
 
 void TSkinControl::PaintControl(HDC dc) {

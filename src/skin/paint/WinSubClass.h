@@ -50,6 +50,8 @@ class TSkinControl {
     virtual bool BeforeMessage(TMessage& msg);
     virtual void AfterMessage(TMessage& msg);
     virtual void PaintControl(HDC dc);
+    // WM_PAINT: into the context it brings (WM_PRINTCLIENT style), else the window's own.
+    void PaintMessage(const TMessage& msg);
     virtual void DrawControl(HDC dc, const RECT& rect);
     virtual void Refresh();
 

@@ -89,17 +89,9 @@ bool TSkinButton::BeforeMessage(TMessage& msg) {
     case WM_TIMER:
         KillTimer(window_, 1);
         return false;
-    case WM_PAINT: {
-        if (msg.WParam) {
-            PaintControl(reinterpret_cast<HDC>(msg.WParam));
-            return false;
-        }
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window_, &ps);
-        PaintControl(dc);
-        EndPaint(window_, &ps);
+    case WM_PAINT:
+        PaintMessage(msg);
         return false;
-    }
     case WM_ERASEBKGND:
         msg.Result = 1;
         return false;

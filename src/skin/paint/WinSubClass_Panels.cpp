@@ -65,17 +65,9 @@ bool TSkinBoxH::BeforeMessage(TMessage& msg) {
 
 bool TSkinStatusBar::BeforeMessage(TMessage& msg) {
     switch (msg.Msg) {
-    case WM_PAINT: {
-        if (msg.WParam) {
-            PaintControl(reinterpret_cast<HDC>(msg.WParam));
-            return false;
-        }
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window_, &ps);
-        PaintControl(dc);
-        EndPaint(window_, &ps);
+    case WM_PAINT:
+        PaintMessage(msg);
         return false;
-    }
     case WM_ERASEBKGND:
         msg.Result = 1;
         return false;

@@ -17,56 +17,6 @@ using namespace skinctl;
 
 namespace {
 
-LRESULT CALLBACK HostProc(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
-    return DefWindowProcW(wnd, msg, w, l);
-}
-
-// A plain top-level window of its own class, which the skin manager leaves
-// alone, holding the controls under test.
-class Host {
-  public:
-    explicit Host(DWORD style = 0, int w = 360, int h = 240) {
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASSW wc{};
-            wc.lpfnWndProc = &HostProc;
-            wc.hInstance = GetModuleHandleW(nullptr);
-            wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-            wc.lpszClassName = L"SkinCtlSpinHost";
-            RegisterClassW(&wc);
-            registered = true;
-        }
-        wnd_ = CreateWindowExW(0, L"SkinCtlSpinHost", L"Fixture", WS_POPUP | WS_VISIBLE | style, 60,
-                               60, w, h, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    }
-    ~Host() {
-        skins_.clear();
-        DestroyWindow(wnd_);
-    }
-    Host(const Host&) = delete;
-    Host& operator=(const Host&) = delete;
-
-    HWND Child(const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w, int h,
-               HWND parent = nullptr, DWORD ex = 0) {
-        HWND c = CreateWindowExW(ex, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h,
-                                 parent ? parent : wnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
-        SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
-        return c;
-    }
-    template <class Skin> Skin* Attach(HWND window) {
-        auto skin = std::make_unique<Skin>();
-        Skin* raw = skin.get();
-        raw->InitWindow(window, &Data(), nullptr);
-        skins_.push_back(std::move(skin));
-        return raw;
-    }
-    HWND Handle() const { return wnd_; }
-
-  private:
-    HWND wnd_;
-    std::vector<std::unique_ptr<TSkinControl>> skins_;
-};
-
 Bitmap ExpectedUpDown(const TDataSkinBorder& picture, bool horizontal, int w, int h, int first,
                       int second) {
     Bitmap want(w, h, Data().SkinColour(kSkinButtonFace));
@@ -104,7 +54,7 @@ class SpinProgressGripTest : public testing::Test {
 } // namespace
 
 TEST_F(SpinProgressGripTest, EditSpinIsSkinnedInEachStateAndCountsAsThePlatformsDoes) {
-    Host host;
+    FixtureHost host;
     // The spin inside its edit box, as spin-edit controls build it.
     auto makeSpinEdit = [&](int y, HWND& edit) {
         edit = host.Child(L"EDIT", L"5", ES_NUMBER, 10, y, 90, 24, nullptr, WS_EX_CLIENTEDGE);
@@ -170,7 +120,7 @@ TEST_F(SpinProgressGripTest, EditSpinIsSkinnedInEachStateAndCountsAsThePlatforms
 }
 
 TEST_F(SpinProgressGripTest, NarrowTabControlsScrollerIsSkinnedAndScrollsTheTabs) {
-    Host host;
+    FixtureHost host;
     HWND tabs = host.Child(WC_TABCONTROLW, L"", WS_CLIPSIBLINGS, 10, 10, 150, 80);
     for (int i = 0; i < 8; ++i) {
         std::wstring text = L"Page " + std::to_wstring(i + 1);
@@ -209,7 +159,7 @@ TEST_F(SpinProgressGripTest, NarrowTabControlsScrollerIsSkinnedAndScrollsTheTabs
 }
 
 TEST_F(SpinProgressGripTest, ProgressBarShowsTheTroughAndTheDonePart) {
-    Host host;
+    FixtureHost host;
     const TDataSkinBorder& trough = *Objects().Progress;
     const TDataSkinObject& chunk = *Objects().ProgressChunk;
     ASSERT_EQ(trough.FrameCount(), 2) << "Style 0: across and upright troughs";
@@ -254,7 +204,7 @@ TEST_F(SpinProgressGripTest, ProgressBarShowsTheTroughAndTheDonePart) {
 }
 
 TEST_F(SpinProgressGripTest, SizeGripIsTheGripPictureAndStillSizesTheWindow) {
-    Host host(WS_THICKFRAME, 300, 200);
+    FixtureHost host(WS_THICKFRAME, 300, 200);
     RECT client;
     GetClientRect(host.Handle(), &client);
     const int gw = GetSystemMetrics(SM_CXVSCROLL), gh = GetSystemMetrics(SM_CYHSCROLL);

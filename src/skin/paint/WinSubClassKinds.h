@@ -145,9 +145,15 @@ class TSkinHeader : public TSkinControl {
 class TSkinSizer : public TSkinControl {
   public:
     const wchar_t* SkinClassName() const override { return L"TSkinSizer"; }
+    void InitWindow(HWND window, TSkinData* data, TWinSkinForm* formSkin) override;
     bool BeforeMessage(TMessage& msg) override;
+    void AfterMessage(TMessage& msg) override;
     void DrawControl(HDC dc, const RECT& rect) override;
     static constexpr int kGripFrame = 23;
+
+  private:
+    void KeepInCorner();
+    bool moving_ = false;
 };
 
 // Edit boxes (WinSubClass_Edits.cpp).

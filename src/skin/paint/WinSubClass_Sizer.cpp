@@ -19,9 +19,42 @@ const TDataSkinObject* GripStrip(const TSkinObjects& s) {
 
 } // namespace
 
+void TSkinSizer::InitWindow(HWND window, TSkinData* data, TWinSkinForm* formSkin) {
+    TSkinControl::InitWindow(window, data, formSkin);
+    KeepInCorner();
+}
+
+void TSkinSizer::KeepInCorner() {
+    // A dialog fitted to the skin's frame gets a smaller client area, and
+    // a grip its owner placed in the old corner hangs out of the new one,
+    // half cut off: it goes back into the corner it is made for.
+    HWND parent = GetParent(window_);
+    if (moving_ || !parent || !(Style() & SBS_SIZEBOXBOTTOMRIGHTALIGN))
+        return;
+    RECT client, r;
+    GetClientRect(parent, &client);
+    GetWindowRect(window_, &r);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    if (r.right <= client.right && r.bottom <= client.bottom)
+        return;
+    moving_ = true;
+    SetWindowPos(window_, nullptr, client.right - (r.right - r.left), client.bottom - (r.bottom - r.top),
+                 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    moving_ = false;
+}
+
+void TSkinSizer::AfterMessage(TMessage& msg) {
+    if (msg.Msg == WM_WINDOWPOSCHANGED)
+        KeepInCorner();
+    TSkinControl::AfterMessage(msg);
+}
+
 bool TSkinSizer::BeforeMessage(TMessage& msg) {
     switch (msg.Msg) {
     case WM_PAINT:
+        // The owner is not told when the frame takes client area away; the
+        // grip is repainted then.
+        KeepInCorner();
         if (!GripStrip(Skin()))
             break;
         PaintMessage(msg);

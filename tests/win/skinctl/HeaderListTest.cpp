@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 #include <string>
 
 #include "ControlSkinTestUtil.h"
@@ -223,10 +222,8 @@ TEST(HeaderAndListSkins, FileDialogInDetailsViewHasSkinnedHeaderAndBarsAndReturn
     std::wstring path;
     for (int i = 0; i < 60; ++i)
         path = dir.File(L"file" + std::to_wstring(100 + i) + L".txt", "x");
-    std::mutex m;
-    std::wstring report;
     std::atomic<bool> listSkinned{false}, headerSkinned{false}, barSkinned{false},
-        gripSkinned{false};
+        gripSkinned{false}, gripInCorner{false};
     DialogAnswerer answer({.answer = [&](HWND d) {
         HWND ok = GetDlgItem(d, IDOK);
         for (int i = 0; i < 300 && !Skinned(ok); ++i)
@@ -243,7 +240,13 @@ TEST(HeaderAndListSkins, FileDialogInDetailsViewHasSkinnedHeaderAndBarsAndReturn
         listSkinned = Skinned(list);
         headerSkinned = Skinned(header) && IsWindowVisible(header);
         barSkinned = list && PanelOverBar(list);
-        gripSkinned = Skinned(FindDescendant(d, L"ScrollBar"));
+        HWND grip = FindDescendant(d, L"ScrollBar");
+        gripSkinned = Skinned(grip);
+        RECT client, g{};
+        GetClientRect(d, &client);
+        GetWindowRect(grip, &g);
+        MapWindowPoints(nullptr, d, reinterpret_cast<POINT*>(&g), 2);
+        gripInCorner = g.right == client.right && g.bottom == client.bottom;
         HWND name = GetDlgItem(d, 0x47c);
         if (!name)
             name = GetDlgItem(d, 0x480);
@@ -262,4 +265,5 @@ TEST(HeaderAndListSkins, FileDialogInDetailsViewHasSkinnedHeaderAndBarsAndReturn
     EXPECT_TRUE(headerSkinned);
     EXPECT_TRUE(barSkinned) << "60 files in details view need the vertical bar";
     EXPECT_TRUE(gripSkinned);
+    EXPECT_TRUE(gripInCorner) << "whole, in the corner of the fitted dialog";
 }

@@ -208,14 +208,25 @@ TEST_F(SpinProgressGripTest, SizeGripIsTheGripPictureAndStillSizesTheWindow) {
     RECT client;
     GetClientRect(host.Handle(), &client);
     const int gw = GetSystemMetrics(SM_CXVSCROLL), gh = GetSystemMetrics(SM_CYHSCROLL);
-    HWND grip = host.Child(L"SCROLLBAR", L"", SBS_SIZEGRIP, client.right - gw, client.bottom - gh,
-                           gw, gh);
+    // Placed for a larger client area, as a dialog's grip is before the
+    // dialog is fitted to the skin's frame: it comes back into the corner.
+    HWND grip = host.Child(L"SCROLLBAR", L"", SBS_SIZEGRIP | SBS_SIZEBOXBOTTOMRIGHTALIGN,
+                           client.right - gw + 3, client.bottom - gh + 8, gw, gh);
     host.Attach<TSkinSizer>(grip);
+    RECT placed;
+    GetWindowRect(grip, &placed);
+    MapWindowPoints(nullptr, host.Handle(), reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(placed.right, client.right);
+    EXPECT_EQ(placed.bottom, client.bottom);
+    // The platform sizes an aligned grip itself.
+    RECT own;
+    GetClientRect(grip, &own);
+    const int sw = own.right, sh = own.bottom;
     const TDataSkinObject& strip = *Objects().Scrollbar;
     const int cell = strip.Image.Width() / strip.FrameCount();
     const Bitmap picture = CopyRect(strip.Image, {22 * cell, 0, 23 * cell, strip.Image.Height()});
-    Bitmap want(gw, gh, Data().SkinColour(kSkinButtonFace));
-    Draw(want, gw - picture.Width(), gh - picture.Height(), picture, true);
+    Bitmap want(sw, sh, Data().SkinColour(kSkinButtonFace));
+    Draw(want, sw - picture.Width(), sh - picture.Height(), picture, true);
     EXPECT_EQ(AllDifferences(PaintMessage(grip), want), 0);
 
     RECT before;

@@ -112,6 +112,7 @@ class TSkinListView : public TSkinScrollbar {
     const wchar_t* SkinClassName() const override { return L"TSkinListView"; }
     void DrawControl(HDC dc, const RECT& rect) override;
     void Unskin() override;
+    void Refresh() override;
     const TSkinHeader* Header() const { return header_.get(); }
 
   private:

@@ -164,6 +164,7 @@ class TSkinEdit : public TSkinControl {
     void AfterMessage(TMessage& msg) override;
     void DrawControl(HDC dc, const RECT& rect) override;
     void Unskin() override;
+    void Refresh() override;
     const TSkinUpDown* UpDown() const { return upDown_.get(); }
 
   private:

@@ -93,6 +93,12 @@ void TSkinEdit::Unskin() {
     }
 }
 
+void TSkinEdit::Refresh() {
+    TSkinControl::Refresh();
+    if (upDown_)
+        upDown_->Refresh();
+}
+
 void TSkinEdit::DrawControl(HDC dc, const RECT& rect) {
     FindSpin();
     RECT client;

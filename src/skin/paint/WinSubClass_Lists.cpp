@@ -30,6 +30,12 @@ void TSkinListView::DrawControl(HDC dc, const RECT& rect) {
     header_->InitWindow(header, data_, formSkin_);
 }
 
+void TSkinListView::Refresh() {
+    TSkinScrollbar::Refresh();
+    if (header_)
+        header_->Refresh();
+}
+
 void TSkinListView::Unskin() {
     TSkinScrollbar::Unskin();
     if (header_) {

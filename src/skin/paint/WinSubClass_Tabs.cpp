@@ -86,6 +86,8 @@ void TSkinTab::RebuildImages() {
 void TSkinTab::Refresh() {
     RebuildImages();
     TSkinControl::Refresh();
+    if (scroller_)
+        scroller_->Refresh();
 }
 
 bool TSkinTab::BeforeMessage(TMessage& msg) {

@@ -127,14 +127,22 @@ class TSkinTab : public TSkinControl {
     void DrawControl(HDC dc, const RECT& rect) override;
     void Refresh() override;
     int Position() const { return position_; }
+    bool Closable() const { return closable_; }
+    // Client rectangles of the close buttons as last painted, by tab index.
+    std::vector<std::pair<int, RECT>> CloseButtons() const;
 
   private:
     void Prepare();
     void RebuildImages();
-    Bitmap image_, image2_;
-    int position_ = 0; // 0 top, 1 bottom, 2 left, 3 right
+    void CloseTab(int index);
+    Bitmap image_, image2_; // the Tabs and pane pictures turned for the position
+    int position_ = 0;      // 0 top, 1 bottom, 2 left, 3 right
     bool closable_ = false;
-    std::vector<RECT> closeRects_;
+    struct CloseButton {
+        RECT r;
+        int index;
+    };
+    std::vector<CloseButton> closeRects_;
 };
 
 class TSkinTabSheet : public TSkinControl {

@@ -47,8 +47,8 @@ Margins TurnTabMargins(Margins m, int position) {
     }
 }
 
-Bitmap RenderTurnedTab(const Bitmap& turned, Margins upright, bool tiled, int frameCount,
-                       int frame, int position, int width, int height) {
+Bitmap RenderTurnedTab(const Bitmap& turned, Margins upright, bool tiled, int frameCount, int frame,
+                       int position, int width, int height) {
     const int count = std::max(1, frameCount);
     const int index = std::clamp(frame, 1, count);
     const Margins m = TurnTabMargins(upright, position);

@@ -23,7 +23,7 @@ Margins TurnTabMargins(Margins upright, int position);
 
 // Frame `frame` (1-based, of `frameCount` side by side in the upright
 // picture) of a turned picture, nine-sliced to w x h.
-Bitmap RenderTurnedTab(const Bitmap& turned, Margins upright, bool tiled, int frameCount,
-                       int frame, int position, int width, int height);
+Bitmap RenderTurnedTab(const Bitmap& turned, Margins upright, bool tiled, int frameCount, int frame,
+                       int position, int width, int height);
 
 } // namespace skin

@@ -198,8 +198,8 @@ void TSkinComBox::DrawControl(HDC dc, const RECT& rect) {
         // Border and button in one picture whose middle is the key colour:
         // the control's own text shows through.
         const TDataSkinObject& whole = buttonLeft && sunk && !sunk->Image.Empty()
-                                            ? *sunk
-                                            : static_cast<const TDataSkinObject&>(*combo);
+                                           ? *sunk
+                                           : static_cast<const TDataSkinObject&>(*combo);
         DrawKeyed(dc, rect.left, rect.top, RenderSkinObject(whole, w, h, frame));
     } else {
         TDataSkinObject mirrored("ComboButton");

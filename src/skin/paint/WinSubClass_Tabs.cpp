@@ -32,8 +32,10 @@ void TSkinTab::InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinDa
     // Rows of tabs move when one is chosen, so a press could land on the
     // cross of another tab: only a single row gets close buttons.
     closable_ = control->Tag == 7777 && !PropIs(control, L"MultiLine", L"true");
-    if (closable_) // room for the cross beside the text
+    if (closable_) { // room for the cross beside the text; the new font lays the tabs out again
         Send(TCM_SETPADDING, 0, MAKELPARAM(13, 3));
+        Send(WM_SETFONT, static_cast<WPARAM>(Send(WM_GETFONT)), TRUE);
+    }
     Prepare();
 }
 
@@ -159,9 +161,8 @@ void TSkinTab::DrawControl(HDC dc, const RECT& rect) {
         // The pane is turned with the tabs, so its edges match theirs.
         const Margins pane{s.TabPane->LeftWidth, s.TabPane->TopHeight, s.TabPane->RightWidth,
                            s.TabPane->BottomHeight};
-        const Bitmap drawn =
-            RenderTurnedTab(image2_, pane, s.TabPane->Tile == 1, 1, 1, position_,
-                            area.right - area.left, area.bottom - area.top);
+        const Bitmap drawn = RenderTurnedTab(image2_, pane, s.TabPane->Tile == 1, 1, 1, position_,
+                                             area.right - area.left, area.bottom - area.top);
         Draw(picture, area.left, area.top, drawn, s.TabPane->Trans == 1);
     } else {
         picture.FillRect({area.left, area.top, area.right, area.bottom},
@@ -194,27 +195,15 @@ void TSkinTab::DrawControl(HDC dc, const RECT& rect) {
         // One pixel toward the page, over the pane's edge.
         const POINT toPage[] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
         OffsetRect(&r, toPage[position_].x, toPage[position_].y);
-        const Bitmap tab = RenderTurnedTab(image_, margins, s.Tabs->Tile == 1, s.Tabs->Frame,
-                                           sel ? 2 : 1, position_, r.right - r.left,
-                                           r.bottom - r.top);
+        const Bitmap tab =
+            RenderTurnedTab(image_, margins, s.Tabs->Tile == 1, s.Tabs->Frame, sel ? 2 : 1,
+                            position_, r.right - r.left, r.bottom - r.top);
         Draw(picture, r.left, r.top, tab, s.Tabs->Trans == 1);
-        if (closable_) {
-            // At the end of the tab as its text reads.
-            const int mid = sideways ? (r.left + r.right) / 2 : (r.top + r.bottom) / 2;
-            RECT c{};
-            if (!sideways)
-                c = {r.right - 14, mid - 4, r.right - 5, mid + 5};
-            else if (position_ == tpLeft)
-                c = {mid - 4, r.top + 5, mid + 5, r.top + 14};
-            else
-                c = {mid - 4, r.bottom - 14, mid + 5, r.bottom - 5};
+        if (closable_) { // one row of top or bottom tabs: at the tab's right end
+            const int mid = (r.top + r.bottom) / 2;
+            const RECT c{r.right - 14, mid - 4, r.right - 5, mid + 5};
             closeRects_.push_back({c, i});
-            if (!sideways)
-                r.right = c.left;
-            else if (position_ == tpLeft)
-                r.top = c.bottom;
-            else
-                r.bottom = c.top;
+            r.right = c.left;
         }
         labels.push_back({r, text, sel});
     }

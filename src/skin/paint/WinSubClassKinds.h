@@ -34,6 +34,15 @@ class TSkinBitButton : public TSkinButton {
     std::wstring glyphProperty = L"Glyph";
 };
 
+// A button with a drop-down part at its right end, split off by a line.
+class TSkinMenuButton : public TSkinButton {
+  public:
+    const wchar_t* SkinClassName() const override { return L"TSkinMenuButton"; }
+    void DrawControl(HDC dc, const RECT& rect) override;
+    // Width of the drop-down part of a button of this width.
+    static int DropDownWidth(int buttonWidth);
+};
+
 class TSkinCheckBox : public TSkinControl {
   public:
     const wchar_t* SkinClassName() const override { return L"TSkinCheckBox"; }

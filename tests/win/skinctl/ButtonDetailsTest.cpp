@@ -237,3 +237,45 @@ TEST(ButtonDetails, ThreeStateCheckBoxShowsTheGrayedFrames) {
     EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_INDETERMINATE);
     EXPECT_EQ(shownFrame(), 9);
 }
+
+TEST(ButtonDetails, MenuButtonShowsTheButtonFramesWithADropDownPart) {
+    ForeignHost host;
+    const int w = 120, h = 28;
+    HWND wnd = host.Add(L"BUTTON", L"Menu", BS_PUSHBUTTON, {10, 10, 10 + w, 10 + h},
+                        std::make_unique<TSkinMenuButton>(), Data());
+    const int drop = TSkinMenuButton::DropDownWidth(w);
+    ASSERT_GT(drop, 8);
+    const Colour ink = Objects().Buttons->NormalColour2Given ? Objects().Buttons->NormalColour2
+                                                             : Data().SkinColour(kSkinButtonText);
+    SetForegroundWindow(host.Host());
+    SetFocus(host.Host());
+    const Bitmap shot = PaintMessage(wnd);
+    const Bitmap face = ButtonPicture(w, h, 1);
+    EXPECT_EQ(Differences(shot, face, Ring(w, h, 3)), 0) << "the Buttons picture, normal";
+    // The caption stays left of the drop-down part; the arrow is in it.
+    int captionInk = 0, arrowInk = 0;
+    for (int y = 4; y < h - 4; ++y)
+        for (int x = 4; x < w - 4; ++x) {
+            if (shot.Pixel(x, y) == face.Pixel(x, y))
+                continue;
+            if (x < w - drop)
+                ++captionInk;
+            else if (x > w - drop + 1 && shot.Pixel(x, y) == ink)
+                ++arrowInk;
+        }
+    EXPECT_GT(captionInk, 10);
+    EXPECT_GE(arrowInk, 7 + 5 + 3) << "a down arrow of three rows";
+    EXPECT_EQ(shot.Pixel(w - drop, h / 2), Data().SkinColour(kSkinButtonShadow)) << "split line";
+
+    // Pressed, it shows the pressed frame and still clicks.
+    SendMessageW(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(w - drop / 2, h / 2));
+    EXPECT_EQ(Differences(PaintMessage(wnd), ButtonPicture(w, h, 2), Ring(w, h, 3)), 0)
+        << "pressed";
+    SendMessageW(wnd, WM_LBUTTONUP, 0, MAKELPARAM(w - drop / 2, h / 2));
+    MSG msg;
+    bool clicked = false;
+    while (PeekMessageW(&msg, host.Host(), WM_COMMAND, WM_COMMAND, PM_REMOVE))
+        clicked = clicked || reinterpret_cast<HWND>(msg.lParam) == wnd;
+    EXPECT_TRUE(clicked);
+    EXPECT_STREQ(CreateSkinControl(SkinKind::MenuButton)->SkinClassName(), L"TSkinMenuButton");
+}

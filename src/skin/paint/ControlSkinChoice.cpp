@@ -233,8 +233,7 @@ SkinChoice ChooseForeign(const std::wstring& c, uint32_t style, bool hasChild) {
         // The file dialog's shell view: its list view is inside.
         set(SkinKind::Container, cmNone);
         r.walkChildren = true;
-    }
-    else if (c == L"systabcontrol32") {
+    } else if (c == L"systabcontrol32") {
         if (!(style & 0x2000 /*TCS_OWNERDRAWFIXED*/))
             set(SkinKind::Tab, cmTab);
     } else if (c == L"toolbarwindow32")

@@ -161,7 +161,9 @@ Bitmap ScrollBarPicture(const TSkinData& data, const ScrollBarLook& look) {
         return picture;
     const int a = look.arrow;
     const int length = look.length;
-    auto along = [&](int from, int to) { return horz ? Rect{from, 0, to, h} : Rect{0, from, w, to}; };
+    auto along = [&](int from, int to) {
+        return horz ? Rect{from, 0, to, h} : Rect{0, from, w, to};
+    };
     const TDataSkinObject* track = horz ? s.HorzScroll.get() : s.VertScroll.get();
     if (track && !track->Image.Empty())
         DrawSkinObject(picture, along(a, length - a), *track, look.enabled ? 1 : 3);

@@ -38,8 +38,9 @@ void TSkinSizer::KeepInCorner() {
     if (r.right <= client.right && r.bottom <= client.bottom)
         return;
     moving_ = true;
-    SetWindowPos(window_, nullptr, client.right - (r.right - r.left), client.bottom - (r.bottom - r.top),
-                 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window_, nullptr, client.right - (r.right - r.left),
+                 client.bottom - (r.bottom - r.top), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     moving_ = false;
 }
 
@@ -77,8 +78,8 @@ void TSkinSizer::DrawControl(HDC dc, const RECT& rect) {
         return;
     Bitmap canvas(w, h, data_->SkinColour(kSkinButtonFace));
     const int cell = strip->Image.Width() / strip->FrameCount();
-    const Bitmap grip =
-        CopyRect(strip->Image, {(kGripFrame - 1) * cell, 0, kGripFrame * cell, strip->Image.Height()});
+    const Bitmap grip = CopyRect(
+        strip->Image, {(kGripFrame - 1) * cell, 0, kGripFrame * cell, strip->Image.Height()});
     // Kept at its own size in the corner the window is dragged by.
     Draw(canvas, w - grip.Width(), h - grip.Height(), grip, true);
     DrawOpaque(dc, rect.left, rect.top, canvas);

@@ -150,7 +150,8 @@ void TSkinUpDown::DrawControl(HDC dc, const RECT& rect) {
         const int cell = glyphs.Width() / kUpDownFrames;
         if (cell <= 0)
             continue;
-        const Bitmap glyph = CopyRect(glyphs, {(frame - 1) * cell, 0, frame * cell, glyphs.Height()});
+        const Bitmap glyph =
+            CopyRect(glyphs, {(frame - 1) * cell, 0, frame * cell, glyphs.Height()});
         Draw(canvas, r.left + (r.right - r.left - glyph.Width()) / 2,
              r.top + (r.bottom - r.top - glyph.Height()) / 2, glyph, true);
     }

@@ -6,8 +6,8 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 #include <thread>
+#include <vector>
 
 #include "MainWindow.h"
 #include "WinTestSupport.h"
@@ -150,8 +150,8 @@ class FixtureHost {
             RegisterClassW(&wc);
             registered = true;
         }
-        wnd_ = CreateWindowExW(0, L"SkinCtlFixtureHost", L"Fixture", WS_POPUP | WS_VISIBLE | style, 60,
-                               60, w, h, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        wnd_ = CreateWindowExW(0, L"SkinCtlFixtureHost", L"Fixture", WS_POPUP | WS_VISIBLE | style,
+                               60, 60, w, h, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     }
     ~FixtureHost() {
         skins_.clear();
@@ -162,8 +162,9 @@ class FixtureHost {
 
     HWND Child(const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w, int h,
                HWND parent = nullptr, DWORD ex = 0) {
-        HWND c = CreateWindowExW(ex, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h,
-                                 parent ? parent : wnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
+        HWND c =
+            CreateWindowExW(ex, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h,
+                            parent ? parent : wnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
         SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
         return c;
     }

@@ -24,7 +24,8 @@ using testsupport::DialogAnswerer;
 namespace {
 
 HWND MakeHeader(FixtureHost& host, int y) {
-    HWND header = host.Child(WC_HEADERW, L"", HDS_BUTTONS | HDS_HORZ | HDS_FULLDRAG, 10, y, 320, 22);
+    HWND header =
+        host.Child(WC_HEADERW, L"", HDS_BUTTONS | HDS_HORZ | HDS_FULLDRAG, 10, y, 320, 22);
     const wchar_t* names[] = {L"Name", L"Size", L"Type"};
     for (int i = 0; i < 3; ++i) {
         HDITEMW item{};
@@ -68,7 +69,8 @@ TEST(HeaderAndListSkins, HeaderItemsNormalAndHotAndTheControlStillSizesAndClicks
     auto itemDiffers = [&](int frame) {
         Bitmap want(w, h, 0);
         DrawSkinObject(want, {0, 0, w, h}, bar, frame);
-        const Bitmap got = CopyRect(PaintMessage(header), {item.left, item.top, item.right, item.bottom});
+        const Bitmap got =
+            CopyRect(PaintMessage(header), {item.left, item.top, item.right, item.bottom});
         return Differences(got, want, ring);
     };
     {
@@ -195,8 +197,7 @@ bool Skinned(HWND w) {
 bool PanelOverBar(HWND list) {
     SCROLLBARINFO info{};
     info.cbSize = sizeof info;
-    if (!GetScrollBarInfo(list, OBJID_VSCROLL, &info) ||
-        (info.rgstate[0] & STATE_SYSTEM_INVISIBLE))
+    if (!GetScrollBarInfo(list, OBJID_VSCROLL, &info) || (info.rgstate[0] & STATE_SYSTEM_INVISIBLE))
         return false;
     const POINT mid{(info.rcScrollBar.left + info.rcScrollBar.right) / 2,
                     (info.rcScrollBar.top + info.rcScrollBar.bottom) / 2};

@@ -43,7 +43,8 @@ std::wstring TextOf(HWND wnd) {
 class SpinProgressGripTest : public testing::Test {
   protected:
     void SetUp() override {
-        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS | ICC_TAB_CLASSES};
+        INITCOMMONCONTROLSEX icc{sizeof icc,
+                                 ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS | ICC_TAB_CLASSES};
         InitCommonControlsEx(&icc);
         ASSERT_TRUE(Data().SkinLoaded());
         ASSERT_TRUE(Objects().UpDownVert && Objects().UpDownHorz && Objects().Progress &&

@@ -126,6 +126,7 @@ void TSkinHeader::DrawControl(HDC dc, const RECT& rect) {
         std::wstring text;
         int format;
         int frame;
+        int image;
     };
     std::vector<Item> items;
     const int count = static_cast<int>(Send(HDM_GETITEMCOUNT));
@@ -136,13 +137,13 @@ void TSkinHeader::DrawControl(HDC dc, const RECT& rect) {
             continue;
         wchar_t text[260] = {};
         HDITEMW item{};
-        item.mask = HDI_TEXT | HDI_FORMAT;
+        item.mask = HDI_TEXT | HDI_FORMAT | HDI_IMAGE;
         item.pszText = text;
         item.cchTextMax = 259;
         Send(HDM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
         const int frame = ItemFrame(i);
         DrawObject(picture, r, *bar, frame);
-        items.push_back({r, text, item.fmt, frame});
+        items.push_back({r, text, item.fmt, frame, item.fmt & HDF_IMAGE ? item.iImage : -1});
         end = std::max(end, static_cast<int>(r.right));
     }
     // The platform draws the strip beyond the last column as an empty item.
@@ -154,6 +155,7 @@ void TSkinHeader::DrawControl(HDC dc, const RECT& rect) {
     SelectObject(canvas.DC(), ControlFont());
     SetBkMode(canvas.DC(), TRANSPARENT);
     HWND parent = GetParent(window_);
+    auto images = reinterpret_cast<HIMAGELIST>(Send(HDM_GETIMAGELIST));
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& it = items[i];
         if (it.format & HDF_OWNERDRAW) {
@@ -176,6 +178,13 @@ void TSkinHeader::DrawControl(HDC dc, const RECT& rect) {
         SetTextColor(canvas.DC(), colour);
         RECT t = it.r;
         InflateRect(&t, -kTextMargin, 0);
+        if (images && it.image >= 0) {
+            int iw = 0, ih = 0;
+            ImageList_GetIconSize(images, &iw, &ih);
+            ImageList_Draw(images, it.image, canvas.DC(), t.left, t.top + (h - ih) / 2,
+                           ILD_TRANSPARENT);
+            t.left += iw + kTextMargin / 2;
+        }
         const bool sorted = (it.format & (HDF_SORTUP | HDF_SORTDOWN)) != 0;
         if (sorted)
             t.right -= kSortArrowRoom;

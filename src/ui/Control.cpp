@@ -202,6 +202,13 @@ void TWinControl::InsertControl(TControl* c) {
 
 void TWinControl::RemoveControl(TControl* c) {
     controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
+    if (mouseControl_ == c)
+        mouseControl_ = nullptr;
+    if (captureControl_ == c) {
+        captureControl_ = nullptr;
+        if (handle_ && GetCapture() == handle_)
+            ReleaseCapture();
+    }
     if (auto form = ParentForm(); form && form->activeControl_ == c)
         form->activeControl_ = nullptr;
 }

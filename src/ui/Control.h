@@ -1,4 +1,5 @@
-// TControl and TWinControl: every control of the framework has a window.
+// TControl and TWinControl. A TWinControl has a window; a TGraphicControl
+// (ui/GraphicControl.h) has none and lives in its parent's window.
 //
 // Each message of a control's window passes its WindowProc first. WindowProc
 // starts as the control's own WndProc; the skin engine saves it, installs its
@@ -161,6 +162,7 @@ protected:
 
 private:
     friend struct WindowRouter;
+    friend struct GraphicRouter;
     void InsertControl(TControl* c);
     void RemoveControl(TControl* c);
     void UpdateZOrder();
@@ -173,6 +175,10 @@ private:
     std::vector<TControl*> controls_;
     bool tabStop_ = false;
     bool mouseInside_ = false;
+    // The child without a window under the mouse, and the one pressed
+    // (the window holds the capture for it).
+    TControl* mouseControl_ = nullptr;
+    TControl* captureControl_ = nullptr;
     ui::BrushHandle brush_;
     TColor brushColor_ = 0;
     friend class TControl;

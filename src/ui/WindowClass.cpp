@@ -5,6 +5,7 @@
 
 #include "ui/Application.h"
 #include "ui/Control.h"
+#include "ui/GraphicControl.h"
 
 namespace {
 
@@ -82,7 +83,13 @@ struct WindowRouter {
             return CallWindowProcW(DefaultProcOf(wnd), wnd, msg, wParam, lParam);
         TMessage m{msg, wParam, lParam, 0};
         try {
+            // Children without a window live in this one: their mouse
+            // messages go to them, and they are painted after the window.
+            if (ui::RouteMouseToGraphicChild(control, m))
+                return m.Result;
+            ui::RegionHandle graphicPaint = ui::GraphicPaintRegion(control, m);
             Dispatch(control, m);
+            ui::PaintGraphicChildren(control, m, graphicPaint.get());
         } catch (...) {
             if (Application)
                 Application->HandleException();

@@ -43,8 +43,8 @@ TSkinControl::~TSkinControl() {
         hook_->skin = nullptr;
         // A control whose window went may be gone too: leave its handler,
         // which now only forwards.
-        if (control_ && life_ != csDestroyed)
-            control_->WindowProc = hook_->saved;
+        if (hooked_ && life_ != csDestroyed)
+            hooked_->WindowProc = hook_->saved;
     }
     if (prevProc_) {
         if (IsWindow(window_) && life_ != csDestroyed) {
@@ -70,16 +70,7 @@ void TSkinControl::InitControl(TWinControl* control, TWinSkinForm* formSkin, TSk
     wchar_t name[256] = {};
     GetClassNameW(window_, name, 256);
     className_ = name;
-    hook_ = std::make_shared<Hook>();
-    hook_->skin = this;
-    hook_->saved = control->WindowProc;
-    std::shared_ptr<Hook> hook = hook_;
-    control->WindowProc = [hook](TMessage& msg) {
-        if (hook->skin)
-            hook->skin->MessageEntry(msg);
-        else if (hook->saved)
-            hook->saved(msg);
-    };
+    HookHandler(control);
     if (useSkinColour_) {
         if (!data_->Options.Has(xoParentBackGround) &&
             PropIs(control, L"ParentBackground", L"true")) {
@@ -111,6 +102,24 @@ void TSkinControl::InitWindow(HWND window, TSkinData* data, TWinSkinForm* formSk
     InvalidateRect(window, nullptr, TRUE);
     attached_ = true;
     life_ = csAttached;
+}
+
+void TSkinControl::HookHandler(TControl* target) {
+    hooked_ = target;
+    hook_ = std::make_shared<Hook>();
+    hook_->skin = this;
+    hook_->saved = target->WindowProc;
+    std::shared_ptr<Hook> hook = hook_;
+    target->WindowProc = [hook](TMessage& msg) {
+        if (hook->skin)
+            hook->skin->MessageEntry(msg);
+        else if (hook->saved)
+            hook->saved(msg);
+    };
+}
+
+bool TSkinControl::Gone() const {
+    return life_ == csDestroyed || !IsWindow(window_);
 }
 
 LRESULT CALLBACK TSkinControl::SubclassProc(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
@@ -366,9 +375,7 @@ bool PropIs(TObject* object, const std::wstring& name, const std::wstring& value
 }
 
 void PurgeDeadSkins(std::vector<std::unique_ptr<TSkinControl>>& skins) {
-    std::erase_if(skins, [](const std::unique_ptr<TSkinControl>& s) {
-        return s->Life() == csDestroyed || !IsWindow(s->Window());
-    });
+    std::erase_if(skins, [](const std::unique_ptr<TSkinControl>& s) { return s->Gone(); });
 }
 
 } // namespace skin

@@ -61,14 +61,22 @@ class TSkinControl {
     void MessageEntry(TMessage& msg);
 
     TWinControl* Control() const { return control_; }
+    // The object whose WindowProc this skin replaced (a control with or
+    // without a window of its own), none for a foreign window.
+    TControl* Hooked() const { return hooked_; }
     HWND Window() const { return window_; }
+    // The skin has nothing left to skin and may be freed.
+    virtual bool Gone() const;
     bool Active() const { return active_; }
     int Life() const { return life_; }
     int MouseState() const { return mouse_; }
 
   protected:
+    // Puts the message entry in place of the object's WindowProc; the
+    // saved one is given back when the skin goes first.
+    void HookHandler(TControl* target);
     void PassToControl(TMessage& msg);
-    void Repaint();
+    virtual void Repaint();
     LRESULT Send(UINT msg, WPARAM w = 0, LPARAM l = 0) const;
     LONG_PTR Style() const;
     std::wstring Caption() const;
@@ -112,6 +120,7 @@ class TSkinControl {
     struct Hook;
     static LRESULT CALLBACK SubclassProc(HWND wnd, UINT msg, WPARAM w, LPARAM l);
     std::shared_ptr<Hook> hook_; // shared with the control's WindowProc
+    TControl* hooked_ = nullptr;
     WNDPROC prevProc_ = nullptr;
     DibSection canvas_;
 };

@@ -21,6 +21,7 @@
 #include "ui/Handles.h"
 
 class THintWindow;
+class TControl;
 class TWinControl;
 
 namespace skin {
@@ -62,7 +63,7 @@ using TSkinOptions = TSet<TSkinOption>;
 
 using TOnFormSkin = std::function<void(TObject* Sender, const std::wstring& aName, bool& DoSkin)>;
 using TOnSkinControl = std::function<void(TComponent* Sender, class TSkinData* SkinData,
-                                          TWinControl* Form, TWinControl* Control,
+                                          TWinControl* Form, TControl* Control,
                                           const std::wstring& ControlClass,
                                           TComponent*& SkinnedControl)>;
 using TOnSkinForm = std::function<void(TObject* Sender, HWND ahwnd, const std::wstring& aName)>;

@@ -69,6 +69,8 @@ SkinChoice ChooseByClass(const ControlFacts& f) {
         return Row(SkinKind::Scrollbar, cmScrollbar);
     if (f.isBitButton)
         return Row(SkinKind::BitButton, cmBitBtn);
+    if (f.isSpeedButton)
+        return Row(SkinKind::SpeedButton, cmSpeedButton);
     if (f.isPanel)
         return Row(SkinKind::Box, cmPanel);
     if (OneOf(c, {L"TDXTREELIST", L"TDXDBTREELIST", L"TDXDBGRID"}))
@@ -253,6 +255,19 @@ int ButtonFrameOf(bool enabled, bool focused, bool isDefault, bool pressed, bool
     if (hot)
         return 4;
     return focused || isDefault ? 5 : 1;
+}
+
+int SpeedButtonFrameOf(bool enabled, bool down, bool pressed, bool hot) {
+    int frame = pressed ? 2 : hot ? 4 : 1;
+    if (!enabled)
+        frame = 3;
+    if (down)
+        frame = 2;
+    return frame;
+}
+
+bool SpeedButtonShowsPicture(bool flat, int frame) {
+    return !flat || frame == 2 || frame == 4;
 }
 
 int CheckBoxFrameOf(int state, bool disabled, bool indeterminate, int frameCount) {

@@ -88,6 +88,7 @@ struct ControlFacts {
     bool isPanel = false;
     bool isMemo = false;
     bool isButton = false;
+    bool isSpeedButton = false; // a tool button without a window
     bool isEdit = false;
     bool isEmbeddedForm = false;
     long numButtons = -1; // "NumButtons"
@@ -113,6 +114,13 @@ SkinChoice ChooseForeign(const std::wstring& lowerClass, uint32_t style, bool ha
 // Frame of the Buttons picture: 1 normal, 2 pressed, 3 disabled, 4 hot,
 // 5 focused or default.
 int ButtonFrameOf(bool enabled, bool focused, bool isDefault, bool pressed, bool hot);
+
+// Frame of the Buttons picture for a tool button without a window: a down
+// button shows pressed even when disabled, and it never shows focus.
+int SpeedButtonFrameOf(bool enabled, bool down, bool pressed, bool hot);
+
+// A flat tool button shows the Buttons picture only pressed or hot.
+bool SpeedButtonShowsPicture(bool flat, int frame);
 
 // Frame of an up-down arrow in the UpDown pictures: the first arrow (up or
 // left) uses 1 to 4, the second 5 to 8, each normal, pressed, disabled, hot.

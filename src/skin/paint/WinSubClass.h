@@ -79,9 +79,9 @@ class TSkinControl {
     virtual void Repaint();
     LRESULT Send(UINT msg, WPARAM w = 0, LPARAM l = 0) const;
     LONG_PTR Style() const;
-    std::wstring Caption() const;
-    HFONT ControlFont() const;
-    COLORREF FontColour() const;
+    virtual std::wstring Caption() const;
+    virtual HFONT ControlFont() const;
+    virtual COLORREF FontColour() const;
     bool RightToLeft() const;
     const TSkinObjects& Skin() const { return data_->Skin(); }
     COLORREF Face() const;

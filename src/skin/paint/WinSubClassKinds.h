@@ -3,6 +3,7 @@
 #pragma once
 
 #include "skin/paint/WinSubClass.h"
+#include "ui/GraphicControl.h"
 
 namespace skin {
 
@@ -32,6 +33,37 @@ class TSkinBitButton : public TSkinButton {
     const wchar_t* SkinClassName() const override { return L"TSkinBitButton"; }
     void DrawControl(HDC dc, const RECT& rect) override;
     std::wstring glyphProperty = L"Glyph";
+
+  protected:
+    // Glyph and caption laid out on a composed face of w x h.
+    void DrawGlyphAndCaption(HDC dc, int w, int h, int frame);
+};
+
+// A tool button without a window (WinSubClass_SpeedButton.cpp): the skin
+// hooks the button object's WindowProc and paints into its parent's window.
+class TSkinSpeedButton : public TSkinBitButton {
+  public:
+    const wchar_t* SkinClassName() const override { return L"TSkinSpeedButton"; }
+    void InitSpeedButton(TGraphicControl* button, TWinSkinForm* formSkin, TSkinData* data);
+    bool BeforeMessage(TMessage& msg) override;
+    void AfterMessage(TMessage& msg) override;
+    // Into `dc` with its origin at the button's top left, else straight
+    // into the parent's window at the button's bounds.
+    void PaintControl(HDC dc) override;
+    void DrawControl(HDC dc, const RECT& rect) override;
+    bool Gone() const override;
+    int Frame() const;
+    TGraphicControl* Button() const { return button_; }
+
+  protected:
+    void Repaint() override;
+    std::wstring Caption() const override;
+    HFONT ControlFont() const override;
+    COLORREF FontColour() const override;
+
+  private:
+    TGraphicControl* button_ = nullptr;
+    bool flat_ = false;
 };
 
 // A button with a drop-down part at its right end, split off by a line.

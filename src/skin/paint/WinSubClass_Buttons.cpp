@@ -248,33 +248,39 @@ void TSkinBitButton::DrawControl(HDC dc, const RECT& rect) {
     const int frame = Frame();
     if (!ComposeFace(canvas.DC(), r, frame))
         return;
+    DrawGlyphAndCaption(canvas.DC(), w, h, frame);
+    GdiFlush();
+    BitBlt(dc, rect.left, rect.top, w, h, canvas.DC(), 0, 0, SRCCOPY);
+}
 
+void TSkinBitButton::DrawGlyphAndCaption(HDC dc, int w, int h, int frame) {
+    const RECT r{0, 0, w, h};
     ButtonLayoutInput in;
     in.clientWidth = w - 4;
     in.clientHeight = h - 4;
     // The framework's glyph buttons carry no glyph object: the glyph takes
     // no room unless an image list says otherwise.
-    if (control_) {
-        const std::wstring layout = Lower(GetPropValue(control_, L"Layout"));
+    if (TControl* props = Hooked()) {
+        const std::wstring layout = Lower(GetPropValue(props, L"Layout"));
         in.layout = layout == L"blglyphright"    ? GlyphLayout::Right
                     : layout == L"blglyphtop"    ? GlyphLayout::Top
                     : layout == L"blglyphbottom" ? GlyphLayout::Bottom
                                                  : GlyphLayout::Left;
-        in.margin = GetOrdProp(control_, L"Margin");
-        in.spacing = GetOrdProp(control_, L"Spacing");
-        const std::wstring align = Lower(GetPropValue(control_, L"Alignment"));
+        in.margin = GetOrdProp(props, L"Margin");
+        in.spacing = GetOrdProp(props, L"Spacing");
+        const std::wstring align = Lower(GetPropValue(props, L"Alignment"));
         in.alignCentre = align.empty() || align == L"tacenter";
     }
     const std::wstring text = WithLineBreaks(Caption());
     UINT flags = DT_WORDBREAK | DT_EXPANDTABS;
     if (RightToLeft())
         flags |= DT_RTLREADING;
-    TextScope scope(canvas.DC(), ControlFont(), TextColour(frame));
+    TextScope scope(dc, ControlFont(), TextColour(frame));
     const bool horizontal = in.layout == GlyphLayout::Left || in.layout == GlyphLayout::Right;
     RECT measure{0, 0, in.clientWidth - (horizontal ? in.glyphWidth + 2 : 0),
                  in.clientHeight - (horizontal ? 0 : in.glyphHeight + 2)};
     if (!text.empty())
-        DrawSkinnedText(canvas.DC(), text, measure, DT_CALCRECT | DT_WORDBREAK);
+        DrawSkinnedText(dc, text, measure, DT_CALCRECT | DT_WORDBREAK);
     in.textWidth = text.empty() ? 0 : measure.right - measure.left;
     in.textHeight = text.empty() ? 0 : measure.bottom - measure.top;
     const ButtonLayoutResult pos = LayOutBitButton(in);
@@ -283,15 +289,13 @@ void TSkinBitButton::DrawControl(HDC dc, const RECT& rect) {
     UINT align = DT_CENTER;
     if (in.layout == GlyphLayout::Right)
         align = DT_RIGHT;
-    DrawSkinnedText(canvas.DC(), text, t, flags | align);
-    if (GetFocus() == window_ && !data_->Options.Has(xoNoFocusRect) && !text.empty()) {
+    DrawSkinnedText(dc, text, t, flags | align);
+    if (window_ && GetFocus() == window_ && !data_->Options.Has(xoNoFocusRect) && !text.empty()) {
         RECT f = t;
         InflateRect(&f, 2, 2);
         IntersectRect(&f, &f, &r);
-        DrawFocusRect(canvas.DC(), &f);
+        DrawFocusRect(dc, &f);
     }
-    GdiFlush();
-    BitBlt(dc, rect.left, rect.top, w, h, canvas.DC(), 0, 0, SRCCOPY);
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
 #include "ui/Properties.h"
+#include "ui/SpeedButton.h"
 #include "ui/StdCtrls.h"
 
 namespace skin {
@@ -55,6 +56,8 @@ std::unique_ptr<TSkinControl> CreateSkinControl(SkinKind kind) {
         return std::make_unique<TSkinHeader>();
     case SkinKind::Sizer:
         return std::make_unique<TSkinSizer>();
+    case SkinKind::SpeedButton:
+        return std::make_unique<TSkinSpeedButton>();
     default:
         return nullptr;
     }
@@ -98,6 +101,23 @@ class Walker {
                 order.push_back(w);
         for (TWinControl* w : order)
             Control(form, w);
+        // Controls without a window: the form's own, then those on each
+        // windowed control.
+        std::vector<TGraphicControl*> graphics;
+        auto add = [&](TControl* c) {
+            if (auto* g = dynamic_cast<TGraphicControl*>(c);
+                g && std::find(graphics.begin(), graphics.end(), g) == graphics.end())
+                graphics.push_back(g);
+        };
+        for (TComponent* c : form->Components())
+            add(dynamic_cast<TControl*>(c));
+        for (TControl* c : form->Controls())
+            add(c);
+        for (TWinControl* w : tabs)
+            for (TControl* c : w->Controls())
+                add(c);
+        for (TGraphicControl* g : graphics)
+            Graphic(form, g);
     }
 
     void WalkWindow(HWND parent) {
@@ -170,6 +190,44 @@ class Walker {
                 if (auto* w = dynamic_cast<TWinControl*>(c))
                     Control(form, w);
         }
+    }
+
+    // Only the speed button skin can hook a control without a window.
+    void Graphic(TWinControl* form, TGraphicControl* control) {
+        if (control->Tag == data_->DisableTag)
+            return;
+        const bool skinned = std::any_of(skins_.begin(), skins_.end(), [&](const auto& s) {
+            return s->Hooked() == control && !s->Gone();
+        });
+        if (skinned || control->Perform(WM_SKIN_CTLQUERY) == 1)
+            return;
+        if (data_->OnSkinControl) {
+            TComponent* made = nullptr;
+            data_->OnSkinControl(formSkin_, data_, form, control, Upper(control->ClassName()),
+                                 made);
+        }
+        const std::wstring kind = data_->Skin3rdKind(control->ClassName());
+        SkinChoice choice;
+        if (!kind.empty()) {
+            choice = ChooseBySkin3rdKind(kind, Lower(control->ClassName()),
+                                         GetPropValue(control, L"Kind"), Skin().Tabs != nullptr);
+        } else {
+            ControlFacts f;
+            f.upperClass = Upper(control->ClassName());
+            f.skinHasTabs = Skin().Tabs != nullptr;
+            f.isSpeedButton = dynamic_cast<TSpeedButton*>(control) != nullptr;
+            choice = ChooseByClass(f);
+        }
+        if (choice.kind != SkinKind::SpeedButton ||
+            (choice.member != cmNone &&
+             !data_->SkinControls.Has(static_cast<TSkinControlType>(choice.member))))
+            return;
+        auto skin = std::make_unique<TSkinSpeedButton>();
+        if (choice.pngGlyph)
+            skin->glyphProperty = L"PngImage";
+        TSkinSpeedButton* raw = skin.get();
+        skins_.push_back(std::move(skin));
+        raw->InitSpeedButton(control, formSkin_, data_);
     }
 
     ControlFacts Facts(TWinControl* c) const {

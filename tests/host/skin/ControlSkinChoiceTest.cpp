@@ -36,6 +36,9 @@ TEST(ControlSkinChoice, ClassTestsInOrder) {
     ControlFacts f = Facts(L"TBITBTN");
     f.isBitButton = f.isButton = true; // a bitmap button is also a push button
     add("bitmap button", f, SkinKind::BitButton, cmBitBtn);
+    f = Facts(L"TSPEEDBUTTON");
+    f.isSpeedButton = true;
+    add("speed button", f, SkinKind::SpeedButton, cmSpeedButton);
     f = Facts(L"TMEMO");
     f.isMemo = f.isEdit = true; // a memo is also an edit box
     add("memo", f, SkinKind::Scrollbar, cmScrollbar);
@@ -249,6 +252,18 @@ TEST(ControlSkinFrames, ButtonsCheckBoxesRadiosAndCombos) {
     EXPECT_EQ(ComboFrameOf(true, false, false, true), 4);
     EXPECT_EQ(ComboFrameOf(true, true, true, true), 2);
     EXPECT_EQ(ComboFrameOf(false, true, true, true), 3);
+
+    // enabled, down, pressed, hot -> frame: down wins over disabled
+    EXPECT_EQ(SpeedButtonFrameOf(true, false, false, false), 1);
+    EXPECT_EQ(SpeedButtonFrameOf(true, false, true, true), 2);
+    EXPECT_EQ(SpeedButtonFrameOf(true, false, false, true), 4);
+    EXPECT_EQ(SpeedButtonFrameOf(false, false, true, true), 3);
+    EXPECT_EQ(SpeedButtonFrameOf(true, true, false, true), 2);
+    EXPECT_EQ(SpeedButtonFrameOf(false, true, false, false), 2) << "disabled and down";
+    for (int frame = 1; frame <= 5; ++frame) {
+        EXPECT_TRUE(SpeedButtonShowsPicture(false, frame)) << frame;
+        EXPECT_EQ(SpeedButtonShowsPicture(true, frame), frame == 2 || frame == 4) << frame;
+    }
 
     EXPECT_EQ(CheckStateFromProperties(L"cbUnchecked", L""), 1);
     EXPECT_EQ(CheckStateFromProperties(L"cbChecked", L""), 2);

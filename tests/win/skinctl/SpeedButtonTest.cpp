@@ -163,8 +163,10 @@ TEST_F(SpeedButtonTest, FlatButtonShowsThePictureOnlyWhenHotOrPressed) {
 }
 
 TEST_F(SpeedButtonTest, PressLeftBeforeReleaseGivesNoClickAndPressReleaseGivesOne) {
-    Click(OnScreen(flat_, 10, 10), 300, OnScreen(flat_, kW + 20, kH + 40));
+    // Released outside the form: only the capture shows the button the release.
+    Click(OnScreen(flat_, 10, 10), 300, OnScreen(flat_, -40, kH + 160));
     EXPECT_EQ(flatClicks_, 0) << "released off the button";
+    EXPECT_FALSE(flat_->Pushed());
     EXPECT_EQ(Differences(Painted(flat_), Bitmap(kW, kH, Data().SkinColour(kSkinButtonFace)),
                           Ring(kW, kH, 4)),
               0)

@@ -64,11 +64,15 @@ void TSkinSpeedButton::AfterMessage(TMessage& msg) {
         mouse_ |= msHot;
         PaintControl(nullptr);
         break;
-    case CM_MOUSELEAVE:
+    case CM_MOUSELEAVE: {
+        // A raised button shows the hot picture too: painting only flat
+        // ones left a raised button looking hot after the mouse had gone.
+        const bool looked = (mouse_ & (msHot | msPressed)) != 0;
         mouse_ &= ~(msHot | msPressed);
-        if (PropIs(button_, L"Flat", L"true"))
+        if (looked || PropIs(button_, L"Flat", L"true"))
             PaintControl(nullptr);
         break;
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         mouse_ |= msPressed;

@@ -67,6 +67,18 @@ class SpeedButtonTest : public testing::Test {
         SendMessageW(form_->Handle(), msg, msg == WM_LBUTTONDOWN ? MK_LBUTTON : 0,
                      MAKELPARAM(button->Left() + x, button->Top() + y));
     }
+    // The button as the screen shows it now, without asking for a repaint.
+    Bitmap OnScreenNow(const TSpeedButton* button) const {
+        testsupport::PumpMessages();
+        const Bitmap shot = testsupport::CaptureScreen(form_->Handle());
+        POINT origin{0, 0};
+        ClientToScreen(form_->Handle(), &origin);
+        RECT window;
+        GetWindowRect(form_->Handle(), &window);
+        const int x = origin.x - window.left + button->Left();
+        const int y = origin.y - window.top + button->Top();
+        return CopyRect(shot, {x, y, x + button->Width(), y + button->Height()});
+    }
     POINT OnScreen(const TSpeedButton* button, int x, int y) const {
         POINT p{button->Left() + x, button->Top() + y};
         ClientToScreen(form_->Handle(), &p);
@@ -133,6 +145,17 @@ TEST_F(SpeedButtonTest, FramesFollowDownHotPressedAndDisabled) {
     grouped_->SetEnabled(true);
 }
 
+TEST_F(SpeedButtonTest, RaisedButtonLooksNormalOnScreenOnceTheMouseLeft) {
+    grouped_->SetAllowAllUp(true);
+    grouped_->SetDown(false);
+    Settle(form_->Handle());
+    const auto ring = Ring(kW, kH, 4);
+    Mouse(WM_MOUSEMOVE, grouped_, 10, 10);
+    EXPECT_EQ(Differences(OnScreenNow(grouped_), ButtonPicture(kW, kH, 4), ring), 0) << "hot";
+    Mouse(WM_MOUSEMOVE, grouped_, -20, 10);
+    EXPECT_EQ(Differences(OnScreenNow(grouped_), ButtonPicture(kW, kH, 1), ring), 0) << "left";
+}
+
 TEST_F(SpeedButtonTest, FlatButtonShowsThePictureOnlyWhenHotOrPressed) {
     const auto ring = Ring(kW, kH, 4);
     const Bitmap plain(kW, kH, Data().SkinColour(kSkinButtonFace));
@@ -148,17 +171,9 @@ TEST_F(SpeedButtonTest, FlatButtonShowsThePictureOnlyWhenHotOrPressed) {
     EXPECT_EQ(Differences(Painted(flat_), plain, ring), 0) << "disabled";
     flat_->SetEnabled(true);
     // What the window shows on screen, not only what it paints on request.
+    Settle(form_->Handle());
     Mouse(WM_MOUSEMOVE, flat_, 5, 5);
-    const Bitmap shot = Shot(form_->Handle());
-    RECT client;
-    GetClientRect(form_->Handle(), &client);
-    POINT origin{0, 0};
-    ClientToScreen(form_->Handle(), &origin);
-    RECT window;
-    GetWindowRect(form_->Handle(), &window);
-    const int x = origin.x - window.left + flat_->Left(), y = origin.y - window.top + flat_->Top();
-    EXPECT_EQ(Differences(CopyRect(shot, {x, y, x + kW, y + kH}), ButtonPicture(kW, kH, 4), ring),
-              0)
+    EXPECT_EQ(Differences(OnScreenNow(flat_), ButtonPicture(kW, kH, 4), ring), 0)
         << "hot on screen";
 }
 

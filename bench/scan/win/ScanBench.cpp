@@ -96,6 +96,12 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("files=%zu seconds=%.3f chars=%zu first10=%.0f last10=%.0f\n", entries,
                 double(stop.QuadPart - start.QuadPart) / double(frequency.QuadPart), results.size(),
                 firstRate, lastRate);
+    // Where the time went along the list: a cost per entry that grows with
+    // the list shows as later tenths taking longer.
+    std::printf("time per tenth of the entries (s):");
+    for (size_t i = 0; i < 10 && tenth > 0; ++i)
+        std::printf(" %.2f", timeAt(tenth * (i + 1)) - timeAt(tenth * i));
+    std::printf("\n");
     if (argc > 2)
         WriteDigests(results, argv[2]);
     std::fflush(stdout);

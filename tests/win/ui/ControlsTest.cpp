@@ -99,6 +99,33 @@ TEST_F(ControlsTest, MemoLinesEndWithBreaksAndGrowPastTheDefaultLimit) {
     EXPECT_GT(memo->Text().size(), 100000u);
 }
 
+TEST_F(ControlsTest, QuietAdditionsWaitForRepaintUnlessTheBoxHasTheFocus) {
+    auto memo = Add<TMemo>(10, 10, 300, 200);
+    auto other = Add<TEdit>(10, 220, 100, 21);
+    form->Show();
+    testsupport::PumpMessages();
+    struct Case {
+        bool focused;
+        bool repaintPending; // right after the quiet addition
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases) {
+        memo->Lines().Clear();
+        memo->Lines().Add(L"first");
+        (c.focused ? static_cast<TWinControl*>(memo) : other)->SetFocus();
+        testsupport::PumpMessages();
+        ValidateRect(memo->Handle(), nullptr);
+        memo->Lines().AddQuietly(L"second\r\n\r\nthird");
+        EXPECT_EQ(memo->Text(), L"first\r\nsecond\r\n\r\nthird\r\n") << c.focused;
+        EXPECT_TRUE(IsWindowVisible(memo->Handle())) << c.focused;
+        EXPECT_EQ(GetUpdateRect(memo->Handle(), nullptr, FALSE) != FALSE, c.repaintPending)
+            << c.focused;
+        EXPECT_EQ(GetFocus() == memo->Handle(), c.focused);
+        memo->Lines().Repaint(true);
+        EXPECT_FALSE(GetUpdateRect(memo->Handle(), nullptr, FALSE)) << c.focused;
+    }
+    form->Hide();
+}
+
 TEST_F(ControlsTest, PageControlShowsOnlyTheActivePage) {
     auto pages = Add<TPageControl>(8, 8, 380, 250);
     pages->SetTabHeight(21);

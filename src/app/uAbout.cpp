@@ -1,5 +1,8 @@
 #include "app/uAbout.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "app/Constants.h"
 #include "app/Unit1.h"
 #include "shell/Links.h"
@@ -131,6 +134,7 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {
     Button3 = PlaceButton(this, L"Button3", 8, 150, ShownAddress(HomePageUrl));
     Button2 = PlaceButton(this, L"Button2", 166, 97, L"Support Forum");
     Button1 = PlaceButton(this, L"Button1", 270, 75, L"Close");
+    WidenToTexts();
     Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
     Button2->OnClick = [this](TObject* sender) { Button2Click(sender); };
     Button3->OnClick = [this](TObject* sender) { Button3Click(sender); };
@@ -140,6 +144,27 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {
         SendMessageW(Memo1->Handle(), EM_SETSEL, 0, 0);
         SendMessageW(Memo1->Handle(), EM_SCROLLCARET, 0, 0);
     };
+}
+
+// The layout was drawn for a narrow font; with the fonts at hand a text may
+// be wider, and the panel would cut it. Everything right of the texts moves
+// over by what the widest one lacks.
+void TForm2::WidenToTexts() {
+    constexpr int kMargin = 8; // as on the left of the legal notice
+    int need = 0;
+    for (TLabel* label : {Label6, Label8, Label9, Label10}) {
+        label->HandleNeeded(); // measured when it has a window
+        need = std::max(need, label->Left() + label->Width() + kMargin);
+    }
+    const int grow = need - Panel1->Width();
+    if (grow <= 0)
+        return;
+    SetClientSize(ClientWidth() + grow, ClientHeight());
+    Panel1->SetBounds(Panel1->Left(), Panel1->Top(), Panel1->Width() + grow, Panel1->Height());
+    for (TControl* wide : std::initializer_list<TControl*>{Bevel1, Bevel2, Memo1})
+        wide->SetBounds(wide->Left(), wide->Top(), wide->Width() + grow, wide->Height());
+    for (TControl* button : std::initializer_list<TControl*>{Button1, Button2})
+        button->SetBounds(button->Left() + grow, button->Top(), button->Width(), button->Height());
 }
 
 TForm2::~TForm2() {

@@ -29,6 +29,9 @@ class TForm2 : public TForm {
     void Button1Click(TObject* Sender);
     void Button2Click(TObject* Sender);
     void Button3Click(TObject* Sender);
+
+  private:
+    void WidenToTexts();
 };
 
 extern TForm2* Form2;

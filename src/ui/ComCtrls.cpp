@@ -68,7 +68,10 @@ void TPageControl::GetProperties(TPropList& props) {
                   [this](long v) { SetActivePageIndex(static_cast<int>(v)); });
     props.Ordinal(L"TabHeight", [this] { return static_cast<long>(tabHeight_); },
                   [this](long v) { SetTabHeight(static_cast<int>(v)); });
-    props.Boolean(L"MultiLine", [] { return false; });
+    // Side tabs stand in rows (TCS_MULTILINE), other tabs in one.
+    props.Boolean(L"MultiLine", [this] {
+        return TabPosition == TTabPosition::Left || TabPosition == TTabPosition::Right;
+    });
     props.Object(L"ActivePage", [this]() -> TObject* { return ActivePage(); });
 }
 
@@ -76,6 +79,19 @@ void TPageControl::CreateParams(TCreateParams& p) {
     TWinControl::CreateParams(p);
     p.SystemClass = WC_TABCONTROLW;
     p.Style |= WS_CLIPCHILDREN;
+    switch (TabPosition) {
+    case TTabPosition::Bottom:
+        p.Style |= TCS_BOTTOM;
+        break;
+    case TTabPosition::Left: // side tabs come in rows
+        p.Style |= TCS_VERTICAL | TCS_MULTILINE;
+        break;
+    case TTabPosition::Right:
+        p.Style |= TCS_VERTICAL | TCS_BOTTOM | TCS_MULTILINE;
+        break;
+    case TTabPosition::Top:
+        break;
+    }
 }
 
 void TPageControl::CreateWindowHandle() {

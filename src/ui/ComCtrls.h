@@ -31,6 +31,8 @@ private:
     TPageControl* pageControl_ = nullptr;
 };
 
+enum class TTabPosition { Top, Bottom, Left, Right };
+
 // Tabs over SysTabControl32; the active page is shown in the display area.
 class TPageControl : public TWinControl {
 public:
@@ -46,6 +48,8 @@ public:
     TTabSheet* ActivePage() const;
     int TabHeight() const { return tabHeight_; }
     void SetTabHeight(int height);
+    // Which side of the pages the tabs stand on; read when the window is made.
+    TTabPosition TabPosition = TTabPosition::Top;
     TNotifyEvent OnChange;
     void SetBounds(int left, int top, int width, int height) override;
 

@@ -34,6 +34,15 @@ class TSkinBitButton : public TSkinButton {
     std::wstring glyphProperty = L"Glyph";
 };
 
+// A button with a drop-down part at its right end, split off by a line.
+class TSkinMenuButton : public TSkinButton {
+  public:
+    const wchar_t* SkinClassName() const override { return L"TSkinMenuButton"; }
+    void DrawControl(HDC dc, const RECT& rect) override;
+    // Width of the drop-down part of a button of this width.
+    static int DropDownWidth(int buttonWidth);
+};
+
 class TSkinCheckBox : public TSkinControl {
   public:
     const wchar_t* SkinClassName() const override { return L"TSkinCheckBox"; }
@@ -127,14 +136,22 @@ class TSkinTab : public TSkinControl {
     void DrawControl(HDC dc, const RECT& rect) override;
     void Refresh() override;
     int Position() const { return position_; }
+    bool Closable() const { return closable_; }
+    // Client rectangles of the close buttons as last painted, by tab index.
+    std::vector<std::pair<int, RECT>> CloseButtons() const;
 
   private:
     void Prepare();
     void RebuildImages();
-    Bitmap image_, image2_;
-    int position_ = 0; // 0 top, 1 bottom, 2 left, 3 right
+    void CloseTab(int index);
+    Bitmap image_, image2_; // the Tabs and pane pictures turned for the position
+    int position_ = 0;      // 0 top, 1 bottom, 2 left, 3 right
     bool closable_ = false;
-    std::vector<RECT> closeRects_;
+    struct CloseButton {
+        RECT r;
+        int index;
+    };
+    std::vector<CloseButton> closeRects_;
 };
 
 class TSkinTabSheet : public TSkinControl {

@@ -295,6 +295,65 @@ void TSkinBitButton::DrawControl(HDC dc, const RECT& rect) {
 }
 
 // ---------------------------------------------------------------------------
+// TSkinMenuButton
+
+int TSkinMenuButton::DropDownWidth(int buttonWidth) {
+    return std::min(GetSystemMetrics(SM_CXVSCROLL) + 2, buttonWidth / 2);
+}
+
+void TSkinMenuButton::DrawControl(HDC dc, const RECT& rect) {
+    const int w = rect.right - rect.left, h = rect.bottom - rect.top;
+    DibSection& canvas = Canvas(w, h);
+    if (canvas.Empty())
+        return;
+    const RECT r{0, 0, w, h};
+    const int frame = Frame();
+    if (!ComposeFace(canvas.DC(), r, frame))
+        return;
+    const int drop = DropDownWidth(w);
+    const COLORREF ink = TextColour(frame);
+    {
+        // The caption centred on what the drop-down part leaves.
+        const std::wstring text = WithLineBreaks(Caption());
+        UINT flags = DT_WORDBREAK | DT_EXPANDTABS | DT_CENTER;
+        if (RightToLeft())
+            flags |= DT_RTLREADING;
+        TextScope scope(canvas.DC(), ControlFont(), ink);
+        const RECT area{2, 2, w - drop - 1, h - 2};
+        RECT measure = area;
+        DrawSkinnedText(canvas.DC(), text, measure, flags | DT_CALCRECT | DT_NOCLIP);
+        const int th = measure.bottom - measure.top;
+        RECT t = area;
+        t.top = area.top + (area.bottom - area.top - th) / 2 - 1;
+        t.bottom = t.top + th;
+        DrawSkinnedText(canvas.DC(), text, t, flags);
+        if (GetFocus() == window_ && !data_->Options.Has(xoNoFocusRect) && !text.empty()) {
+            const int tw = measure.right - measure.left;
+            RECT f{area.left + (area.right - area.left - tw) / 2, t.top, 0, t.bottom};
+            f.right = f.left + tw;
+            InflateRect(&f, 2, 2);
+            IntersectRect(&f, &f, &area);
+            DrawFocusRect(canvas.DC(), &f);
+        }
+    }
+    // The split line and a small arrow pointing down in the caption's colour.
+    const int split = w - drop;
+    HBRUSH line = CreateSolidBrush(SkinColourRef(kSkinButtonShadow));
+    const RECT bar{split, 4, split + 1, h - 4};
+    FillRect(canvas.DC(), &bar, line);
+    DeleteObject(line);
+    HBRUSH arrow = CreateSolidBrush(ink);
+    const int cx = split + (drop + 1) / 2, cy = h / 2 - 1;
+    for (int row = 0; row < 3; ++row) {
+        const RECT slice{cx - 3 + row, cy + row, cx + 4 - row, cy + row + 1};
+        FillRect(canvas.DC(), &slice, arrow);
+    }
+    DeleteObject(arrow);
+    GdiFlush();
+    BitBlt(dc, rect.left, rect.top, w, h, canvas.DC(), 0, 0, SRCCOPY);
+}
+
+// ---------------------------------------------------------------------------
 // TSkinCheckBox and TSkinRadioButton
 
 void TSkinCheckBox::ReadFlags() {

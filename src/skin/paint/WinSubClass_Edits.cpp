@@ -1,4 +1,6 @@
 // Edit boxes: a flat skinned border in place of the platform's 3-D one.
+#include <utility>
+
 #include "skin/data/NineSlice.h"
 #include "skin/data/SkinObjects.h"
 #include "skin/paint/WinSkinForm.h"
@@ -86,6 +88,9 @@ bool TSkinComBox::ButtonRect(RECT& r) const {
     RECT wr;
     GetWindowRect(window_, &wr);
     MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    // A mirrored window maps its rectangles right to left.
+    if (r.left > r.right)
+        std::swap(r.left, r.right);
     OffsetRect(&r, -wr.left, -wr.top);
     return true;
 }
@@ -181,15 +186,40 @@ void TSkinComBox::DrawControl(HDC dc, const RECT& rect) {
     if (w <= 0 || h <= 0)
         return;
     const int frame = Frame();
+    // A right-to-left combo box has its button on the left (the platform
+    // put it there): the mirrored pictures show it so.
+    const bool buttonLeft = button.left + button.right < w;
+    // Drawn in the window's own (unmirrored) coordinates, like the button rectangle.
+    const DWORD layout = GetLayout(dc);
+    if (layout & LAYOUT_RTL)
+        SetLayout(dc, 0);
+    const TDataSkinObject* sunk = Skin().SunkEdge.get();
     if (combo->Style == 2) {
         // Border and button in one picture whose middle is the key colour:
         // the control's own text shows through.
-        DrawKeyed(dc, rect.left, rect.top, RenderSkinObject(*combo, w, h, frame));
+        const TDataSkinObject& whole = buttonLeft && sunk && !sunk->Image.Empty()
+                                           ? *sunk
+                                           : static_cast<const TDataSkinObject&>(*combo);
+        DrawKeyed(dc, rect.left, rect.top, RenderSkinObject(whole, w, h, frame));
     } else {
-        DrawKeyed(dc, button.left, button.top,
-                  RenderSkinObject(*combo, button.right - button.left, button.bottom - button.top,
+        TDataSkinObject mirrored("ComboButton");
+        if (buttonLeft && !combo->Image2.Empty()) {
+            mirrored.Image = combo->Image2;
+            mirrored.LeftWidth = combo->RightWidth;
+            mirrored.RightWidth = combo->LeftWidth;
+            mirrored.TopHeight = combo->TopHeight;
+            mirrored.BottomHeight = combo->BottomHeight;
+            mirrored.Tile = combo->Tile;
+            mirrored.Frame = combo->Frame;
+        }
+        const TDataSkinObject& picture =
+            mirrored.Image.Empty() ? static_cast<const TDataSkinObject&>(*combo) : mirrored;
+        DrawKeyed(dc, rect.left + button.left, rect.top + button.top,
+                  RenderSkinObject(picture, button.right - button.left, button.bottom - button.top,
                                    frame));
     }
+    if (layout & LAYOUT_RTL)
+        SetLayout(dc, layout);
 }
 
 } // namespace skin

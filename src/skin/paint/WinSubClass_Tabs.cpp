@@ -3,9 +3,12 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "skin/data/BitmapOps.h"
 #include "skin/data/NineSlice.h"
 #include "skin/data/SkinObjects.h"
+#include "skin/paint/TabTurn.h"
 #include "skin/paint/WinSkinForm.h"
 #include "skin/paint/WinSubClassKinds.h"
 #include "ui/ComCtrls.h"
@@ -26,7 +29,13 @@ COLORREF Ref(Colour c) {
 void TSkinTab::InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinData* data,
                            bool useSkinColour) {
     TSkinControl::InitControl(control, formSkin, data, useSkinColour);
-    closable_ = control->Tag == 7777;
+    // Rows of tabs move when one is chosen, so a press could land on the
+    // cross of another tab: only a single row gets close buttons.
+    closable_ = control->Tag == 7777 && !PropIs(control, L"MultiLine", L"true");
+    if (closable_) { // room for the cross beside the text; the new font lays the tabs out again
+        Send(TCM_SETPADDING, 0, MAKELPARAM(13, 3));
+        Send(WM_SETFONT, static_cast<WPARAM>(Send(WM_GETFONT)), TRUE);
+    }
     Prepare();
 }
 
@@ -36,30 +45,16 @@ void TSkinTab::InitWindow(HWND window, TSkinData* data, TWinSkinForm* formSkin) 
 }
 
 void TSkinTab::Prepare() {
-    const auto style = Style();
-    if ((style & TCS_BOTTOM) && !(style & TCS_VERTICAL))
-        position_ = 1;
-    else if ((style & TCS_BOTTOM) && (style & TCS_VERTICAL))
-        position_ = 3;
-    else if (style & TCS_VERTICAL)
-        position_ = 2;
-    else
-        position_ = 0;
+    position_ = TabPositionOf(static_cast<uint32_t>(Style()));
     RebuildImages();
 }
 
 void TSkinTab::RebuildImages() {
     const TSkinObjects& s = Skin();
-    image_ = s.Tabs ? s.Tabs->Image : Bitmap();
-    if (s.Tabs && s.Tabs->Style == 0)
-        image2_ = s.Tabs->Image2;
-    else
-        image2_ = s.TabPane ? s.TabPane->Image : Bitmap();
-    // Bottom tabs hang from the page: the picture upside down.
-    if (position_ == 1) {
-        Flip(image_);
-        Flip(image2_);
-    }
+    image_ = TurnTabPicture(s.Tabs ? s.Tabs->Image : Bitmap(), position_);
+    const Bitmap& second =
+        s.Tabs && s.Tabs->Style == 0 ? s.Tabs->Image2 : (s.TabPane ? s.TabPane->Image : Bitmap());
+    image2_ = TurnTabPicture(second, position_);
 }
 
 void TSkinTab::Refresh() {
@@ -79,15 +74,9 @@ bool TSkinTab::BeforeMessage(TMessage& msg) {
         const POINT p{static_cast<short>(LOWORD(msg.LParam)),
                       static_cast<short>(HIWORD(msg.LParam))};
         for (size_t i = 0; i < closeRects_.size(); ++i) {
-            if (!PtInRect(&closeRects_[i], p))
+            if (!PtInRect(&closeRects_[i].r, p))
                 continue;
-            // The form may keep the page by answering other than 0.
-            const LRESULT keep =
-                SendMessageW(GetAncestor(window_, GA_ROOT), WM_SKIN_TABCLOSE,
-                             reinterpret_cast<WPARAM>(window_), static_cast<LPARAM>(i));
-            auto* pages = dynamic_cast<TPageControl*>(control_);
-            if (keep == 0 && pages && static_cast<int>(i) < pages->PageCount())
-                delete pages->Pages(static_cast<int>(i));
+            CloseTab(closeRects_[i].index);
             return false;
         }
         return true;
@@ -97,12 +86,42 @@ bool TSkinTab::BeforeMessage(TMessage& msg) {
     }
 }
 
+std::vector<std::pair<int, RECT>> TSkinTab::CloseButtons() const {
+    std::vector<std::pair<int, RECT>> out;
+    for (const CloseButton& b : closeRects_)
+        out.emplace_back(b.index, b.r);
+    return out;
+}
+
+void TSkinTab::CloseTab(int index) {
+    HWND form = formSkin_ && formSkin_->hwnd ? formSkin_->hwnd : GetAncestor(window_, GA_ROOT);
+    // The form may keep the page by answering other than 0.
+    const LRESULT keep = SendMessageW(form, WM_SKIN_TABCLOSE, reinterpret_cast<WPARAM>(window_),
+                                      static_cast<LPARAM>(index));
+    auto* pages = dynamic_cast<TPageControl*>(control_);
+    if (keep != 0 || !pages || index >= pages->PageCount())
+        return;
+    const bool wasActive = index == pages->ActivePageIndex();
+    delete pages->Pages(index);
+    closeRects_.clear();
+    // The page that follows (or the new last one) is shown in its place.
+    if (wasActive && pages->PageCount() > 0)
+        pages->SetActivePageIndex(std::min(index, pages->PageCount() - 1));
+    else if (pages->PageCount() > 0)
+        pages->SetActivePageIndex(static_cast<int>(Send(TCM_GETCURSEL)));
+    if (pages->OnChange && wasActive)
+        pages->OnChange(pages);
+    Repaint();
+}
+
 void TSkinTab::AfterMessage(TMessage& msg) {
     switch (msg.Msg) {
     case WM_KEYDOWN:
     case WM_LBUTTONDOWN:
     case TCM_SETCURSEL:
     case TCM_SETCURFOCUS:
+    case TCM_DELETEITEM:
+    case TCM_INSERTITEMW:
         Repaint();
         break;
     default:
@@ -110,6 +129,18 @@ void TSkinTab::AfterMessage(TMessage& msg) {
         break;
     }
 }
+
+namespace {
+
+// The control's font turned to run along a left or right tab.
+HFONT TurnedFont(HFONT font, int position) {
+    LOGFONTW lf{};
+    GetObjectW(font ? font : GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+    lf.lfEscapement = lf.lfOrientation = position == tpLeft ? 900 : 2700;
+    return CreateFontIndirectW(&lf);
+}
+
+} // namespace
 
 void TSkinTab::DrawControl(HDC dc, const RECT& rect) {
     const TSkinObjects& s = Skin();
@@ -121,27 +152,24 @@ void TSkinTab::DrawControl(HDC dc, const RECT& rect) {
         return;
     const COLORREF parent = ParentColour();
     Bitmap picture(w, h, MakeColour(GetRValue(parent), GetGValue(parent), GetBValue(parent)));
+    const bool sideways = position_ == tpLeft || position_ == tpRight;
 
     RECT area{0, 0, w, h};
     Send(TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
     InflateRect(&area, 4, 4);
     if (s.Tabs->Style != 0 && s.TabPane && !image2_.Empty()) {
-        DrawSkinObject(picture, {area.left, area.top, area.right, area.bottom}, *s.TabPane, 1);
+        // The pane is turned with the tabs, so its edges match theirs.
+        const Margins pane{s.TabPane->LeftWidth, s.TabPane->TopHeight, s.TabPane->RightWidth,
+                           s.TabPane->BottomHeight};
+        const Bitmap drawn = RenderTurnedTab(image2_, pane, s.TabPane->Tile == 1, 1, 1, position_,
+                                             area.right - area.left, area.bottom - area.top);
+        Draw(picture, area.left, area.top, drawn, s.TabPane->Trans == 1);
     } else {
         picture.FillRect({area.left, area.top, area.right, area.bottom},
                          data_->SkinColour(kSkinButtonFace));
     }
-
-    // The working image stands in for the Tabs picture (it may be flipped).
-    TDataSkinObject tab("Tabs");
-    tab.Image = image_;
-    tab.LeftWidth = s.Tabs->LeftWidth;
-    tab.RightWidth = s.Tabs->RightWidth;
-    tab.TopHeight = position_ == 1 ? s.Tabs->BottomHeight : s.Tabs->TopHeight;
-    tab.BottomHeight = position_ == 1 ? s.Tabs->TopHeight : s.Tabs->BottomHeight;
-    tab.Tile = s.Tabs->Tile;
-    tab.Trans = s.Tabs->Trans;
-    tab.Frame = s.Tabs->Frame;
+    const Margins margins{s.Tabs->LeftWidth, s.Tabs->TopHeight, s.Tabs->RightWidth,
+                          s.Tabs->BottomHeight};
 
     const int count = static_cast<int>(Send(TCM_GETITEMCOUNT));
     // The page shown, which is what the user chose (the focus item may lag).
@@ -164,34 +192,59 @@ void TSkinTab::DrawControl(HDC dc, const RECT& rect) {
         item.cchTextMax = 80;
         Send(TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
         const bool sel = i == selected;
-        if (position_ == 0)
-            OffsetRect(&r, 0, 1);
-        else if (position_ == 1)
-            OffsetRect(&r, 0, -1);
-        DrawSkinObject(picture, {r.left, r.top, r.right, r.bottom}, tab, sel ? 2 : 1);
-        if (closable_) {
-            RECT c{r.right - 14, r.top + (r.bottom - r.top - 9) / 2, r.right - 5, 0};
-            c.bottom = c.top + 9;
-            closeRects_.push_back(c);
+        // One pixel toward the page, over the pane's edge.
+        const POINT toPage[] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+        OffsetRect(&r, toPage[position_].x, toPage[position_].y);
+        const Bitmap tab =
+            RenderTurnedTab(image_, margins, s.Tabs->Tile == 1, s.Tabs->Frame, sel ? 2 : 1,
+                            position_, r.right - r.left, r.bottom - r.top);
+        Draw(picture, r.left, r.top, tab, s.Tabs->Trans == 1);
+        if (closable_) { // one row of top or bottom tabs: at the tab's right end
+            const int mid = (r.top + r.bottom) / 2;
+            const RECT c{r.right - 14, mid - 4, r.right - 5, mid + 5};
+            closeRects_.push_back({c, i});
             r.right = c.left;
         }
         labels.push_back({r, text, sel});
     }
     DrawOpaque(canvas.DC(), 0, 0, picture);
     const int saved = SaveDC(canvas.DC());
+    HFONT turned = sideways ? TurnedFont(ControlFont(), position_) : nullptr;
     SelectObject(canvas.DC(), ControlFont());
     SetBkMode(canvas.DC(), TRANSPARENT);
     for (Label& l : labels) {
         SetTextColor(canvas.DC(),
                      Ref(l.selected ? s.Tabs->MouseOverColour2 : s.Tabs->NormalColour2));
-        DrawSkinnedText(canvas.DC(), l.text, l.r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
-        if (l.selected && GetFocus() == window_ && !data_->Options.Has(xoNoFocusRect))
-            DrawFocusAroundText(canvas.DC(), l.text, l.r, DT_SINGLELINE | DT_CENTER);
+        if (!sideways) {
+            DrawSkinnedText(canvas.DC(), l.text, l.r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+            if (l.selected && GetFocus() == window_ && !data_->Options.Has(xoNoFocusRect))
+                DrawFocusAroundText(canvas.DC(), l.text, l.r, DT_SINGLELINE | DT_CENTER);
+            continue;
+        }
+        // Measured upright, drawn turned: it runs along the tab, centred.
+        SelectObject(canvas.DC(), ControlFont());
+        SIZE size{};
+        GetTextExtentPoint32W(canvas.DC(), l.text.c_str(), static_cast<int>(l.text.size()), &size);
+        SelectObject(canvas.DC(), turned);
+        const int cx = (l.r.left + l.r.right) / 2, cy = (l.r.top + l.r.bottom) / 2;
+        if (position_ == tpLeft)
+            TextOutW(canvas.DC(), cx - size.cy / 2, cy + size.cx / 2, l.text.c_str(),
+                     static_cast<int>(l.text.size()));
+        else
+            TextOutW(canvas.DC(), cx + size.cy / 2, cy - size.cx / 2, l.text.c_str(),
+                     static_cast<int>(l.text.size()));
+        if (l.selected && GetFocus() == window_ && !data_->Options.Has(xoNoFocusRect)) {
+            RECT f{cx - size.cy / 2 - 1, cy - size.cx / 2 - 2, cx + size.cy / 2 + 1,
+                   cy + size.cx / 2 + 2};
+            IntersectRect(&f, &f, &l.r);
+            DrawFocusRect(canvas.DC(), &f);
+        }
     }
     if (closable_) {
         HPEN pen = CreatePen(PS_SOLID, 1, Ref(s.Tabs->NormalColour2));
         HGDIOBJ old = SelectObject(canvas.DC(), pen);
-        for (const RECT& c : closeRects_) {
+        for (const CloseButton& b : closeRects_) {
+            const RECT& c = b.r;
             MoveToEx(canvas.DC(), c.left, c.top, nullptr);
             LineTo(canvas.DC(), c.right, c.bottom);
             MoveToEx(canvas.DC(), c.right - 1, c.top, nullptr);
@@ -201,6 +254,8 @@ void TSkinTab::DrawControl(HDC dc, const RECT& rect) {
         DeleteObject(pen);
     }
     RestoreDC(canvas.DC(), saved);
+    if (turned)
+        DeleteObject(turned);
     GdiFlush();
     // The tab scroller paints itself: leave its rectangle out.
     const int clip = SaveDC(dc);

@@ -21,6 +21,8 @@ std::unique_ptr<TSkinControl> CreateSkinControl(SkinKind kind) {
         return std::make_unique<TSkinButton>();
     case SkinKind::BitButton:
         return std::make_unique<TSkinBitButton>();
+    case SkinKind::MenuButton:
+        return std::make_unique<TSkinMenuButton>();
     case SkinKind::CheckBox:
         return std::make_unique<TSkinCheckBox>();
     case SkinKind::RadioButton:

@@ -230,6 +230,24 @@ TEST(About, HoldsItsElementsAndTheTranslatorCredits) {
     EXPECT_NE(Form2->Button3->Caption().find(L"velmora.example"), std::wstring::npos);
     EXPECT_TRUE(Form2->Memo1->ReadOnly());
 
+    // Every text line is whole: as wide as its text in its font and inside
+    // the panel; the buttons stay inside the window.
+    for (TLabel* label : {Form2->Label6, Form2->Label8, Form2->Label9, Form2->Label10}) {
+        HDC dc = GetDC(label->Handle());
+        HGDIOBJ old = SelectObject(dc, label->Font().Handle());
+        const std::wstring text = label->Caption();
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(label->Handle(), dc);
+        EXPECT_GE(label->Width(), size.cx) << testing::PrintToString(label->Name());
+        EXPECT_LE(label->Left() + label->Width(), Form2->Panel1->Width() - 2)
+            << testing::PrintToString(label->Name());
+    }
+    for (TButton* button : {Form2->Button1, Form2->Button2, Form2->Button3})
+        EXPECT_LE(button->Left() + button->Width(), Form2->ClientWidth());
+    EXPECT_LE(Form2->Panel1->Left() + Form2->Panel1->Width(), Form2->ClientWidth());
+
     // Product line first; the translator lines were appended when the main
     // window was first shown (main() below), after the built-in credits.
     const std::wstring credits = Form2->Memo1->Lines().Text();

@@ -106,7 +106,11 @@ inline Bitmap PaintMessage(HWND wnd) {
     RECT r;
     GetClientRect(wnd, &r);
     DibSection dib(r.right, r.bottom);
+    // As the system hands a mirrored window a mirrored device context.
+    if (GetWindowLongW(wnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL)
+        SetLayout(dib.DC(), LAYOUT_RTL);
     SendMessageW(wnd, WM_PAINT, reinterpret_cast<WPARAM>(dib.DC()), 0);
+    SetLayout(dib.DC(), 0);
     GdiFlush();
     return dib.ToBitmap();
 }

@@ -223,7 +223,17 @@ SkinChoice ChooseForeign(const std::wstring& c, uint32_t style, bool hasChild) {
         set(SkinKind::Button, cmButton);
     else if (c == L"tprogressbar")
         set(SkinKind::Progress, cmNone);
-    else if (c == L"systabcontrol32") {
+    else if (c == L"msctls_progress32")
+        set(SkinKind::Progress, cmProgress);
+    else if (c == L"sysheader32")
+        set(SkinKind::Header, cmNone);
+    else if (c == L"syslistview32")
+        set(SkinKind::ListView, cmScrollbar);
+    else if (c == L"shelldll_defview") {
+        // The file dialog's shell view: its list view is inside.
+        set(SkinKind::Container, cmNone);
+        r.walkChildren = true;
+    } else if (c == L"systabcontrol32") {
         if (!(style & 0x2000 /*TCS_OWNERDRAWFIXED*/))
             set(SkinKind::Tab, cmTab);
     } else if (c == L"toolbarwindow32")
@@ -284,6 +294,41 @@ int ComboFrameOf(bool enabled, bool focused, bool pressed, bool hot) {
     if (hot || focused)
         return 4;
     return 1;
+}
+
+int UpDownFrameOf(bool secondArrow, bool enabled, bool pressed, bool hot) {
+    int state = 1;
+    if (!enabled)
+        state = 3;
+    else if (pressed)
+        state = 2;
+    else if (hot)
+        state = 4;
+    return (secondArrow ? 4 : 0) + state;
+}
+
+bool UpDownArrowEnabled(int pos, int low, int high, bool wraps, bool increments) {
+    if (wraps || low == high)
+        return wraps;
+    // The range may run backwards: "increment" moves towards `high` either way.
+    if (increments)
+        return low < high ? pos < high : pos > high;
+    return low < high ? pos > low : pos < low;
+}
+
+int HeaderFrameOf(bool enabled, bool pressed, bool hot) {
+    if (!enabled)
+        return 3;
+    if (pressed)
+        return 2;
+    return hot ? 4 : 1;
+}
+
+int ProgressFillLength(int pos, int low, int high, int length) {
+    if (high <= low || length <= 0)
+        return 0;
+    const long long p = pos < low ? low : pos > high ? high : pos;
+    return static_cast<int>((p - low) * length / (static_cast<long long>(high) - low));
 }
 
 int CheckStateFromProperties(const std::wstring& state, const std::wstring& checked) {

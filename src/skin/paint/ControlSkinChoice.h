@@ -37,6 +37,8 @@ enum class SkinKind {
     GroupBox,
     AdvPage,
     Sizer,
+    Header,
+    ListView,
     Container, // no skin of its own; its controls are walked
 };
 
@@ -111,6 +113,21 @@ SkinChoice ChooseForeign(const std::wstring& lowerClass, uint32_t style, bool ha
 // Frame of the Buttons picture: 1 normal, 2 pressed, 3 disabled, 4 hot,
 // 5 focused or default.
 int ButtonFrameOf(bool enabled, bool focused, bool isDefault, bool pressed, bool hot);
+
+// Frame of an up-down arrow in the UpDown pictures: the first arrow (up or
+// left) uses 1 to 4, the second 5 to 8, each normal, pressed, disabled, hot.
+int UpDownFrameOf(bool secondArrow, bool enabled, bool pressed, bool hot);
+
+// Whether an up-down arrow can still move the position: without wrapping
+// the arrow that would step past the end of the range is greyed.
+bool UpDownArrowEnabled(int pos, int low, int high, bool wraps, bool increments);
+
+// Frame of a Headerbar item: 1 normal, 2 pressed, 3 disabled, 4 hot.
+int HeaderFrameOf(bool enabled, bool pressed, bool hot);
+
+// The filled part of a progress bar of `length` pixels, the position kept
+// within the range; an empty or inverted range fills nothing.
+int ProgressFillLength(int pos, int low, int high, int length);
 
 // Check-box picture frame. `state`: 1 unchecked, 2 checked, 4 grayed.
 int CheckBoxFrameOf(int state, bool disabled, bool indeterminate, int frameCount);

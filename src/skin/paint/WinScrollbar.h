@@ -9,6 +9,21 @@
 namespace skin {
 
 class TSkinScrollbar;
+class TSkinHeader;
+
+// What a skinned bar shows. kind 0 horizontal, 1 vertical; positions along
+// the bar; part as TWScrollbar counts them.
+struct ScrollBarLook {
+    int kind = 1;
+    int length = 0, thickness = 0;
+    int arrow = 0; // already halved for a short bar
+    int thumbStart = 0, thumbEnd = 0;
+    int part = -1;
+    bool pressed = false, enabled = true;
+};
+
+// The bar from the skin's track, arrow and thumb pictures.
+Bitmap ScrollBarPicture(const TSkinData& data, const ScrollBarLook& look);
 
 // One skinned bar. Part codes: -1 none, 0 first arrow, 1 second arrow, 5 thumb.
 class TWScrollbar {
@@ -69,6 +84,7 @@ class TSkinScrollbar : public TSkinControl {
     const wchar_t* SkinClassName() const override { return L"TSkinScrollbar"; }
     void InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinData* data,
                      bool useSkinColour) override;
+    void InitWindow(HWND window, TSkinData* data, TWinSkinForm* formSkin) override;
     bool BeforeMessage(TMessage& msg) override;
     void AfterMessage(TMessage& msg) override;
     void DrawControl(HDC dc, const RECT& rect) override;
@@ -79,12 +95,44 @@ class TSkinScrollbar : public TSkinControl {
     TWScrollbar* Vertical() const { return vert_.get(); }
     TSkinData* Data() const { return data_; }
 
-  private:
+  protected:
     void PlaceBoth();
     void PaintBorder();
     void PaintCorner();
     std::unique_ptr<TWScrollbar> horz_, vert_;
     bool hasBorder_ = false;
+};
+
+// A list view: skinned bars as any scrolling control, and its column
+// header (made when the view first shows details) gets the header skin.
+class TSkinListView : public TSkinScrollbar {
+  public:
+    TSkinListView();
+    ~TSkinListView() override;
+    const wchar_t* SkinClassName() const override { return L"TSkinListView"; }
+    void DrawControl(HDC dc, const RECT& rect) override;
+    void Unskin() override;
+    void Refresh() override;
+    const TSkinHeader* Header() const { return header_.get(); }
+
+  private:
+    std::unique_ptr<TSkinHeader> header_;
+};
+
+// The scroll bar of a combo box's drop-down list. The list is a pop-up
+// window holding the mouse while it is open, so clicks already reach its
+// own bar: the skin only paints over that bar, after every change of it.
+class TComboxScrollBar : public TSkinControl {
+  public:
+    const wchar_t* SkinClassName() const override { return L"TComboxScrollBar"; }
+    void AfterMessage(TMessage& msg) override;
+    void DrawControl(HDC dc, const RECT& rect) override;
+    // Where the bar is in window coordinates; false while the list has none.
+    bool BarRect(RECT& r) const;
+
+  private:
+    void PaintBar();
+    int hotPart_ = -1;
 };
 
 } // namespace skin

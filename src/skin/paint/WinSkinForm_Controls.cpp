@@ -2,6 +2,7 @@
 // re-apply, freed on detach.
 #include <algorithm>
 
+#include "skin/paint/WinScrollbar.h"
 #include "skin/paint/WinSkinForm.h"
 #include "skin/paint/WinSubClass.h"
 #include "ui/Forms.h"
@@ -34,10 +35,11 @@ void TWinSkinForm::ReskinScrollbar(HWND old) {
     if (it == controlSkins_.end() || !(*it)->Control())
         return;
     TWinControl* control = (*it)->Control();
+    const bool listView = dynamic_cast<TSkinListView*>(it->get()) != nullptr;
     controlSkins_.erase(it);
     if (!control->HandleAllocated())
         return;
-    auto skin = CreateSkinControl(SkinKind::Scrollbar);
+    auto skin = CreateSkinControl(listView ? SkinKind::ListView : SkinKind::Scrollbar);
     TSkinControl* raw = skin.get();
     controlSkins_.push_back(std::move(skin));
     raw->InitControl(control, this, data_, false);

@@ -20,6 +20,7 @@ namespace skin {
 
 class TWinSkinForm;
 class TDataSkinObject;
+class TDataSkinBorder;
 
 inline constexpr UINT WM_SKIN_SWITCH = 0x3506;    // wParam > 0 on, otherwise off
 inline constexpr UINT WM_SKIN_TABCLOSE = 0x3507;  // to the form: may the tab close?

@@ -101,6 +101,70 @@ class TSkinGroupBox : public TSkinControl {
     void DrawControl(HDC dc, const RECT& rect) override;
 };
 
+// Spin buttons (WinSubClass_UpDown.cpp): the arrows are painted from the
+// UpDown pictures; pressing, repeating and the buddy stay the control's.
+class TSkinUpDown : public TSkinControl {
+  public:
+    const wchar_t* SkinClassName() const override { return L"TSkinUpDown"; }
+    bool BeforeMessage(TMessage& msg) override;
+    void AfterMessage(TMessage& msg) override;
+    void DrawControl(HDC dc, const RECT& rect) override;
+    bool Horizontal() const;
+    // Arrow 0 is up (or left), 1 down (or right), each half of `rect`.
+    RECT ArrowRect(int arrow, const RECT& rect) const;
+    int ArrowFrame(int arrow) const;
+
+  private:
+    int ArrowAt(POINT client) const;
+    bool ArrowEnabled(int arrow) const;
+    const TDataSkinBorder* Picture() const;
+    int pressed_ = -1, hot_ = -1;
+};
+
+// Progress bars (WinSubClass_Progress.cpp).
+class TSkinProgress : public TSkinControl {
+  public:
+    const wchar_t* SkinClassName() const override { return L"TSkinProgress"; }
+    bool BeforeMessage(TMessage& msg) override;
+    void AfterMessage(TMessage& msg) override;
+    void DrawControl(HDC dc, const RECT& rect) override;
+    // The chunk lies this far inside the trough.
+    static constexpr int kChunkInset = 1;
+
+  private:
+    bool Skinned() const;
+};
+
+// Column headers (WinSubClass_Header.cpp).
+class TSkinHeader : public TSkinControl {
+  public:
+    const wchar_t* SkinClassName() const override { return L"TSkinHeader"; }
+    bool BeforeMessage(TMessage& msg) override;
+    void AfterMessage(TMessage& msg) override;
+    void DrawControl(HDC dc, const RECT& rect) override;
+    int ItemFrame(int item) const;
+
+  private:
+    int ItemAt(LPARAM point, UINT* flags = nullptr) const;
+    int pressed_ = -1, hot_ = -1;
+};
+
+// Size grips (WinSubClass_Sizer.cpp): the grip picture of the Scrollbar
+// strip; sizing stays the platform's.
+class TSkinSizer : public TSkinControl {
+  public:
+    const wchar_t* SkinClassName() const override { return L"TSkinSizer"; }
+    void InitWindow(HWND window, TSkinData* data, TWinSkinForm* formSkin) override;
+    bool BeforeMessage(TMessage& msg) override;
+    void AfterMessage(TMessage& msg) override;
+    void DrawControl(HDC dc, const RECT& rect) override;
+    static constexpr int kGripFrame = 23;
+
+  private:
+    void KeepInCorner();
+    bool moving_ = false;
+};
+
 // Edit boxes (WinSubClass_Edits.cpp).
 class TSkinEdit : public TSkinControl {
   public:
@@ -108,20 +172,38 @@ class TSkinEdit : public TSkinControl {
     bool BeforeMessage(TMessage& msg) override;
     void AfterMessage(TMessage& msg) override;
     void DrawControl(HDC dc, const RECT& rect) override;
+    void Unskin() override;
+    void Refresh() override;
+    const TSkinUpDown* UpDown() const { return upDown_.get(); }
+
+  private:
+    void FindSpin();
+    std::unique_ptr<TSkinUpDown> upDown_;
 };
+
+class TComboxScrollBar;
 
 class TSkinComBox : public TSkinControl {
   public:
+    TSkinComBox();
+    ~TSkinComBox() override;
     const wchar_t* SkinClassName() const override { return L"TSkinComBox"; }
+    void InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinData* data,
+                     bool useSkinColour) override;
+    void InitWindow(HWND window, TSkinData* data, TWinSkinForm* formSkin) override;
     bool BeforeMessage(TMessage& msg) override;
     void AfterMessage(TMessage& msg) override;
     void DrawControl(HDC dc, const RECT& rect) override;
+    void Unskin() override;
     int Frame() const;
     bool DroppedDown() const { return dropped_; }
+    const TComboxScrollBar* ListScrollBar() const { return list_.get(); }
 
   private:
+    void AttachList();
     bool ButtonRect(RECT& r) const; // window coordinates; false when hidden
     bool dropped_ = false;
+    std::unique_ptr<TComboxScrollBar> list_;
 };
 
 // Tabs and pages (WinSubClass_Tabs.cpp).
@@ -135,13 +217,17 @@ class TSkinTab : public TSkinControl {
     void AfterMessage(TMessage& msg) override;
     void DrawControl(HDC dc, const RECT& rect) override;
     void Refresh() override;
+    void Unskin() override;
     int Position() const { return position_; }
+    const TSkinUpDown* Scroller() const { return scroller_.get(); }
     bool Closable() const { return closable_; }
     // Client rectangles of the close buttons as last painted, by tab index.
     std::vector<std::pair<int, RECT>> CloseButtons() const;
 
   private:
     void Prepare();
+    void FindScroller();
+    std::unique_ptr<TSkinUpDown> scroller_;
     void RebuildImages();
     void CloseTab(int index);
     Bitmap image_, image2_; // the Tabs and pane pictures turned for the position

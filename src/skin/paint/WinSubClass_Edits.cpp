@@ -1,8 +1,10 @@
 // Edit boxes: a flat skinned border in place of the platform's 3-D one.
+#include <cwctype>
 #include <utility>
 
 #include "skin/data/NineSlice.h"
 #include "skin/data/SkinObjects.h"
+#include "skin/paint/WinScrollbar.h"
 #include "skin/paint/WinSkinForm.h"
 #include "skin/paint/WinSubClassKinds.h"
 
@@ -63,7 +65,43 @@ void TSkinEdit::AfterMessage(TMessage& msg) {
     }
 }
 
+void TSkinEdit::FindSpin() {
+    if (upDown_ || !data_->SkinControls.Has(xcSpin))
+        return;
+    for (HWND c = GetWindow(window_, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        wchar_t name[64] = {};
+        GetClassNameW(c, name, 64);
+        std::wstring lower = name;
+        for (wchar_t& ch : lower)
+            ch = static_cast<wchar_t>(std::towlower(ch));
+        if (lower != L"msctls_updown32" && lower.find(L"spin") == std::wstring::npos &&
+            lower.find(L"updown") == std::wstring::npos)
+            continue;
+        if (SendMessageW(c, WM_SKIN_CTLQUERY, 0, 0) == 1)
+            return;
+        upDown_ = std::make_unique<TSkinUpDown>();
+        upDown_->InitWindow(c, data_, formSkin_);
+        return;
+    }
+}
+
+void TSkinEdit::Unskin() {
+    TSkinControl::Unskin();
+    if (upDown_) {
+        upDown_->Unskin();
+        InvalidateRect(upDown_->Window(), nullptr, TRUE);
+        upDown_.reset();
+    }
+}
+
+void TSkinEdit::Refresh() {
+    TSkinControl::Refresh();
+    if (upDown_)
+        upDown_->Refresh();
+}
+
 void TSkinEdit::DrawControl(HDC dc, const RECT& rect) {
+    FindSpin();
     RECT client;
     GetClientRect(window_, &client);
     const int w = rect.right - rect.left, h = rect.bottom - rect.top;
@@ -78,6 +116,40 @@ void TSkinEdit::DrawControl(HDC dc, const RECT& rect) {
 // TSkinComBox: border and drop-down button from the skin's combo picture.
 
 namespace skin {
+
+TSkinComBox::TSkinComBox() = default;
+TSkinComBox::~TSkinComBox() = default;
+
+void TSkinComBox::InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinData* data,
+                              bool useSkinColour) {
+    TSkinControl::InitControl(control, formSkin, data, useSkinColour);
+    AttachList();
+}
+
+void TSkinComBox::InitWindow(HWND window, TSkinData* data, TWinSkinForm* formSkin) {
+    TSkinControl::InitWindow(window, data, formSkin);
+    AttachList();
+}
+
+void TSkinComBox::AttachList() {
+    if (list_ || (Style() & 0x3) == CBS_SIMPLE)
+        return;
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (!data_->SkinGetComboBoxInfo(window_, &info) || !info.hwndList ||
+        SendMessageW(info.hwndList, WM_SKIN_CTLQUERY, 0, 0) == 1)
+        return;
+    list_ = std::make_unique<TComboxScrollBar>();
+    list_->InitWindow(info.hwndList, data_, formSkin_);
+}
+
+void TSkinComBox::Unskin() {
+    TSkinControl::Unskin();
+    if (list_) {
+        list_->Unskin();
+        list_.reset();
+    }
+}
 
 bool TSkinComBox::ButtonRect(RECT& r) const {
     COMBOBOXINFO info{};

@@ -151,56 +151,74 @@ int TWScrollbar::PartAt(POINT p) const {
     return -1;
 }
 
-void TWScrollbar::Paint(HDC dc) {
-    const TSkinObjects& s = owner_.Data()->Skin();
-    const int w = kind_ == 0 ? length_ : thickness_;
-    const int h = kind_ == 0 ? thickness_ : length_;
+Bitmap ScrollBarPicture(const TSkinData& data, const ScrollBarLook& look) {
+    const TSkinObjects& s = data.Skin();
+    const bool horz = look.kind == 0;
+    const int w = horz ? look.length : look.thickness;
+    const int h = horz ? look.thickness : look.length;
+    Bitmap picture(std::max(w, 0), std::max(h, 0), data.SkinColour(kSkinButtonFace));
     if (w <= 0 || h <= 0)
-        return;
-    UpdateThumb();
-    Bitmap picture(w, h, owner_.Data()->SkinColour(kSkinButtonFace));
-    const int a = ArrowSize();
+        return picture;
+    const int a = look.arrow;
+    const int length = look.length;
     auto along = [&](int from, int to) {
-        return kind_ == 0 ? Rect{from, 0, to, h} : Rect{0, from, w, to};
+        return horz ? Rect{from, 0, to, h} : Rect{0, from, w, to};
     };
-    const TDataSkinObject* track = kind_ == 0 ? s.HorzScroll.get() : s.VertScroll.get();
+    const TDataSkinObject* track = horz ? s.HorzScroll.get() : s.VertScroll.get();
     if (track && !track->Image.Empty())
-        DrawSkinObject(picture, along(a, length_ - a), *track, enabled_ ? 1 : 3);
+        DrawSkinObject(picture, along(a, length - a), *track, look.enabled ? 1 : 3);
     const TDataSkinObject* arrows = s.Scrollbar.get();
     if (arrows && !arrows->Image.Empty()) {
-        const int first = kind_ == 0 ? 1 : 9;
+        const int first = horz ? 1 : 9;
         for (int i = 0; i < 2; ++i) {
             int frame = first + 4 * i;
-            if (part_ == i)
-                frame += pressed_ ? 1 : 3;
-            DrawSkinObject(picture, i == 0 ? along(0, a) : along(length_ - a, length_), *arrows,
+            if (look.part == i)
+                frame += look.pressed ? 1 : 3;
+            DrawSkinObject(picture, i == 0 ? along(0, a) : along(length - a, length), *arrows,
                            frame);
         }
     }
-    const TDataSkinObject* thumb = kind_ == 0 ? s.HorzScrollThumb.get() : s.VertScrollThumb.get();
-    if (enabled_ && thumb && !thumb->Image.Empty() && thumbEnd_ > thumbStart_ && thumbStart_ >= a &&
-        thumbEnd_ <= length_ - a) {
-        const int frame = part_ == 5 ? (pressed_ ? 2 : 3) : 1;
-        DrawSkinObject(picture, along(thumbStart_, thumbEnd_), *thumb, frame);
+    const TDataSkinObject* thumb = horz ? s.HorzScrollThumb.get() : s.VertScrollThumb.get();
+    if (look.enabled && thumb && !thumb->Image.Empty() && look.thumbEnd > look.thumbStart &&
+        look.thumbStart >= a && look.thumbEnd <= length - a) {
+        const int frame = look.part == 5 ? (look.pressed ? 2 : 3) : 1;
+        DrawSkinObject(picture, along(look.thumbStart, look.thumbEnd), *thumb, frame);
         if (arrows && !arrows->Image.Empty()) {
             const int cell = arrows->Image.Width() / arrows->FrameCount();
-            const int gripLength = kind_ == 0 ? cell : arrows->Image.Height();
-            if (thumbEnd_ - thumbStart_ >= gripLength + 2) {
-                int gripFrame = kind_ == 0 ? 17 : 20;
-                if (part_ == 5)
-                    gripFrame += pressed_ ? 1 : 2;
+            const int gripLength = horz ? cell : arrows->Image.Height();
+            if (look.thumbEnd - look.thumbStart >= gripLength + 2) {
+                int gripFrame = horz ? 17 : 20;
+                if (look.part == 5)
+                    gripFrame += look.pressed ? 1 : 2;
                 const Bitmap grip =
                     CopyRect(arrows->Image,
                              {(gripFrame - 1) * cell, 0, gripFrame * cell, arrows->Image.Height()});
-                const int mid = (thumbStart_ + thumbEnd_) / 2;
-                if (kind_ == 0)
+                const int mid = (look.thumbStart + look.thumbEnd) / 2;
+                if (horz)
                     Draw(picture, mid - grip.Width() / 2, (h - grip.Height()) / 2, grip, true);
                 else
                     Draw(picture, (w - grip.Width()) / 2, mid - grip.Height() / 2, grip, true);
             }
         }
     }
-    DrawOpaque(dc, 0, 0, picture);
+    return picture;
+}
+
+void TWScrollbar::Paint(HDC dc) {
+    if (length_ <= 0 || thickness_ <= 0)
+        return;
+    UpdateThumb();
+    ScrollBarLook look;
+    look.kind = kind_ == 0 ? 0 : 1;
+    look.length = length_;
+    look.thickness = thickness_;
+    look.arrow = ArrowSize();
+    look.thumbStart = thumbStart_;
+    look.thumbEnd = thumbEnd_;
+    look.part = part_;
+    look.pressed = pressed_;
+    look.enabled = enabled_;
+    DrawOpaque(dc, 0, 0, ScrollBarPicture(*owner_.Data(), look));
 }
 
 void TWScrollbar::Press(POINT p) {
@@ -296,6 +314,22 @@ void TSkinScrollbar::InitControl(TWinControl* control, TWinSkinForm* formSkin, T
     horz_->SetEnabled(control->Enabled());
     vert_->SetEnabled(control->Enabled());
     if (control->Visible())
+        PlaceBoth();
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void TSkinScrollbar::InitWindow(HWND window, TSkinData* data, TWinSkinForm* formSkin) {
+    if (attached_)
+        return;
+    const auto ex = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    hasBorder_ = (ex & WS_EX_CLIENTEDGE) != 0;
+    horz_ = std::make_unique<TWScrollbar>(*this, window, 0);
+    vert_ = std::make_unique<TWScrollbar>(*this, window, 1);
+    TSkinControl::InitWindow(window, data, formSkin);
+    horz_->SetEnabled(IsWindowEnabled(window) != FALSE);
+    vert_->SetEnabled(IsWindowEnabled(window) != FALSE);
+    if (IsWindowVisible(window))
         PlaceBoth();
     SetWindowPos(window, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -428,6 +462,13 @@ void TSkinScrollbar::AfterMessage(TMessage& msg) {
             PlaceBoth();
         else if (horz_ && vert_)
             horz_->Hide(), vert_->Hide();
+        break;
+    case WM_ENABLE:
+        if (horz_)
+            horz_->SetEnabled(msg.WParam != 0);
+        if (vert_)
+            vert_->SetEnabled(msg.WParam != 0);
+        TSkinControl::AfterMessage(msg);
         break;
     case CM_ENABLEDCHANGED:
         if (horz_ && control_)

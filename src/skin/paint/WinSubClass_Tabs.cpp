@@ -44,7 +44,28 @@ void TSkinTab::InitWindow(HWND window, TSkinData* data, TWinSkinForm* formSkin) 
     Prepare();
 }
 
+void TSkinTab::FindScroller() {
+    if (scroller_ || !active_)
+        return;
+    // The scroller comes and goes with the room the tabs have.
+    HWND child = FindWindowExW(window_, nullptr, UPDOWN_CLASSW, nullptr);
+    if (!child || SendMessageW(child, WM_SKIN_CTLQUERY, 0, 0) == 1)
+        return;
+    scroller_ = std::make_unique<TSkinUpDown>();
+    scroller_->InitWindow(child, data_, formSkin_);
+}
+
+void TSkinTab::Unskin() {
+    TSkinControl::Unskin();
+    if (scroller_) {
+        scroller_->Unskin();
+        InvalidateRect(scroller_->Window(), nullptr, TRUE);
+        scroller_.reset();
+    }
+}
+
 void TSkinTab::Prepare() {
+    FindScroller();
     position_ = TabPositionOf(static_cast<uint32_t>(Style()));
     RebuildImages();
 }
@@ -60,6 +81,8 @@ void TSkinTab::RebuildImages() {
 void TSkinTab::Refresh() {
     RebuildImages();
     TSkinControl::Refresh();
+    if (scroller_)
+        scroller_->Refresh();
 }
 
 bool TSkinTab::BeforeMessage(TMessage& msg) {
@@ -143,6 +166,9 @@ HFONT TurnedFont(HFONT font, int position) {
 } // namespace
 
 void TSkinTab::DrawControl(HDC dc, const RECT& rect) {
+    FindScroller();
+    if (scroller_ && scroller_->Life() == csDestroyed)
+        scroller_.reset();
     const TSkinObjects& s = Skin();
     const int w = rect.right - rect.left, h = rect.bottom - rect.top;
     if (!s.Tabs || image_.Empty() || w <= 0 || h <= 0)

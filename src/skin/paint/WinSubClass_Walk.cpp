@@ -45,6 +45,16 @@ std::unique_ptr<TSkinControl> CreateSkinControl(SkinKind kind) {
         return std::make_unique<TSkinTabSheet>();
     case SkinKind::Scrollbar:
         return std::make_unique<TSkinScrollbar>();
+    case SkinKind::ListView:
+        return std::make_unique<TSkinListView>();
+    case SkinKind::UpDown:
+        return std::make_unique<TSkinUpDown>();
+    case SkinKind::Progress:
+        return std::make_unique<TSkinProgress>();
+    case SkinKind::Header:
+        return std::make_unique<TSkinHeader>();
+    case SkinKind::Sizer:
+        return std::make_unique<TSkinSizer>();
     default:
         return nullptr;
     }

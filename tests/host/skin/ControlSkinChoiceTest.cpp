@@ -158,12 +158,64 @@ TEST(ControlSkinChoice, ForeignWindowsByClassAndStyle) {
         {L"systabcontrol32", 0x2000, SkinKind::None},
         {L"systreeview32", 0, SkinKind::None},
         {L"static", 0, SkinKind::None},
+        {L"msctls_progress32", 0, SkinKind::Progress},
+        {L"sysheader32", 0, SkinKind::Header},
+        {L"syslistview32", 0, SkinKind::ListView},
+        {L"shelldll_defview", 0, SkinKind::Container},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChooseForeign(c.cls, c.style, false).kind, c.kind) << c.cls << " " << c.style;
     EXPECT_TRUE(ChooseForeign(L"#32770", 0, true).walkChildren);
     EXPECT_EQ(ChooseForeign(L"comboboxex32", 0, false).kind, SkinKind::None);
     EXPECT_TRUE(ChooseForeign(L"comboboxex32", 0, true).byWindow);
+    EXPECT_TRUE(ChooseForeign(L"shelldll_defview", 0, false).walkChildren);
+    EXPECT_EQ(ChooseForeign(L"syslistview32", 0, false).member, cmScrollbar);
+}
+
+TEST(ControlSkinFrames, UpDownHeaderAndProgress) {
+    struct UpDown {
+        bool second, enabled, pressed, hot;
+        int frame;
+    } upDowns[] = {
+        {false, true, false, false, 1}, {false, true, true, true, 2},
+        {false, false, true, true, 3},  {false, true, false, true, 4},
+        {true, true, false, false, 5},  {true, true, true, false, 6},
+        {true, false, false, false, 7}, {true, true, false, true, 8},
+    };
+    for (const UpDown& c : upDowns)
+        EXPECT_EQ(UpDownFrameOf(c.second, c.enabled, c.pressed, c.hot), c.frame)
+            << c.second << c.enabled << c.pressed << c.hot;
+
+    struct Arrow {
+        int pos, low, high;
+        bool wraps, increments, enabled;
+    } arrows[] = {
+        {5, 0, 10, false, true, true},   {10, 0, 10, false, true, false},
+        {0, 0, 10, false, false, false}, {0, 0, 10, false, true, true},
+        {10, 0, 10, true, true, true},   {0, 10, 0, false, true, false}, // backwards range
+        {10, 10, 0, false, true, true},  {10, 10, 0, false, false, false},
+        {3, 3, 3, false, true, false},
+    };
+    for (const Arrow& c : arrows)
+        EXPECT_EQ(UpDownArrowEnabled(c.pos, c.low, c.high, c.wraps, c.increments), c.enabled)
+            << c.pos << " in " << c.low << ".." << c.high << " inc " << c.increments;
+
+    EXPECT_EQ(HeaderFrameOf(true, false, false), 1);
+    EXPECT_EQ(HeaderFrameOf(true, true, true), 2);
+    EXPECT_EQ(HeaderFrameOf(false, true, true), 3);
+    EXPECT_EQ(HeaderFrameOf(true, false, true), 4);
+
+    struct Fill {
+        int pos, low, high, length, filled;
+    } fills[] = {
+        {0, 0, 100, 200, 0},     {50, 0, 100, 200, 100},
+        {100, 0, 100, 200, 200}, {150, 0, 100, 200, 200},
+        {-5, 0, 100, 200, 0},    {5, 5, 5, 200, 0},
+        {1, 0, 3, 100, 33},      {2000000000, -2000000000, 2000000000, 400, 400},
+    };
+    for (const Fill& c : fills)
+        EXPECT_EQ(ProgressFillLength(c.pos, c.low, c.high, c.length), c.filled)
+            << c.pos << " in " << c.low << ".." << c.high;
 }
 
 TEST(ControlSkinFrames, ButtonsCheckBoxesRadiosAndCombos) {

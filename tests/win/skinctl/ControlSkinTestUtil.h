@@ -5,6 +5,9 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "MainWindow.h"
 #include "WinTestSupport.h"
@@ -118,6 +121,104 @@ inline Bitmap PaintMessage(HWND wnd) {
 inline Bitmap Shot(HWND wnd) {
     Settle(GetAncestor(wnd, GA_ROOT));
     return testsupport::CaptureScreen(wnd);
+}
+
+// The notification codes the fixture windows received, in order.
+inline std::vector<int>& FixtureNotifications() {
+    static std::vector<int> codes;
+    return codes;
+}
+
+inline LRESULT CALLBACK FixtureHostProc(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
+    if (msg == WM_NOTIFY)
+        FixtureNotifications().push_back(reinterpret_cast<const NMHDR*>(l)->code);
+    return DefWindowProcW(wnd, msg, w, l);
+}
+
+// A plain top-level window of its own class, which the skin manager leaves
+// alone, holding the controls under test.
+class FixtureHost {
+  public:
+    explicit FixtureHost(DWORD style = 0, int w = 360, int h = 240) {
+        static bool registered = false;
+        if (!registered) {
+            WNDCLASSW wc{};
+            wc.lpfnWndProc = &FixtureHostProc;
+            wc.hInstance = GetModuleHandleW(nullptr);
+            wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+            wc.lpszClassName = L"SkinCtlFixtureHost";
+            RegisterClassW(&wc);
+            registered = true;
+        }
+        wnd_ = CreateWindowExW(0, L"SkinCtlFixtureHost", L"Fixture", WS_POPUP | WS_VISIBLE | style,
+                               60, 60, w, h, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    }
+    ~FixtureHost() {
+        skins_.clear();
+        DestroyWindow(wnd_);
+    }
+    FixtureHost(const FixtureHost&) = delete;
+    FixtureHost& operator=(const FixtureHost&) = delete;
+
+    HWND Child(const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w, int h,
+               HWND parent = nullptr, DWORD ex = 0) {
+        HWND c =
+            CreateWindowExW(ex, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h,
+                            parent ? parent : wnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+        return c;
+    }
+    template <class Skin> Skin* Attach(HWND window) {
+        auto skin = std::make_unique<Skin>();
+        Skin* raw = skin.get();
+        raw->InitWindow(window, &Data(), nullptr);
+        skins_.push_back(std::move(skin));
+        return raw;
+    }
+    HWND Handle() const { return wnd_; }
+
+  private:
+    HWND wnd_;
+    std::vector<std::unique_ptr<TSkinControl>> skins_;
+};
+
+// Real mouse input: the platform's tracking loops read the mouse itself.
+inline void MoveMouse(POINT to) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = to.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy = to.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &in, sizeof in);
+}
+
+inline void MouseButton(bool down) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    SendInput(1, &in, sizeof in);
+}
+
+// Presses at `at`, optionally moves to `to` while held, and releases after
+// `holdMs`; the release comes from another thread because the scroll bar's
+// tracking loop holds this one.
+inline void Click(POINT at, int holdMs, POINT to = {-1, -1}) {
+    MoveMouse(at);
+    WaitFor([] { return false; }, 50);
+    std::thread releaser([=] {
+        Sleep(static_cast<DWORD>(holdMs / 2));
+        if (to.x >= 0)
+            for (int step = 1; step <= 4; ++step) {
+                MoveMouse({at.x + (to.x - at.x) * step / 4, at.y + (to.y - at.y) * step / 4});
+                Sleep(20);
+            }
+        Sleep(static_cast<DWORD>(holdMs / 2));
+        MouseButton(false);
+    });
+    MouseButton(true);
+    WaitFor([] { return false; }, holdMs + 300);
+    releaser.join();
+    WaitFor([] { return false; }, 100);
 }
 
 } // namespace skinctl

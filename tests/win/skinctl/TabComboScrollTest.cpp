@@ -34,44 +34,6 @@ class SkinnedPagesTest : public testing::Test {
     TWinSkinForm* formSkin_ = nullptr;
 };
 
-void MoveMouse(POINT to) {
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = to.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    in.mi.dy = to.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &in, sizeof in);
-}
-
-void MouseButton(bool down) {
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-    SendInput(1, &in, sizeof in);
-}
-
-// Presses at `at`, optionally moves to `to` while held, and releases after
-// `holdMs`; the release comes from another thread because the scroll bar's
-// tracking loop holds this one.
-void Click(POINT at, int holdMs, POINT to = {-1, -1}) {
-    MoveMouse(at);
-    WaitFor([] { return false; }, 50);
-    std::thread releaser([=] {
-        Sleep(static_cast<DWORD>(holdMs / 2));
-        if (to.x >= 0)
-            for (int step = 1; step <= 4; ++step) {
-                MoveMouse({at.x + (to.x - at.x) * step / 4, at.y + (to.y - at.y) * step / 4});
-                Sleep(20);
-            }
-        Sleep(static_cast<DWORD>(holdMs / 2));
-        MouseButton(false);
-    });
-    MouseButton(true);
-    WaitFor([] { return false; }, holdMs + 300);
-    releaser.join();
-    WaitFor([] { return false; }, 100);
-}
-
 int FirstLine(HWND memo) {
     return static_cast<int>(SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0));
 }

@@ -1,0 +1,207 @@
+// Column headers: every item in its Headerbar frame, the text in the skin's
+// colours, the sort arrow where the control shows one. Dividers, dragging
+// and clicks stay the control's: it keeps every mouse message.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "skin/data/NineSlice.h"
+#include "skin/data/SkinObjects.h"
+#include "skin/paint/WinSubClassKinds.h"
+
+namespace skin {
+
+namespace {
+
+constexpr int kTextMargin = 6;
+constexpr int kSortArrowRoom = 14;
+
+COLORREF Ref(Colour c) {
+    return RGB(RedOf(c), GreenOf(c), BlueOf(c));
+}
+
+void DrawSortArrow(HDC dc, const RECT& item, bool up, COLORREF colour) {
+    const int cx = item.right - kTextMargin - 4, cy = (item.top + item.bottom) / 2;
+    const POINT tip{cx, up ? cy - 2 : cy + 2};
+    const POINT pts[3] = {{cx - 4, up ? cy + 2 : cy - 2}, {cx + 4, up ? cy + 2 : cy - 2}, tip};
+    HBRUSH brush = CreateSolidBrush(colour);
+    HPEN pen = CreatePen(PS_SOLID, 1, colour);
+    HGDIOBJ oldBrush = SelectObject(dc, brush), oldPen = SelectObject(dc, pen);
+    Polygon(dc, pts, 3);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(brush);
+    DeleteObject(pen);
+}
+
+} // namespace
+
+int TSkinHeader::ItemAt(LPARAM point, UINT* flags) const {
+    HDHITTESTINFO hit{};
+    hit.pt = {static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
+    const int item = static_cast<int>(Send(HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    if (flags)
+        *flags = hit.flags;
+    return hit.flags & HHT_ONHEADER ? item : -1;
+}
+
+int TSkinHeader::ItemFrame(int item) const {
+    return HeaderFrameOf(!(Style() & WS_DISABLED), pressed_ == item, hot_ == item);
+}
+
+bool TSkinHeader::BeforeMessage(TMessage& msg) {
+    const bool skinned = Skin().Headerbar && !Skin().Headerbar->Image.Empty();
+    switch (msg.Msg) {
+    case WM_PAINT:
+        if (!skinned)
+            break;
+        PaintMessage(msg);
+        return false;
+    case WM_ERASEBKGND:
+        if (!skinned)
+            break;
+        msg.Result = 1;
+        return false;
+    default:
+        break;
+    }
+    return TSkinControl::BeforeMessage(msg);
+}
+
+void TSkinHeader::AfterMessage(TMessage& msg) {
+    switch (msg.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        // Only a button-style header presses its items; a divider press sizes.
+        UINT flags = 0;
+        const int item = ItemAt(msg.LParam, &flags);
+        pressed_ = (Style() & HDS_BUTTONS) && flags == HHT_ONHEADER ? item : -1;
+        if (pressed_ != -1)
+            Repaint();
+        break;
+    }
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+        if (pressed_ != -1) {
+            pressed_ = -1;
+            Repaint();
+        }
+        break;
+    case WM_MOUSEMOVE: {
+        const int item = ItemAt(msg.LParam);
+        if (item != hot_) {
+            hot_ = item;
+            data_->SkinTrackMouseLeave(window_);
+            Repaint();
+        }
+        break;
+    }
+    case WM_MOUSELEAVE:
+        if (hot_ != -1) {
+            hot_ = -1;
+            Repaint();
+        }
+        break;
+    default:
+        TSkinControl::AfterMessage(msg);
+        break;
+    }
+}
+
+void TSkinHeader::DrawControl(HDC dc, const RECT& rect) {
+    const TDataSkinObject* bar = Skin().Headerbar.get();
+    const int w = rect.right - rect.left, h = rect.bottom - rect.top;
+    if (!bar || bar->Image.Empty() || w <= 0 || h <= 0)
+        return;
+    DibSection& canvas = Canvas(w, h);
+    if (canvas.Empty())
+        return;
+    Bitmap picture(w, h, data_->SkinColour(kSkinButtonFace));
+    struct Item {
+        RECT r;
+        std::wstring text;
+        int format;
+        int frame;
+        int image;
+    };
+    std::vector<Item> items;
+    const int count = static_cast<int>(Send(HDM_GETITEMCOUNT));
+    int end = 0;
+    for (int i = 0; i < count; ++i) {
+        RECT r{};
+        if (!Send(HDM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)))
+            continue;
+        wchar_t text[260] = {};
+        HDITEMW item{};
+        item.mask = HDI_TEXT | HDI_FORMAT | HDI_IMAGE;
+        item.pszText = text;
+        item.cchTextMax = 259;
+        Send(HDM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        const int frame = ItemFrame(i);
+        DrawObject(picture, r, *bar, frame);
+        items.push_back({r, text, item.fmt, frame, item.fmt & HDF_IMAGE ? item.iImage : -1});
+        end = std::max(end, static_cast<int>(r.right));
+    }
+    // The platform draws the strip beyond the last column as an empty item.
+    if (end < w)
+        DrawObject(picture, {end, 0, w, h}, *bar, 1);
+    DrawOpaque(canvas.DC(), 0, 0, picture);
+
+    const int saved = SaveDC(canvas.DC());
+    SelectObject(canvas.DC(), ControlFont());
+    SetBkMode(canvas.DC(), TRANSPARENT);
+    HWND parent = GetParent(window_);
+    auto images = reinterpret_cast<HIMAGELIST>(Send(HDM_GETIMAGELIST));
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& it = items[i];
+        if (it.format & HDF_OWNERDRAW) {
+            DRAWITEMSTRUCT di{};
+            di.CtlType = ODT_HEADER;
+            di.CtlID = static_cast<UINT>(GetDlgCtrlID(window_));
+            di.itemID = static_cast<UINT>(i);
+            di.itemAction = ODA_DRAWENTIRE;
+            di.itemState = it.frame == 2 ? ODS_SELECTED : 0;
+            di.hwndItem = window_;
+            di.hDC = canvas.DC();
+            di.rcItem = it.r;
+            SendMessageW(parent, WM_DRAWITEM, di.CtlID, reinterpret_cast<LPARAM>(&di));
+            continue;
+        }
+        const Colour c = it.frame == 2   ? bar->PressedColour2
+                         : it.frame == 4 ? bar->MouseOverColour2
+                                         : bar->NormalColour2;
+        const COLORREF colour = it.frame == 3 ? SkinColourRef(kSkinButtonShadow) : Ref(c);
+        SetTextColor(canvas.DC(), colour);
+        RECT t = it.r;
+        InflateRect(&t, -kTextMargin, 0);
+        if (images && it.image >= 0) {
+            int iw = 0, ih = 0;
+            ImageList_GetIconSize(images, &iw, &ih);
+            ImageList_Draw(images, it.image, canvas.DC(), t.left, t.top + (h - ih) / 2,
+                           ILD_TRANSPARENT);
+            t.left += iw + kTextMargin / 2;
+        }
+        const bool sorted = (it.format & (HDF_SORTUP | HDF_SORTDOWN)) != 0;
+        if (sorted)
+            t.right -= kSortArrowRoom;
+        UINT align = DT_LEFT;
+        if ((it.format & HDF_JUSTIFYMASK) == HDF_RIGHT)
+            align = DT_RIGHT;
+        else if ((it.format & HDF_JUSTIFYMASK) == HDF_CENTER)
+            align = DT_CENTER;
+        if (t.right > t.left)
+            DrawSkinnedText(canvas.DC(), it.text, t,
+                            align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+        if (sorted && it.r.right - it.r.left > kSortArrowRoom + kTextMargin)
+            DrawSortArrow(canvas.DC(), it.r, (it.format & HDF_SORTUP) != 0, colour);
+    }
+    RestoreDC(canvas.DC(), saved);
+    GdiFlush();
+    BitBlt(dc, rect.left, rect.top, w, h, canvas.DC(), 0, 0, SRCCOPY);
+}
+
+} // namespace skin

@@ -18,18 +18,24 @@ void EnsureAboutWindow() {
 
 namespace {
 
+void FinishStart() {
+    if (Form1)
+        Form1->CreateWaitingWindows();
+    EnsureAboutWindow();
+}
+
 // Timer messages come after every pending paint, and only once the queue
 // holds nothing else.
-void CALLBACK AboutTimer(HWND, UINT, UINT_PTR id, DWORD) {
+void CALLBACK FinishStartTimer(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
-    ui::Guarded([] { EnsureAboutWindow(); });
+    ui::Guarded([] { FinishStart(); });
 }
 
 } // namespace
 
-void CreateAboutWindowAfterFirstPaint() {
-    if (!SetTimer(nullptr, 0, 0, AboutTimer))
-        EnsureAboutWindow();
+void FinishStartAfterFirstPaint() {
+    if (!SetTimer(nullptr, 0, 0, FinishStartTimer))
+        FinishStart();
 }
 
 namespace {

@@ -40,6 +40,7 @@ extern TForm2* Form2;
 // translator credits when the main window has been shown.
 void EnsureAboutWindow();
 
-// Makes the About window as soon as the main window's first paint is done:
-// nothing on that paint needs it, and the user sees the window sooner.
-void CreateAboutWindowAfterFirstPaint();
+// Finishes start-up as soon as the main window's first paint is done: the
+// windows of the pages not shown yet, then the About window. Nothing on that
+// paint needs them, and the user sees the window sooner.
+void FinishStartAfterFirstPaint();

@@ -44,6 +44,19 @@ struct CoTaskTextDeleter {
     void operator()(wchar_t* text) const { CoTaskMemFree(text); }
 };
 
+// The feed sizes its batches by the time they take: a finer clock than the
+// tick count, which moves in steps of up to 16 ms on Windows.
+uint64_t MillisecondsNow() {
+    static const LONGLONG frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f.QuadPart;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return uint64_t(now.QuadPart * 1000 / frequency);
+}
+
 } // namespace
 
 ScanPacing scanPacing;
@@ -60,24 +73,50 @@ std::wstring FileSystemPathOfItem(const ITEMIDLIST* item) {
 void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool recursive,
                 TMemoLines& results) {
     const ScanPacing pacing = scanPacing;
-    ScanResultsFeed feed([&results](const std::wstring& items) { results.Add(items); },
-                         [] { return uint64_t(GetTickCount64()); }, pacing.showMs);
+    // Batches go into the box out of sight; its picture is renewed at most
+    // every showMs, when the queue is drained. Painting a long list costs as
+    // much as inserting a batch, so painting after every batch would make
+    // the scan slower the longer the list grows.
+    struct Picture {
+        TMemoLines& results;
+        uint64_t showMs;
+        bool behind = false; // the box holds entries its picture does not show
+        uint64_t last = 0;
+        void Renew(bool now) {
+            if (behind && (now || MillisecondsNow() - last >= showMs)) {
+                behind = false;
+                results.Repaint(now);
+                last = MillisecondsNow();
+            }
+        }
+    } picture{results, pacing.showMs};
+    ScanResultsFeed feed(
+        [&picture](const std::wstring& items) {
+            picture.results.AddQuietly(items);
+            picture.behind = true;
+        },
+        MillisecondsNow, pacing.showMs, pacing.insertMs);
     ScanResultsFeed* outer = std::exchange(activeFeed, &feed);
     struct Done {
         ScanResultsFeed& feed;
+        Picture& picture;
         ScanResultsFeed* outer;
         ~Done() {
             activeFeed = outer;
             // Whatever was found is shown, also when the scan was stopped.
-            ui::Guarded([this] { feed.Flush(); });
+            ui::Guarded([this] {
+                feed.Flush();
+                picture.Renew(true);
+            });
         }
-    } done{feed, outer};
+    } done{feed, picture, outer};
     // Declared after the feed: the worker stops before the feed goes.
     ScanDigestPrefetch prefetch(folder, wildcard, recursive);
 
     // The first slice is over at once: the queue is drained before the first file.
     uint64_t lastPump = GetTickCount64() - pacing.pumpMs;
-    auto drain = [&lastPump] {
+    auto drain = [&lastPump, &picture] {
+        picture.Renew(false);
         Application->ProcessMessages();
         lastPump = GetTickCount64();
     };
@@ -93,7 +132,10 @@ void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool r
     hooks.enteringFolder = [] { Form1->Label15->SetCaption(lng(13)); };
     hooks.keepGoing = [] { return ScanRunning; };
     hooks.pump = [&] {
-        if (GetTickCount64() - lastPump >= pacing.pumpMs)
+        // Also drained shortly before a batch goes in: a batch may take
+        // tens of milliseconds, and the window's messages wait meanwhile.
+        const uint64_t since = GetTickCount64() - lastPump;
+        if (since >= pacing.pumpMs || (since >= pacing.pumpMs / 3 && feed.InsertsOnNextAdd()))
             drain();
     };
     hooks.file = [&](const std::wstring& dir, const WIN32_FIND_DATAW& entry) {

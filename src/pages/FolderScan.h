@@ -12,12 +12,16 @@ class TMemoLines;
 // How a running scan shares the user-interface thread. Every drain of the
 // message queue is a trip to the window system, so the scan drains it once
 // per slice of pumpMs rather than after every file (waiting for a digest, it
-// drains it as soon as a message comes); entries reach the box at most
-// showMs apart. With both at 0 a scan drains the queue and shows each entry
-// between any two files, which tests use to act at an exact point.
+// drains it as soon as a message comes), and shortly before each batch of
+// entries goes into the box; a batch is sized to take about insertMs.
+// Entries reach the box at most showMs apart, and its picture is renewed at
+// most that often. With pumpMs and showMs at 0 a scan drains the queue and
+// shows each entry between any two files, which tests use to act at an exact
+// point.
 struct ScanPacing {
     uint64_t pumpMs = 30;
     uint64_t showMs = 250;
+    uint64_t insertMs = 60;
 };
 extern ScanPacing scanPacing;
 

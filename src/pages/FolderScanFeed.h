@@ -1,12 +1,12 @@
 // Hands a running scan's entries to the result box in batches. Portable: the
 // box and the clock are passed in.
 //
-// Every insertion into a visible text box has a fixed cost (its scroll bars
-// are updated and redrawn) on top of the cost of the lines themselves, and
-// walks the text already there. One insertion per entry would make a scan of
-// many small files spend most of its time on the box, so entries are shown
-// at most every few hundred milliseconds: the list keeps moving, and the
-// number of insertions follows the time the scan takes, not the entry count.
+// Every insertion into a text box has a fixed cost on top of the cost of the
+// lines themselves, and walks the text already there, so entries are not
+// inserted one by one: a batch goes in when the delay since the last one is
+// over, or when it has grown as large as one insertion may take without the
+// window waiting too long for its messages (the batch size follows the time
+// the last insertions took).
 #pragma once
 
 #include <cstddef>
@@ -17,11 +17,18 @@
 class ScanResultsFeed {
   public:
     static constexpr uint64_t kMaxDelayMs = 250; // the longest an entry waits
+    // What one insertion should take at most: the scan drains the window's
+    // messages between insertions, not during them. Batches never get
+    // smaller than kMinBatch: each insertion also walks the whole text, so
+    // tiny batches into a long list would cost more than their lines.
+    static constexpr uint64_t kInsertBudgetMs = 60;
+    static constexpr size_t kMinBatch = 256;
+    static constexpr size_t kMaxBatch = 1 << 16;
 
     // show appends one item (text without its final line break) to the box;
     // nowMs is a millisecond clock. With delayMs 0 every entry is shown at once.
     ScanResultsFeed(std::function<void(const std::wstring&)> show, std::function<uint64_t()> nowMs,
-                    uint64_t delayMs = kMaxDelayMs);
+                    uint64_t delayMs = kMaxDelayMs, uint64_t insertBudgetMs = kInsertBudgetMs);
     ScanResultsFeed(const ScanResultsFeed&) = delete;
     ScanResultsFeed& operator=(const ScanResultsFeed&) = delete;
 
@@ -33,6 +40,11 @@ class ScanResultsFeed {
     void Flush();
     // The box was cleared under the running scan.
     void Cleared() { shownCount_ = 0; }
+    // Entries that make a batch go in before the delay is over.
+    size_t BatchLimit() const { return batchLimit_; }
+    // Whether the next Add inserts a batch: the caller may want to drain
+    // the window's messages first.
+    bool InsertsOnNextAdd() const;
 
   private:
     std::function<void(const std::wstring&)> show_;
@@ -42,4 +54,6 @@ class ScanResultsFeed {
     size_t pendingCount_ = 0;
     size_t shownCount_ = 0;
     uint64_t lastFlush_ = 0;
+    uint64_t insertBudgetMs_;
+    size_t batchLimit_ = kMinBatch;
 };

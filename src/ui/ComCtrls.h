@@ -22,6 +22,9 @@ public:
 
 protected:
     void CreateParams(TCreateParams& params) override;
+    // A page out of sight gets its windows when it is first shown or asked
+    // for them: most of a form's controls sit on pages that start hidden.
+    bool WindowOnDemand() const override { return !visible_; }
 
 private:
     friend class TPageControl;

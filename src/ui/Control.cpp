@@ -1,6 +1,7 @@
 #include "ui/Control.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/Forms.h"
 #include "ui/Properties.h"
@@ -132,9 +133,32 @@ void TWinControl::GetProperties(TPropList& props) {
 }
 
 HWND TWinControl::Handle() {
-    if (!handle_ && (!Parent() || Parent()->Handle()))
+    // Making the parent's window may make this one too (a page that waited
+    // makes its controls with it).
+    if (!handle_ && (!Parent() || Parent()->Handle()) && !handle_)
         CreateWnd();
     return handle_;
+}
+
+bool TWinControl::WindowWaiting() const {
+    for (const TWinControl* c = this; c; c = c->Parent()) {
+        if (c->handle_)
+            return false;
+        if (c->windowWaits_)
+            return true;
+    }
+    return false;
+}
+
+void TWinControl::CreateWaitingWindows() {
+    if (!handle_)
+        return;
+    for (auto c : controls_)
+        if (auto w = dynamic_cast<TWinControl*>(c)) {
+            if (!w->handle_ && w->windowWaits_)
+                w->CreateWnd();
+            w->CreateWaitingWindows();
+        }
 }
 
 void TWinControl::CreateParams(TCreateParams& p) {
@@ -164,9 +188,20 @@ void TWinControl::CreateWnd() {
         SetWindowTextW(handle_, text_.c_str());
     CreateWindowHandle();
     for (auto c : controls_)
-        if (auto w = dynamic_cast<TWinControl*>(c); w && !w->handle_)
-            w->CreateWnd();
+        if (auto w = dynamic_cast<TWinControl*>(c); w && !w->handle_) {
+            if (w->WindowOnDemand())
+                w->windowWaits_ = true;
+            else
+                w->CreateWnd();
+        }
     UpdateZOrder();
+    if (std::exchange(windowWaits_, false)) {
+        // Made late, it goes where its siblings' order puts it.
+        if (Parent())
+            Parent()->UpdateZOrder();
+        if (auto form = ParentForm(); form && form != this)
+            form->Perform(CM_WINDOWSCREATED, 0, reinterpret_cast<LPARAM>(this));
+    }
 }
 
 void TWinControl::DestroyHandle() {
@@ -185,7 +220,9 @@ void TWinControl::RecreateWnd() {
 void TWinControl::InsertControl(TControl* c) {
     controls_.push_back(c);
     auto w = dynamic_cast<TWinControl*>(c);
-    if (w && handle_ && !w->handle_) {
+    if (w && handle_ && !w->handle_ && w->WindowOnDemand()) {
+        w->windowWaits_ = true;
+    } else if (w && handle_ && !w->handle_) {
         w->CreateWnd();
         // It belongs right below the window before it in tab order, which is
         // where a new child window usually lands already. Restacking every
@@ -293,6 +330,8 @@ void TWinControl::SetVisible(bool visible) {
     visible_ = visible;
     if (handle_)
         ShowWindow(handle_, visible ? SW_SHOWNOACTIVATE : SW_HIDE);
+    else if (visible && windowWaits_ && Parent() && Parent()->handle_)
+        CreateWnd(); // shown: what waited is needed now
     Perform(CM_VISIBLECHANGED, visible);
 }
 

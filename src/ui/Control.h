@@ -105,6 +105,12 @@ public:
     HWND Handle();
     bool HandleAllocated() const { return handle_ != nullptr; }
     void HandleNeeded() { Handle(); }
+    // True while the window of this control, or of the container it sits in,
+    // waits to be made on demand (Handle(), the control shown, or
+    // CreateWaitingWindows).
+    bool WindowWaiting() const;
+    // Makes every window below this control that still waits.
+    void CreateWaitingWindows();
 
     // Child controls in tab order.
     const std::vector<TControl*>& Controls() const { return controls_; }
@@ -158,6 +164,10 @@ protected:
     virtual LRESULT ColorMessage(HDC dc);
     // Height given to the window for a control height (combo boxes add their list).
     virtual int WindowHeight(int height) const { return height; }
+    // A control that answers true is not given its window (nor are its
+    // controls) when its parent gets one: that waits until it is needed.
+    // Hidden pages use it so the program starts without their windows.
+    virtual bool WindowOnDemand() const { return false; }
     bool parentBackground_ = false;
 
 private:
@@ -171,6 +181,8 @@ private:
     bool ReflectToChild(TMessage& msg);
 
     HWND handle_ = nullptr;
+    // Its window was left for later by WindowOnDemand.
+    bool windowWaits_ = false;
     WNDPROC defWndProc_ = DefWindowProcW;
     std::vector<TControl*> controls_;
     bool tabStop_ = false;

@@ -186,6 +186,34 @@ void TMemoLines::Add(const std::wstring& line) {
     memo_.Append(endsWithBreak ? line + L"\r\n" : L"\r\n" + line);
 }
 
+void TMemoLines::AddQuietly(const std::wstring& line) {
+    if (!memo_.HandleAllocated()) {
+        Add(line);
+        return;
+    }
+    HWND h = memo_.Handle();
+    const bool hide = IsWindowVisible(h) && GetFocus() != h && GetCapture() != h;
+    // Out of sight for the insertion, without redrawing anything either way:
+    // the screen keeps the box's last picture.
+    constexpr UINT kQuiet =
+        SWP_NOREDRAW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    struct Back {
+        HWND h;
+        bool hidden;
+        ~Back() {
+            if (hidden)
+                SetWindowPos(h, nullptr, 0, 0, 0, 0, kQuiet | SWP_SHOWWINDOW);
+        }
+    } back{h, hide && SetWindowPos(h, nullptr, 0, 0, 0, 0, kQuiet | SWP_HIDEWINDOW)};
+    Add(line);
+}
+
+void TMemoLines::Repaint(bool now) {
+    if (memo_.HandleAllocated())
+        RedrawWindow(memo_.Handle(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | (now ? RDW_UPDATENOW : 0));
+}
+
 int TMemoLines::Count() const {
     if (memo_.HandleAllocated()) {
         HWND h = memo_.Handle();

@@ -62,6 +62,15 @@ public:
     // Appends at the end without rewriting the text: costs the same for the
     // 50,000th line as for the first.
     void Add(const std::wstring& line);
+    // Adds like Add but leaves the box's picture as it was until Repaint:
+    // a long run of additions costs one repaint instead of one each, and the
+    // box skips redrawing its scroll bars on every insertion (under Wine that
+    // alone takes longer than a few hundred lines). A box with the focus or
+    // the mouse captured is updated as by Add.
+    void AddQuietly(const std::wstring& line);
+    // Repaints the box, frame and scroll bars included; now = at once rather
+    // than with the next paint messages.
+    void Repaint(bool now = false);
     int Count() const;
     std::wstring operator[](int index) const;
     std::wstring Text() const;

@@ -67,6 +67,9 @@ inline constexpr UINT CM_MOUSEENTER = 0xB013;
 inline constexpr UINT CM_MOUSELEAVE = 0xB014;
 inline constexpr UINT CM_MENUCHANGED = 0xB015;
 inline constexpr UINT CM_RECREATEWND = 0xB033;
+// Sent to the form when windows that waited (WindowOnDemand) have been made;
+// lParam the control whose window tree it is.
+inline constexpr UINT CM_WINDOWSCREATED = 0xB050;
 // Messages a parent reflects to the child control they concern.
 inline constexpr UINT CN_BASE = 0xBC00;
 inline constexpr UINT CN_COMMAND = CN_BASE + WM_COMMAND; // 0xBD11

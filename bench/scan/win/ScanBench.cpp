@@ -6,6 +6,7 @@
 // file so the script can check every digest against another tool.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -34,6 +35,15 @@ void WriteDigests(const std::wstring& results, const std::wstring& path) {
             out << ui::WideToUtf8(line.substr(3)) << "  " << ui::WideToUtf8(file) << "\n";
         start = end + 2;
     }
+}
+
+LONGLONG lastTick = 0, longestGap = 0;
+
+void CALLBACK TimerTick(HWND, UINT, UINT_PTR, DWORD) {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    longestGap = std::max(longestGap, now.QuadPart - lastTick);
+    lastTick = now.QuadPart;
 }
 
 } // namespace
@@ -73,9 +83,14 @@ int wmain(int argc, wchar_t** argv) {
         const auto lines = SendMessageW(Form1->Memo2->Handle(), EM_GETLINECOUNT, 0, 0);
         arrivals.emplace_back(now.QuadPart, size_t(lines > 0 ? (lines - 1) / 4 : 0));
     };
+    // A 10 ms timer's messages are taken whenever the scan drains the queue:
+    // the longest gap between them is how long the window waited at most.
     QueryPerformanceCounter(&start);
+    lastTick = start.QuadPart;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, TimerTick);
     Form1->BitBtn11Click(Form1->BitBtn11);
     QueryPerformanceCounter(&stop);
+    KillTimer(nullptr, timer);
 
     const std::wstring results = Form1->Memo2->Text();
     size_t entries = 0;
@@ -96,6 +111,14 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("files=%zu seconds=%.3f chars=%zu first10=%.0f last10=%.0f\n", entries,
                 double(stop.QuadPart - start.QuadPart) / double(frequency.QuadPart), results.size(),
                 firstRate, lastRate);
+    // Where the time went along the list: a cost per entry that grows with
+    // the list shows as later tenths taking longer.
+    std::printf("longest wait of the window's messages during the scan: %.0f ms\n",
+                1000.0 * double(longestGap) / double(frequency.QuadPart));
+    std::printf("time per tenth of the entries (s):");
+    for (size_t i = 0; i < 10 && tenth > 0; ++i)
+        std::printf(" %.2f", timeAt(tenth * (i + 1)) - timeAt(tenth * i));
+    std::printf("\n");
     if (argc > 2)
         WriteDigests(results, argv[2]);
     std::fflush(stdout);

@@ -1,5 +1,6 @@
 // Process entry: application, main window (FormCreate runs inside its
-// creation), message loop; the hidden About window follows the first paint.
+// creation), message loop; the hidden pages' windows and the hidden About
+// window follow the first paint.
 #include <windows.h>
 
 #include <cstdlib>
@@ -17,7 +18,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         for (int i = 1; i < __argc; ++i)
             StartArguments.emplace_back(__wargv[i]);
         application.CreateForm(Form1);
-        CreateAboutWindowAfterFirstPaint();
+        FinishStartAfterFirstPaint();
         application.Run();
     } catch (...) {
         application.HandleException();

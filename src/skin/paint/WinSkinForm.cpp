@@ -213,6 +213,14 @@ void TWinSkinForm::FormMessage(TMessage& msg) {
     case WM_SKIN_REAPPLY:
         Reapply();
         return;
+    case CM_WINDOWSCREATED:
+        // Controls whose windows waited (a page shown for the first time):
+        // skinned now, before anything can look at them. Until the first
+        // skinning, that walk finds them anyway.
+        passOn();
+        if (life_ == flSkinned)
+            SkinControls();
+        return;
     case WM_SKIN_FRAMEPAINT:
         if (msg.LParam == kSkinSignature) {
             if (msg.WParam)

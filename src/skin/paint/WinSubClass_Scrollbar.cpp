@@ -427,9 +427,18 @@ bool TSkinScrollbar::BeforeMessage(TMessage& msg) {
 void TSkinScrollbar::AfterMessage(TMessage& msg) {
     switch (msg.Msg) {
     case WM_SIZE:
-    case WM_WINDOWPOSCHANGED:
         PlaceBoth();
         break;
+    case WM_WINDOWPOSCHANGED: {
+        // Hidden and shown again without a redraw, in one go, the control
+        // was updated out of sight; its picture, bars included, is renewed
+        // when it is next repainted (the frame paint repaints the panels).
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(msg.LParam);
+        constexpr UINT kQuiet = SWP_NOREDRAW | SWP_NOMOVE | SWP_NOSIZE;
+        if (!pos || (pos->flags & kQuiet) != kQuiet)
+            PlaceBoth();
+        break;
+    }
     case WM_HSCROLL:
         if (horz_) {
             horz_->ScrollCode(LOWORD(msg.WParam));

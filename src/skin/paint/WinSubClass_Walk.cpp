@@ -146,6 +146,10 @@ class Walker {
         }
         if (control->HandleAllocated() && AlreadySkinned(skins_, control->Handle()))
             return;
+        // A window made on demand gets its skin when it is made (the form
+        // hears of it); making it here would undo the point of waiting.
+        if (control->WindowWaiting())
+            return;
         HWND window = control->Handle();
         if (!window || SendMessageW(window, WM_SKIN_CTLQUERY, 0, 0) == 1)
             return;

@@ -359,3 +359,49 @@ TEST_F(ControlSkinTest, Tag99KeepsTheStandardLookAndTheSwitchMessageTurnsTheSkin
     delete form;
     testsupport::PumpMessages();
 }
+
+TEST_F(ControlSkinTest, APageMadeAfterSkinningGetsItsControlSkinsWhenItIsMade) {
+    auto* form = new TForm(Application);
+    form->SetBounds(60, 60, 320, 240);
+    auto* pages = new TPageControl(form);
+    pages->SetBounds(8, 8, 290, 180);
+    pages->SetParent(form);
+    std::vector<TTabSheet*> sheets;
+    for (int i = 0; i < 2; ++i) {
+        auto* sheet = new TTabSheet(form);
+        sheet->SetText(i == 0 ? L"First" : L"Second");
+        sheet->SetPageControl(pages);
+        sheets.push_back(sheet);
+    }
+    auto* button = new TButton(form);
+    button->SetBounds(10, 10, 100, 28);
+    button->SetCaption(L"Later");
+    button->SetParent(sheets[1]);
+    auto* memo = new TMemo(form);
+    memo->SetBounds(10, 50, 200, 80);
+    memo->SetParent(sheets[1]);
+    form->Show();
+    TWinSkinForm* fs = FormSkinOf(form);
+    ASSERT_TRUE(fs);
+    // The walk after skinning leaves the waiting page alone.
+    EXPECT_FALSE(sheets[1]->HandleAllocated());
+    EXPECT_FALSE(button->HandleAllocated());
+    EXPECT_EQ(SkinOf(fs, button), nullptr);
+
+    pages->SetActivePageIndex(1);
+    // Skinned as the windows are made, before anyone else sees them.
+    const TSkinControl* buttonSkin = SkinOf(fs, button);
+    const TSkinControl* memoSkin = SkinOf(fs, memo);
+    const TSkinControl* sheetSkin = SkinOf(fs, sheets[1]);
+    ASSERT_TRUE(buttonSkin && memoSkin && sheetSkin);
+    EXPECT_STREQ(buttonSkin->SkinClassName(), L"TSkinButton");
+    EXPECT_STREQ(memoSkin->SkinClassName(), L"TSkinScrollbar");
+    EXPECT_STREQ(sheetSkin->SkinClassName(), L"TSkinTabSheet");
+    EXPECT_EQ(SendMessageW(button->Handle(), WM_SKIN_CTLQUERY, 0, 0), 1);
+    // Each control once: a later walk adds nothing.
+    const size_t count = fs->ControlSkins().size();
+    form->CreateWaitingWindows();
+    EXPECT_EQ(fs->ControlSkins().size(), count);
+    delete form;
+    testsupport::PumpMessages();
+}

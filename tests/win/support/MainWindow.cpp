@@ -16,6 +16,9 @@ TForm1& MainWindow() {
         Form1->Halt = [] {};
         Form1->Show();
         Application->ProcessMessages();
+        // As the program does right after its first paint.
+        Form1->CreateWaitingWindows();
+        Application->ProcessMessages();
     }
     return *Form1;
 }

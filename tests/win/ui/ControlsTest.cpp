@@ -99,6 +99,33 @@ TEST_F(ControlsTest, MemoLinesEndWithBreaksAndGrowPastTheDefaultLimit) {
     EXPECT_GT(memo->Text().size(), 100000u);
 }
 
+TEST_F(ControlsTest, QuietAdditionsWaitForRepaintUnlessTheBoxHasTheFocus) {
+    auto memo = Add<TMemo>(10, 10, 300, 200);
+    auto other = Add<TEdit>(10, 220, 100, 21);
+    form->Show();
+    testsupport::PumpMessages();
+    struct Case {
+        bool focused;
+        bool repaintPending; // right after the quiet addition
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases) {
+        memo->Lines().Clear();
+        memo->Lines().Add(L"first");
+        (c.focused ? static_cast<TWinControl*>(memo) : other)->SetFocus();
+        testsupport::PumpMessages();
+        ValidateRect(memo->Handle(), nullptr);
+        memo->Lines().AddQuietly(L"second\r\n\r\nthird");
+        EXPECT_EQ(memo->Text(), L"first\r\nsecond\r\n\r\nthird\r\n") << c.focused;
+        EXPECT_TRUE(IsWindowVisible(memo->Handle())) << c.focused;
+        EXPECT_EQ(GetUpdateRect(memo->Handle(), nullptr, FALSE) != FALSE, c.repaintPending)
+            << c.focused;
+        EXPECT_EQ(GetFocus() == memo->Handle(), c.focused);
+        memo->Lines().Repaint(true);
+        EXPECT_FALSE(GetUpdateRect(memo->Handle(), nullptr, FALSE)) << c.focused;
+    }
+    form->Hide();
+}
+
 TEST_F(ControlsTest, PageControlShowsOnlyTheActivePage) {
     auto pages = Add<TPageControl>(8, 8, 380, 250);
     pages->SetTabHeight(21);
@@ -139,6 +166,88 @@ TEST_F(ControlsTest, PageControlShowsOnlyTheActivePage) {
     EXPECT_FALSE(IsWindowVisible(sheets[2]->Handle()));
     EXPECT_FALSE(edit->CanFocus());
     form->Hide();
+}
+
+TEST_F(ControlsTest, HiddenPagesMakeTheirWindowsOnceWhenNeeded) {
+    std::vector<LPARAM> made; // CM_WINDOWSCREATED heard by the form
+    form->WindowProc = [&made, previous = form->WindowProc](TMessage& m) {
+        if (m.Msg == CM_WINDOWSCREATED)
+            made.push_back(m.LParam);
+        previous(m);
+    };
+    auto pages = Add<TPageControl>(8, 8, 380, 250);
+    std::vector<TTabSheet*> sheets;
+    for (auto caption : {L"One", L"Two", L"Three"}) {
+        auto sheet = new TTabSheet(form);
+        sheet->SetText(caption);
+        sheet->SetPageControl(pages);
+        sheets.push_back(sheet);
+    }
+    auto edit = Add<TEdit>(8, 40, 100, 21, sheets[2]);
+    auto box = Add<TCheckBox>(8, 70, 100, 17, sheets[2]);
+    auto second = Add<TEdit>(8, 40, 100, 21, sheets[1]);
+    edit->SetText(L"typed early");
+    box->SetChecked(true);
+
+    // Only the page in sight has windows; the others keep what is set.
+    EXPECT_TRUE(sheets[0]->HandleAllocated());
+    for (TWinControl* c : std::initializer_list<TWinControl*>{sheets[1], sheets[2], edit, box}) {
+        EXPECT_FALSE(c->HandleAllocated());
+        EXPECT_TRUE(c->WindowWaiting());
+    }
+    EXPECT_FALSE(sheets[0]->WindowWaiting());
+    EXPECT_EQ(edit->Text(), L"typed early");
+    EXPECT_EQ(made, std::vector<LPARAM>{reinterpret_cast<LPARAM>(sheets[0])});
+
+    // Asking a control for its window makes its page with every control on
+    // it, each window once, and tells the form.
+    made.clear();
+    HWND editWindow = edit->Handle();
+    ASSERT_TRUE(editWindow);
+    EXPECT_EQ(GetParent(editWindow), sheets[2]->Handle());
+    EXPECT_TRUE(box->HandleAllocated());
+    int children = 0;
+    for (HWND c = GetWindow(sheets[2]->Handle(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        ++children;
+    EXPECT_EQ(children, 2);
+    EXPECT_EQ(edit->Handle(), editWindow);
+    EXPECT_EQ(edit->Text(), L"typed early");
+    EXPECT_EQ(SendMessageW(box->Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(made, std::vector<LPARAM>{reinterpret_cast<LPARAM>(sheets[2])});
+    EXPECT_FALSE(sheets[1]->HandleAllocated());
+
+    // Showing a page makes it; the pages' windows stay in tab order.
+    made.clear();
+    form->Show();
+    pages->SetActivePageIndex(1);
+    ASSERT_TRUE(second->HandleAllocated());
+    EXPECT_TRUE(IsWindowVisible(second->Handle()));
+    EXPECT_EQ(made, std::vector<LPARAM>{reinterpret_cast<LPARAM>(sheets[1])});
+    EXPECT_EQ(GetWindow(sheets[0]->Handle(), GW_HWNDNEXT), sheets[1]->Handle());
+    EXPECT_EQ(GetWindow(sheets[1]->Handle(), GW_HWNDNEXT), sheets[2]->Handle());
+
+    // Nothing waits any more: making what waits does nothing.
+    made.clear();
+    form->CreateWaitingWindows();
+    EXPECT_TRUE(made.empty());
+    form->Hide();
+}
+
+TEST_F(ControlsTest, CreateWaitingWindowsMakesEveryHiddenPage) {
+    auto pages = Add<TPageControl>(8, 8, 380, 250);
+    std::vector<TTabSheet*> sheets;
+    for (int i = 0; i < 3; ++i) {
+        auto sheet = new TTabSheet(form);
+        sheet->SetPageControl(pages);
+        sheets.push_back(sheet);
+    }
+    auto edit = Add<TEdit>(8, 40, 100, 21, sheets[1]);
+    form->CreateWaitingWindows();
+    for (auto sheet : sheets)
+        EXPECT_TRUE(sheet->HandleAllocated());
+    ASSERT_TRUE(edit->HandleAllocated());
+    EXPECT_FALSE(IsWindowVisible(sheets[1]->Handle()));
+    EXPECT_EQ(pages->ActivePageIndex(), 0);
 }
 
 TEST_F(ControlsTest, TabMovesThroughTheControlsInTabOrder) {

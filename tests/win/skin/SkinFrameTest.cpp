@@ -244,8 +244,15 @@ TEST_F(SkinFrameTest, CaptionButtonsHoverPressReleaseAndLeave) {
     TWinSysButton* minimize = ButtonWithAction(wnd, 2);
     ASSERT_TRUE(maximize && minimize);
     const LPARAM atMax = ScreenPointOf(wnd, maximize->Rect);
+    RECT wr;
+    GetWindowRect(wnd, &wr);
+    SetCursorPos(wr.right + 40, wr.bottom + 40); // wherever an earlier test left it
     EXPECT_EQ(ButtonMismatches(wnd, *maximize, 1, Data()), 0);
 
+    // The skin asks to be told when the mouse leaves; with the real cursor
+    // elsewhere that notice would come during a later pump and clear the
+    // hover and press states the messages below set up.
+    SetCursorPos(short(LOWORD(atMax)), short(HIWORD(atMax)));
     {
         skintest::BitBltCounter blits(wnd);
         SendMessageW(wnd, WM_NCMOUSEMOVE, HTCAPTION, atMax);
@@ -266,8 +273,6 @@ TEST_F(SkinFrameTest, CaptionButtonsHoverPressReleaseAndLeave) {
 
     // Press on minimize, leave it, release elsewhere: nothing happens.
     SendMessageW(wnd, WM_NCLBUTTONDOWN, HTCAPTION, ScreenPointOf(wnd, minimize->Rect));
-    RECT wr;
-    GetWindowRect(wnd, &wr);
     const LPARAM away = MAKELPARAM(wr.left + 60, wr.top + 10);
     SendMessageW(wnd, WM_NCMOUSEMOVE, HTCAPTION, away);
     SendMessageW(wnd, WM_NCLBUTTONUP, HTCAPTION, away);

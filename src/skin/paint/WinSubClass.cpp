@@ -212,6 +212,18 @@ void TSkinControl::AfterMessage(TMessage& msg) {
     }
 }
 
+bool TSkinControl::TakePaint(TMessage& msg) {
+    if (msg.Msg == WM_PAINT) {
+        PaintMessage(msg);
+        return true;
+    }
+    if (msg.Msg == WM_ERASEBKGND) {
+        msg.Result = 1;
+        return true;
+    }
+    return false;
+}
+
 void TSkinControl::PaintMessage(const TMessage& msg) {
     if (msg.WParam) {
         PaintControl(reinterpret_cast<HDC>(msg.WParam));

@@ -53,6 +53,9 @@ class TSkinControl {
     virtual void PaintControl(HDC dc);
     // WM_PAINT: into the context it brings (WM_PRINTCLIENT style), else the window's own.
     void PaintMessage(const TMessage& msg);
+    // For a control the skin paints whole: WM_PAINT painted by the skin and
+    // WM_ERASEBKGND answered without erasing. False for any other message.
+    bool TakePaint(TMessage& msg);
     virtual void DrawControl(HDC dc, const RECT& rect);
     virtual void Refresh();
 

@@ -55,20 +55,8 @@ int TSkinHeader::ItemFrame(int item) const {
 
 bool TSkinHeader::BeforeMessage(TMessage& msg) {
     const bool skinned = Skin().Headerbar && !Skin().Headerbar->Image.Empty();
-    switch (msg.Msg) {
-    case WM_PAINT:
-        if (!skinned)
-            break;
-        PaintMessage(msg);
+    if (skinned && TakePaint(msg))
         return false;
-    case WM_ERASEBKGND:
-        if (!skinned)
-            break;
-        msg.Result = 1;
-        return false;
-    default:
-        break;
-    }
     return TSkinControl::BeforeMessage(msg);
 }
 

@@ -64,16 +64,7 @@ bool TSkinBoxH::BeforeMessage(TMessage& msg) {
 // TSkinStatusBar
 
 bool TSkinStatusBar::BeforeMessage(TMessage& msg) {
-    switch (msg.Msg) {
-    case WM_PAINT:
-        PaintMessage(msg);
-        return false;
-    case WM_ERASEBKGND:
-        msg.Result = 1;
-        return false;
-    default:
-        return TSkinControl::BeforeMessage(msg);
-    }
+    return TakePaint(msg) ? false : TSkinControl::BeforeMessage(msg);
 }
 
 void TSkinStatusBar::DrawControl(HDC dc, const RECT& rect) {

@@ -16,20 +16,8 @@ bool TSkinProgress::Skinned() const {
 }
 
 bool TSkinProgress::BeforeMessage(TMessage& msg) {
-    switch (msg.Msg) {
-    case WM_PAINT:
-        if (!Skinned())
-            break;
-        PaintMessage(msg);
+    if (Skinned() && TakePaint(msg))
         return false;
-    case WM_ERASEBKGND:
-        if (!Skinned())
-            break;
-        msg.Result = 1;
-        return false;
-    default:
-        break;
-    }
     return TSkinControl::BeforeMessage(msg);
 }
 

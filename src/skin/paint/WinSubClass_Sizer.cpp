@@ -51,23 +51,12 @@ void TSkinSizer::AfterMessage(TMessage& msg) {
 }
 
 bool TSkinSizer::BeforeMessage(TMessage& msg) {
-    switch (msg.Msg) {
-    case WM_PAINT:
-        // The owner is not told when the frame takes client area away; the
-        // grip is repainted then.
+    // The owner is not told when the frame takes client area away; the grip
+    // is repainted then.
+    if (msg.Msg == WM_PAINT)
         KeepInCorner();
-        if (!GripStrip(Skin()))
-            break;
-        PaintMessage(msg);
+    if (GripStrip(Skin()) && TakePaint(msg))
         return false;
-    case WM_ERASEBKGND:
-        if (!GripStrip(Skin()))
-            break;
-        msg.Result = 1;
-        return false;
-    default:
-        break;
-    }
     return TSkinControl::BeforeMessage(msg);
 }
 

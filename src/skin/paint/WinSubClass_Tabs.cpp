@@ -86,13 +86,9 @@ void TSkinTab::Refresh() {
 }
 
 bool TSkinTab::BeforeMessage(TMessage& msg) {
+    if (TakePaint(msg))
+        return false;
     switch (msg.Msg) {
-    case WM_PAINT:
-        PaintMessage(msg);
-        return false;
-    case WM_ERASEBKGND:
-        msg.Result = 1;
-        return false;
     case WM_LBUTTONDOWN: {
         const POINT p{static_cast<short>(LOWORD(msg.LParam)),
                       static_cast<short>(HIWORD(msg.LParam))};

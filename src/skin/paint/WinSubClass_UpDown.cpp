@@ -71,20 +71,8 @@ int TSkinUpDown::ArrowFrame(int arrow) const {
 }
 
 bool TSkinUpDown::BeforeMessage(TMessage& msg) {
-    switch (msg.Msg) {
-    case WM_PAINT:
-        if (!Picture())
-            break;
-        PaintMessage(msg);
+    if (Picture() && TakePaint(msg))
         return false;
-    case WM_ERASEBKGND:
-        if (!Picture())
-            break;
-        msg.Result = 1;
-        return false;
-    default:
-        break;
-    }
     return TSkinControl::BeforeMessage(msg);
 }
 

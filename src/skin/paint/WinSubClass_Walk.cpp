@@ -153,23 +153,11 @@ class Walker {
         HWND window = control->Handle();
         if (!window || SendMessageW(window, WM_SKIN_CTLQUERY, 0, 0) == 1)
             return;
-        if (data_->OnSkinControl) {
-            // Control skins are not components here: a handler can look,
-            // not hand back a skin of its own.
-            TComponent* made = nullptr;
-            data_->OnSkinControl(formSkin_, data_, form, control, Upper(control->ClassName()),
-                                 made);
-        }
-        const std::wstring kind = data_->Skin3rdKind(control->ClassName());
-        SkinChoice choice;
-        if (!kind.empty()) {
-            choice = ChooseBySkin3rdKind(kind, Lower(control->ClassName()),
-                                         GetPropValue(control, L"Kind"), Skin().Tabs != nullptr);
-            if (choice.setTransparent)
-                SetPropValue(control, L"Transparent", L"True");
-        } else {
-            choice = ChooseByClass(Facts(control));
-        }
+        bool bySkin3rd = false;
+        const SkinChoice choice = Choose(
+            form, control, [&] { return Facts(control); }, bySkin3rd);
+        if (bySkin3rd && choice.setTransparent)
+            SetPropValue(control, L"Transparent", L"True");
         if (choice.kind == SkinKind::None || choice.kind == SkinKind::Container) {
             if (choice.walkChildren)
                 for (TControl* c : control->Controls())
@@ -205,23 +193,17 @@ class Walker {
         });
         if (skinned || control->Perform(WM_SKIN_CTLQUERY) == 1)
             return;
-        if (data_->OnSkinControl) {
-            TComponent* made = nullptr;
-            data_->OnSkinControl(formSkin_, data_, form, control, Upper(control->ClassName()),
-                                 made);
-        }
-        const std::wstring kind = data_->Skin3rdKind(control->ClassName());
-        SkinChoice choice;
-        if (!kind.empty()) {
-            choice = ChooseBySkin3rdKind(kind, Lower(control->ClassName()),
-                                         GetPropValue(control, L"Kind"), Skin().Tabs != nullptr);
-        } else {
-            ControlFacts f;
-            f.upperClass = Upper(control->ClassName());
-            f.skinHasTabs = Skin().Tabs != nullptr;
-            f.isSpeedButton = dynamic_cast<TSpeedButton*>(control) != nullptr;
-            choice = ChooseByClass(f);
-        }
+        bool bySkin3rd = false;
+        const SkinChoice choice = Choose(
+            form, control,
+            [&] {
+                ControlFacts f;
+                f.upperClass = Upper(control->ClassName());
+                f.skinHasTabs = Skin().Tabs != nullptr;
+                f.isSpeedButton = dynamic_cast<TSpeedButton*>(control) != nullptr;
+                return f;
+            },
+            bySkin3rd);
         if (choice.kind != SkinKind::SpeedButton ||
             (choice.member != cmNone &&
              !data_->SkinControls.Has(static_cast<TSkinControlType>(choice.member))))
@@ -232,6 +214,24 @@ class Walker {
         TSkinSpeedButton* raw = skin.get();
         skins_.push_back(std::move(skin));
         raw->InitSpeedButton(control, formSkin_, data_);
+    }
+
+    // The form's handler has its look first (control skins are not
+    // components here: it can look, not hand back a skin of its own); then
+    // the control's Skin3rd kind decides, else its class facts.
+    template <typename MakeFacts>
+    SkinChoice Choose(TWinControl* form, TControl* control, MakeFacts facts, bool& bySkin3rd) {
+        if (data_->OnSkinControl) {
+            TComponent* made = nullptr;
+            data_->OnSkinControl(formSkin_, data_, form, control, Upper(control->ClassName()),
+                                 made);
+        }
+        const std::wstring kind = data_->Skin3rdKind(control->ClassName());
+        bySkin3rd = !kind.empty();
+        if (!bySkin3rd)
+            return ChooseByClass(facts());
+        return ChooseBySkin3rdKind(kind, Lower(control->ClassName()),
+                                   GetPropValue(control, L"Kind"), Skin().Tabs != nullptr);
     }
 
     ControlFacts Facts(TWinControl* c) const {

@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "ui/Handles.h"
+#include "ui/MemoBox.h"
 #include "ui/Properties.h"
 
 // ---- TLabel ----
@@ -130,7 +131,7 @@ TMemo::TMemo(TComponent* AOwner) : TCustomEdit(AOwner) {}
 
 void TMemo::CreateParams(TCreateParams& p) {
     TCustomEdit::CreateParams(p);
-    p.SystemClass = L"EDIT";
+    p.SystemClass = ui::MemoBoxClass();
     p.Style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_VSCROLL |
                WS_HSCROLL | ES_NOHIDESEL;
     p.ExStyle |= WS_EX_CLIENTEDGE;
@@ -191,20 +192,14 @@ void TMemoLines::AddQuietly(const std::wstring& line) {
         Add(line);
         return;
     }
+    // The box keeps its picture (and its bars) until Repaint; one with the
+    // focus or the capture shows every change as it comes.
     HWND h = memo_.Handle();
-    const bool hide = IsWindowVisible(h) && GetFocus() != h && GetCapture() != h;
-    // Out of sight for the insertion, without redrawing anything either way:
-    // the screen keeps the box's last picture.
-    constexpr UINT kQuiet =
-        SWP_NOREDRAW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    SendMessageW(h, ui::MM_QUIET, TRUE, 0);
     struct Back {
         HWND h;
-        bool hidden;
-        ~Back() {
-            if (hidden)
-                SetWindowPos(h, nullptr, 0, 0, 0, 0, kQuiet | SWP_SHOWWINDOW);
-        }
-    } back{h, hide && SetWindowPos(h, nullptr, 0, 0, 0, 0, kQuiet | SWP_HIDEWINDOW)};
+        ~Back() { SendMessageW(h, ui::MM_QUIET, FALSE, 0); }
+    } back{h};
     Add(line);
 }
 
@@ -227,9 +222,23 @@ int TMemoLines::Count() const {
 }
 
 std::wstring TMemoLines::operator[](int index) const {
-    auto lines = SplitLines(memo_.Text());
-    return index >= 0 && index < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(index)]
-                                                                  : std::wstring();
+    if (index < 0 || index >= Count())
+        return {};
+    if (memo_.HandleAllocated()) {
+        HWND h = memo_.Handle();
+        const auto start = SendMessageW(h, EM_LINEINDEX, static_cast<WPARAM>(index), 0);
+        const auto length = SendMessageW(h, EM_LINELENGTH, static_cast<WPARAM>(start), 0);
+        if (length < 0xFFFF) {
+            // EM_GETLINE reads the room left in the buffer from its first word.
+            std::wstring line(static_cast<size_t>(std::max<LRESULT>(length, 1)), L'\0');
+            line[0] = static_cast<wchar_t>(length);
+            const auto got =
+                SendMessageW(h, EM_GETLINE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(line.data()));
+            line.resize(static_cast<size_t>(std::max<LRESULT>(got, 0)));
+            return line;
+        }
+    }
+    return SplitLines(memo_.Text())[static_cast<size_t>(index)];
 }
 
 std::wstring TMemoLines::Text() const { return memo_.Text(); }

@@ -1,4 +1,5 @@
-// Standard controls over the system's STATIC, EDIT, BUTTON and COMBOBOX classes.
+// Standard controls over the system's STATIC, EDIT, BUTTON and COMBOBOX classes,
+// and the multi-line text box of our own.
 #pragma once
 
 #include <string>
@@ -62,11 +63,10 @@ public:
     // Appends at the end without rewriting the text: costs the same for the
     // 50,000th line as for the first.
     void Add(const std::wstring& line);
-    // Adds like Add but leaves the box's picture as it was until Repaint:
-    // a long run of additions costs one repaint instead of one each, and the
-    // box skips redrawing its scroll bars on every insertion (under Wine that
-    // alone takes longer than a few hundred lines). A box with the focus or
-    // the mouse captured is updated as by Add.
+    // Adds like Add but leaves the box's picture, scroll bars included, as
+    // it was until Repaint: a long run of additions costs one repaint
+    // instead of one each. A box with the focus or the mouse captured is
+    // updated as by Add.
     void AddQuietly(const std::wstring& line);
     // Repaints the box, frame and scroll bars included; now = at once rather
     // than with the next paint messages.
@@ -80,7 +80,8 @@ private:
     TMemo& memo_;
 };
 
-// Multi-line text box with both scroll bars.
+// Multi-line text box with both scroll bars: our own box (ui/MemoBox.h),
+// which answers the platform edit control's messages.
 class TMemo : public TCustomEdit {
 public:
     explicit TMemo(TComponent* AOwner);

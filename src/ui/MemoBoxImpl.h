@@ -1,0 +1,126 @@
+// The state and parts of one multi-line text box window (ui/MemoBox.h).
+// Split by concern: MemoBox.cpp (messages, editing, notifications),
+// MemoBoxView.cpp (measuring and painting), MemoBoxInput.cpp (keyboard,
+// mouse, context menu), MemoBoxScroll.cpp (scrolling and scroll bars).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "ui/MemoBox.h"
+#include "ui/MemoText.h"
+
+namespace ui {
+
+// Advance widths of one font per UTF-16 unit, read a block of 256 at a
+// time on first use; a surrogate pair is measured whole. No shaping: the
+// same advances lay out, hit-test and draw a line.
+class CharWidths {
+  public:
+    void Reset(HWND wnd, HFONT font);
+    int Of(wchar_t c);
+    int Pair(wchar_t high, wchar_t low);
+    int LineHeight() const { return lineHeight_; }
+    int AveChar() const { return aveChar_; }
+    int Tab() const { return 8 * aveChar_; }
+
+  private:
+    void ReadBlock(unsigned block);
+    HWND wnd_ = nullptr;
+    HFONT font_ = nullptr;
+    std::vector<int> table_;
+    std::unordered_map<unsigned, int> pairs_;
+    int lineHeight_ = 16;
+    int aveChar_ = 7;
+};
+
+class MemoBox {
+  public:
+    explicit MemoBox(HWND wnd);
+    LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam);
+
+  private:
+    // ---- editing (MemoBox.cpp)
+    void Notify(WORD code);
+    bool ReadOnly() const;
+    bool Enabled() const;
+    void SetSel(size_t anchor, size_t caret);
+    // Replaces the selection; byUser limits the text and may be undone.
+    void ReplaceSel(std::wstring_view text, bool canUndo, bool honourLimit);
+    void Changed(const MemoText::Change& change);
+    void SetText(const wchar_t* text);
+    LRESULT GetText(size_t size, wchar_t* buffer) const;
+    LRESULT GetLine(int line, wchar_t* buffer) const;
+    int LineLength(LPARAM index) const;
+    void Copy() const;
+    void Clear();
+    void Cut();
+    void Paste();
+    bool Undo();
+    size_t SelStart() const { return std::min(anchor_, caret_); }
+    size_t SelEnd() const { return std::max(anchor_, caret_); }
+
+    // ---- view (MemoBoxView.cpp)
+    void SetFont(HFONT font, bool redraw);
+    int Measure(std::wstring_view line);
+    int Advance(std::wstring_view line, size_t i, int x);
+    int XOfCol(int line, int col);
+    int ColOfX(int line, int x);
+    POINT PosOf(size_t pos); // client coordinates of a caret position
+    size_t PosAt(int x, int y);
+    RECT FormatRect() const;
+    int VisibleLines() const;
+    void InvalidateLines(int first, int last);
+    void InvalidateAll();
+    void Paint(HDC dc, const RECT& area);
+    void PaintLine(HDC dc, int line, int y, COLORREF text, bool selShown);
+    void CreateCaret();
+    void PlaceCaret();
+
+    // ---- input (MemoBoxInput.cpp)
+    void KeyDown(WPARAM key);
+    void Char(wchar_t c);
+    void Move(size_t to, bool extend);
+    void MoveVertically(int lines, bool extend);
+    void ButtonDown(POINT p, bool shift);
+    void DoubleClick(POINT p);
+    void MouseMove(POINT p);
+    void ButtonUp();
+    void DragTimer();
+    void ContextMenu(POINT screen);
+
+    // ---- scrolling (MemoBoxScroll.cpp)
+    void LineScroll(int dx, int dy); // pixels across, lines down
+    bool ScrollCaret();
+    LRESULT Scroll(int action);
+    void VScroll(int code);
+    void HScroll(int code);
+    void Wheel(int delta, bool horizontal);
+    void ScrollInfoChanged();
+    void UpdateScrollInfo();
+
+    HWND wnd_;
+    MemoText text_;
+    CharWidths widths_;
+    HFONT font_ = nullptr;
+    size_t anchor_ = 0, caret_ = 0;
+    int firstLine_ = 0;
+    int xOffset_ = 0;
+    int wantX_ = -1;     // the x Up/Down keep, -1 none
+    bool focused_ = false;
+    bool dragging_ = false;
+    POINT dragAt_{};
+    bool quiet_ = false;      // changes do not invalidate
+    bool quietSincePaint_ = false;
+    bool scrollPending_ = false, scrollPosted_ = false;
+    bool vTracking_ = false, hTracking_ = false;
+    int wheelRest_ = 0, hWheelRest_ = 0;
+    std::vector<int> dx_; // drawing advances, kept between paints
+};
+
+inline constexpr int kMemoMargin = 2;
+inline constexpr UINT_PTR kDragTimer = 1;
+
+} // namespace ui

@@ -1,0 +1,253 @@
+// Keyboard, mouse and context menu of the multi-line text box.
+#include <algorithm>
+
+#include "ui/Handles.h"
+#include "ui/MemoBoxImpl.h"
+
+namespace ui {
+
+namespace {
+
+bool Down(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+// The platform edit menu's commands (the same numbers, so an accessibility
+// tool or a test can tell them apart).
+enum : UINT { kUndo = WM_UNDO, kCut = WM_CUT, kCopy = WM_COPY, kPaste = WM_PASTE,
+              kDelete = WM_CLEAR, kSelectAll = EM_SETSEL };
+
+} // namespace
+
+void MemoBox::Move(size_t to, bool extend) {
+    SetSel(extend ? anchor_ : to, to);
+    ScrollCaret();
+    PlaceCaret();
+}
+
+void MemoBox::MoveVertically(int lines, bool extend) {
+    const LineCol lc = text_.ToLineCol(caret_);
+    if (wantX_ < 0)
+        wantX_ = XOfCol(lc.line, lc.col);
+    const int keep = wantX_;
+    const int line = std::clamp(lc.line + lines, 0, text_.LineCount() - 1);
+    const size_t to = text_.Snap(text_.ToIndex(line, ColOfX(line, keep)));
+    Move(to, extend);
+    wantX_ = keep;
+}
+
+void MemoBox::KeyDown(WPARAM key) {
+    const bool shift = Down(VK_SHIFT), ctrl = Down(VK_CONTROL);
+    const LineCol lc = text_.ToLineCol(caret_);
+    switch (key) {
+    case VK_LEFT:
+        wantX_ = -1;
+        Move(ctrl ? text_.WordLeft(caret_) : text_.CharLeft(caret_), shift);
+        break;
+    case VK_RIGHT:
+        wantX_ = -1;
+        Move(ctrl ? text_.WordRight(caret_) : text_.CharRight(caret_), shift);
+        break;
+    case VK_UP:
+        MoveVertically(-1, shift);
+        break;
+    case VK_DOWN:
+        MoveVertically(1, shift);
+        break;
+    case VK_PRIOR:
+        MoveVertically(-VisibleLines(), shift);
+        break;
+    case VK_NEXT:
+        MoveVertically(VisibleLines(), shift);
+        break;
+    case VK_HOME:
+        wantX_ = -1;
+        Move(ctrl ? 0 : text_.LineStart(lc.line), shift);
+        break;
+    case VK_END:
+        wantX_ = -1;
+        Move(ctrl ? text_.Length() : text_.LineEnd(lc.line), shift);
+        break;
+    case VK_DELETE:
+        if (ReadOnly())
+            break;
+        if (shift) {
+            Cut();
+        } else {
+            if (SelStart() == SelEnd())
+                SetSel(caret_, text_.CharRight(caret_));
+            Clear();
+        }
+        break;
+    case VK_INSERT:
+        if (shift)
+            Paste();
+        else if (ctrl)
+            Copy();
+        break;
+    case 'A':
+        if (ctrl && !shift) {
+            SetSel(0, text_.Length());
+            wantX_ = -1;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void MemoBox::Char(wchar_t c) {
+    switch (c) {
+    case 0x01: // Ctrl+A comes as a key, not typed
+        return;
+    case 0x03: // Ctrl+C
+        Copy();
+        return;
+    case 0x16: // Ctrl+V
+        Paste();
+        return;
+    case 0x18: // Ctrl+X
+        Cut();
+        return;
+    case 0x1A: // Ctrl+Z
+        if (!ReadOnly())
+            Undo();
+        return;
+    case VK_BACK:
+        if (ReadOnly())
+            return;
+        if (SelStart() == SelEnd() && caret_ > 0)
+            SetSel(text_.CharLeft(caret_), caret_);
+        Clear();
+        return;
+    case L'\r':
+    case L'\n':
+        if (!ReadOnly())
+            ReplaceSel(L"\r\n", true, true);
+        return;
+    default:
+        if (c < 0x20 && c != L'\t')
+            return;
+        if (!ReadOnly())
+            ReplaceSel(std::wstring_view(&c, 1), true, true);
+        return;
+    }
+}
+
+void MemoBox::ButtonDown(POINT p, bool shift) {
+    if (!focused_)
+        SetFocus(wnd_);
+    wantX_ = -1;
+    dragging_ = true;
+    dragAt_ = p;
+    SetCapture(wnd_);
+    SetTimer(wnd_, kDragTimer, 100, nullptr);
+    const size_t at = PosAt(p.x, p.y);
+    SetSel(shift ? anchor_ : at, at);
+    ScrollCaret();
+    PlaceCaret();
+}
+
+void MemoBox::DoubleClick(POINT p) {
+    if (!focused_)
+        SetFocus(wnd_);
+    const auto [from, to] = text_.WordAt(PosAt(p.x, p.y));
+    wantX_ = -1;
+    SetSel(from, to);
+    ScrollCaret();
+    PlaceCaret();
+}
+
+void MemoBox::MouseMove(POINT p) {
+    if (!dragging_ || GetCapture() != wnd_)
+        return;
+    dragAt_ = p;
+    RECT client;
+    GetClientRect(wnd_, &client);
+    // Inside, the selection follows the mouse; outside, the timer scrolls
+    // towards it.
+    POINT inside{std::clamp<LONG>(p.x, 0, client.right), std::clamp<LONG>(p.y, 0, client.bottom - 1)};
+    const size_t at = PosAt(inside.x, inside.y);
+    SetSel(anchor_, at);
+    PlaceCaret();
+}
+
+void MemoBox::DragTimer() {
+    if (!dragging_)
+        return;
+    RECT client;
+    GetClientRect(wnd_, &client);
+    const POINT p = dragAt_;
+    int dx = 0, dy = 0;
+    if (p.y < 0)
+        dy = -1;
+    else if (p.y >= VisibleLines() * widths_.LineHeight())
+        dy = 1;
+    if (p.x < 0)
+        dx = -widths_.AveChar();
+    else if (p.x > client.right)
+        dx = widths_.AveChar();
+    if (!dx && !dy)
+        return;
+    LineScroll(dx, dy);
+    SetSel(anchor_, PosAt(p.x, p.y));
+    PlaceCaret();
+}
+
+void MemoBox::ButtonUp() {
+    if (!dragging_)
+        return;
+    dragging_ = false;
+    KillTimer(wnd_, kDragTimer);
+    if (GetCapture() == wnd_)
+        ReleaseCapture();
+}
+
+void MemoBox::ContextMenu(POINT screen) {
+    if (screen.x == -1 && screen.y == -1) { // from the keyboard: at the caret
+        POINT p = PosOf(caret_);
+        p.y += widths_.LineHeight();
+        ClientToScreen(wnd_, &p);
+        screen = p;
+    }
+    if (!focused_)
+        SetFocus(wnd_);
+    const bool readOnly = ReadOnly(), selected = SelStart() != SelEnd();
+    auto state = [](bool on) { return MF_STRING | (on ? MF_ENABLED : MF_GRAYED); };
+    MenuHandle menu(CreatePopupMenu());
+    AppendMenuW(menu.get(), state(!readOnly && text_.CanUndo()), kUndo, L"&Undo");
+    AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu.get(), state(!readOnly && selected), kCut, L"Cu&t");
+    AppendMenuW(menu.get(), state(selected), kCopy, L"&Copy");
+    AppendMenuW(menu.get(), state(!readOnly && IsClipboardFormatAvailable(CF_UNICODETEXT)), kPaste,
+                L"&Paste");
+    AppendMenuW(menu.get(), state(!readOnly && selected), kDelete, L"&Delete");
+    AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu.get(), state(SelStart() != 0 || SelEnd() != text_.Length()), kSelectAll,
+                L"Select &All");
+    const UINT command = static_cast<UINT>(TrackPopupMenu(
+        menu.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, screen.x,
+        screen.y, 0, wnd_, nullptr));
+    switch (command) {
+    case kUndo:
+        Undo();
+        break;
+    case kCut:
+        Cut();
+        break;
+    case kCopy:
+        Copy();
+        break;
+    case kPaste:
+        Paste();
+        break;
+    case kDelete:
+        Clear();
+        break;
+    case kSelectAll:
+        SetSel(0, text_.Length());
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace ui

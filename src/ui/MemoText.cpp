@@ -1,0 +1,339 @@
+#include "ui/MemoText.h"
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+bool IsHigh(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLow(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+// The pieces of a text with CR LF breaks only, between its breaks.
+std::vector<std::wstring_view> SplitBreaks(std::wstring_view text) {
+    std::vector<std::wstring_view> pieces;
+    size_t start = 0;
+    for (;;) {
+        const size_t br = text.find(L"\r\n", start);
+        if (br == std::wstring_view::npos) {
+            pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, br - start));
+        start = br + 2;
+    }
+}
+
+} // namespace
+
+std::wstring NormaliseBreaks(std::wstring_view text) {
+    std::wstring out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (c == L'\r') {
+            out += L"\r\n";
+            if (i + 1 < text.size() && text[i + 1] == L'\n')
+                ++i;
+        } else if (c == L'\n') {
+            out += L"\r\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+MemoText::MemoText() : lines_(1), starts_(1, 0) {}
+
+void MemoText::SetMeasure(Measure measure) {
+    measure_ = std::move(measure);
+    maxWidth_ = 0;
+    maxStale_ = false;
+    Remeasure(0, lines_.size());
+}
+
+void MemoText::Remeasure(size_t first, size_t last) {
+    for (size_t i = first; i < last; ++i) {
+        Row& l = lines_[i];
+        l.width = measure_ ? measure_(l.text) : static_cast<int>(l.text.size());
+        if (!maxStale_)
+            maxWidth_ = std::max(maxWidth_, l.width);
+    }
+}
+
+void MemoText::RebuildStarts(size_t first) {
+    starts_.resize(lines_.size());
+    starts_[0] = 0;
+    for (size_t i = std::max<size_t>(first, 1); i < lines_.size(); ++i)
+        starts_[i] = starts_[i - 1] + lines_[i - 1].text.size() + 2;
+}
+
+int MemoText::MaxWidth() const {
+    if (maxStale_) {
+        maxWidth_ = 0;
+        for (const Row& l : lines_)
+            maxWidth_ = std::max(maxWidth_, l.width);
+        maxStale_ = false;
+    }
+    return maxWidth_;
+}
+
+int MemoText::LineOf(size_t pos) const {
+    // The last line starting at or before pos.
+    auto it = std::upper_bound(starts_.begin(), starts_.end(), pos);
+    return static_cast<int>(it - starts_.begin()) - 1;
+}
+
+LineCol MemoText::ToLineCol(size_t pos) const {
+    const int line = LineOf(pos);
+    return {line, static_cast<int>(pos - LineStart(line))};
+}
+
+size_t MemoText::ToIndex(int line, int col) const {
+    if (line < 0)
+        return 0;
+    if (line >= LineCount())
+        return Length();
+    const size_t len = Line(line).size();
+    return LineStart(line) + std::min(static_cast<size_t>(std::max(col, 0)), len);
+}
+
+std::wstring MemoText::Text() const {
+    std::wstring out;
+    out.reserve(Length());
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (i)
+            out += L"\r\n";
+        out += lines_[i].text;
+    }
+    return out;
+}
+
+std::wstring MemoText::Range(size_t from, size_t to) const {
+    to = std::min(to, Length());
+    std::wstring out;
+    if (from >= to)
+        return out;
+    out.reserve(to - from);
+    for (int line = LineOf(from); line < LineCount() && LineStart(line) < to; ++line) {
+        const size_t start = LineStart(line);
+        const std::wstring_view text = Line(line);
+        const size_t a = from > start ? from - start : 0;
+        const size_t b = std::min(to - start, text.size() + 2); // the break too
+        std::wstring withBreak(text);
+        if (line + 1 < LineCount())
+            withBreak += L"\r\n";
+        if (a < b)
+            out.append(withBreak, a, std::min(b, withBreak.size()) - a);
+    }
+    return out;
+}
+
+size_t MemoText::Snap(size_t pos, bool forward) const {
+    pos = std::min(pos, Length());
+    const LineCol lc = ToLineCol(pos);
+    const std::wstring_view text = Line(lc.line);
+    const size_t col = static_cast<size_t>(lc.col);
+    if (col > text.size()) // between CR and LF
+        return forward && lc.line + 1 < LineCount() ? LineStart(lc.line + 1) : LineEnd(lc.line);
+    if (col > 0 && col < text.size() && IsHigh(text[col - 1]) && IsLow(text[col]))
+        return forward ? pos + 1 : pos - 1;
+    return pos;
+}
+
+size_t MemoText::CharLeft(size_t pos) const {
+    pos = Snap(pos);
+    const LineCol lc = ToLineCol(pos);
+    if (lc.col == 0)
+        return lc.line > 0 ? LineEnd(lc.line - 1) : 0;
+    return Snap(pos - 1);
+}
+
+size_t MemoText::CharRight(size_t pos) const {
+    pos = Snap(pos);
+    const LineCol lc = ToLineCol(pos);
+    if (static_cast<size_t>(lc.col) >= Line(lc.line).size())
+        return lc.line + 1 < LineCount() ? LineStart(lc.line + 1) : pos;
+    return Snap(pos + 1, true);
+}
+
+MemoText::Change MemoText::Replace(size_t from, size_t to, std::wstring_view text, bool canUndo,
+                                   bool honourLimit) {
+    if (from > to)
+        std::swap(from, to);
+    from = Snap(from);
+    to = Snap(to, true);
+    std::wstring ins = NormaliseBreaks(text);
+    Change change;
+    if (honourLimit) {
+        const size_t rest = Length() - (to - from);
+        const size_t room = limit_ > rest ? limit_ - rest : 0;
+        if (ins.size() > room) {
+            size_t cut = room;
+            if (cut > 0 && (ins[cut - 1] == L'\r' || IsHigh(ins[cut - 1])))
+                --cut;
+            ins.resize(cut);
+            change.cut = true;
+        }
+    }
+    change.end = from;
+    change.firstLine = LineOf(from);
+    const std::wstring deleted = Range(from, to);
+    if (deleted.empty() && ins.empty())
+        return change;
+
+    const LineCol a = ToLineCol(from), b = ToLineCol(to);
+    const auto first = static_cast<size_t>(a.line), last = static_cast<size_t>(b.line);
+    bool hadWidest = false;
+    for (size_t i = first; i <= last; ++i)
+        hadWidest = hadWidest || (lines_[i].width > 0 && lines_[i].width >= maxWidth_);
+
+    const std::vector<std::wstring_view> pieces = SplitBreaks(ins);
+    std::wstring suffix = lines_[last].text.substr(static_cast<size_t>(b.col));
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(first) + 1,
+                 lines_.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+    std::wstring& head = lines_[first].text;
+    head.resize(static_cast<size_t>(a.col));
+    head += pieces[0];
+    if (pieces.size() == 1) {
+        head += suffix;
+    } else {
+        std::vector<Row> added(pieces.size() - 1);
+        for (size_t i = 1; i < pieces.size(); ++i)
+            added[i - 1].text.assign(pieces[i]);
+        added.back().text += suffix;
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(first) + 1,
+                      std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    }
+
+    // The widest line so far stays known unless it was changed into a
+    // narrower one.
+    const int before = maxWidth_;
+    const bool stale = maxStale_;
+    maxStale_ = true;
+    Remeasure(first, first + pieces.size());
+    int widestNew = 0;
+    for (size_t i = first; i < first + pieces.size(); ++i)
+        widestNew = std::max(widestNew, lines_[i].width);
+    maxStale_ = stale;
+    if (!maxStale_) {
+        if (widestNew >= before)
+            maxWidth_ = widestNew;
+        else if (hadWidest)
+            maxStale_ = true;
+    }
+
+    RebuildStarts(first);
+    change.end = from + ins.size();
+    change.changed = true;
+    modified_ = true;
+    Record(from, to, deleted, ins.size(), canUndo);
+    return change;
+}
+
+void MemoText::Record(size_t from, size_t to, const std::wstring& deleted, size_t inserted,
+                      bool canUndo) {
+    if (!canUndo) {
+        EmptyUndo();
+        return;
+    }
+    if (!deleted.empty()) {
+        if (!undoInserted_ && !undoDeleted_.empty() && from == undoPos_) {
+            undoDeleted_ += deleted; // deleting forwards
+        } else if (!undoInserted_ && !undoDeleted_.empty() && to == undoPos_) {
+            undoDeleted_.insert(0, deleted); // deleting backwards
+            undoPos_ = from;
+        } else {
+            undoDeleted_ = deleted;
+            undoPos_ = from;
+        }
+        undoInserted_ = 0;
+    }
+    if (inserted) {
+        if (from == undoPos_ || (undoInserted_ && from == undoPos_ + undoInserted_)) {
+            undoInserted_ += inserted;
+        } else {
+            undoPos_ = from;
+            undoInserted_ = inserted;
+            undoDeleted_.clear();
+        }
+    }
+}
+
+std::pair<size_t, size_t> MemoText::Undo() {
+    const std::wstring text = undoDeleted_;
+    const size_t pos = undoPos_, count = undoInserted_;
+    EmptyUndo();
+    Replace(pos, pos + count, text, true, true);
+    return {undoPos_, undoPos_ + undoInserted_};
+}
+
+void MemoText::EmptyUndo() {
+    undoDeleted_.clear();
+    undoInserted_ = 0;
+}
+
+void MemoText::SetText(std::wstring_view text) {
+    const std::wstring normal = NormaliseBreaks(text);
+    const std::vector<std::wstring_view> pieces = SplitBreaks(normal);
+    lines_.assign(pieces.size(), Row{});
+    for (size_t i = 0; i < pieces.size(); ++i)
+        lines_[i].text.assign(pieces[i]);
+    maxWidth_ = 0;
+    maxStale_ = false;
+    Remeasure(0, lines_.size());
+    RebuildStarts(0);
+    EmptyUndo();
+    modified_ = false;
+}
+
+size_t MemoText::WordLeft(size_t pos) const {
+    pos = Snap(pos);
+    const LineCol lc = ToLineCol(pos);
+    if (lc.col == 0)
+        return lc.line > 0 ? LineEnd(lc.line - 1) : 0;
+    const std::wstring_view text = Line(lc.line);
+    auto c = static_cast<size_t>(lc.col);
+    while (c > 0 && IsBlank(text[c - 1]))
+        --c;
+    while (c > 0 && !IsBlank(text[c - 1]))
+        --c;
+    return LineStart(lc.line) + c;
+}
+
+size_t MemoText::WordRight(size_t pos) const {
+    pos = Snap(pos);
+    const LineCol lc = ToLineCol(pos);
+    const std::wstring_view text = Line(lc.line);
+    auto c = static_cast<size_t>(lc.col);
+    if (c >= text.size())
+        return lc.line + 1 < LineCount() ? LineStart(lc.line + 1) : pos;
+    while (c < text.size() && !IsBlank(text[c]))
+        ++c;
+    while (c < text.size() && IsBlank(text[c]))
+        ++c;
+    return LineStart(lc.line) + c;
+}
+
+std::pair<size_t, size_t> MemoText::WordAt(size_t pos) const {
+    pos = Snap(pos);
+    const LineCol lc = ToLineCol(pos);
+    const std::wstring_view text = Line(lc.line);
+    const size_t start = LineStart(lc.line);
+    auto a = static_cast<size_t>(lc.col), b = a;
+    if (text.empty())
+        return {pos, pos};
+    const bool blank = a < text.size() ? IsBlank(text[a]) : IsBlank(text[a - 1]);
+    while (a > 0 && IsBlank(text[a - 1]) == blank)
+        --a;
+    while (b < text.size() && IsBlank(text[b]) == blank)
+        ++b;
+    if (!blank)
+        while (b < text.size() && IsBlank(text[b]))
+            ++b;
+    return {start + a, start + b};
+}
+
+} // namespace ui

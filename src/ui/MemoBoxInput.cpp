@@ -67,15 +67,20 @@ void MemoBox::KeyDown(WPARAM key) {
         Move(ctrl ? text_.Length() : text_.LineEnd(lc.line), shift);
         break;
     case VK_DELETE:
-        if (ReadOnly())
+        if (ReadOnly() || (shift && ctrl))
             break;
-        if (shift) {
-            Cut();
-        } else {
-            if (SelStart() == SelEnd())
-                SetSel(caret_, text_.CharRight(caret_));
-            Clear();
+        if (SelStart() != SelEnd()) {
+            if (shift)
+                Cut();
+            else
+                Clear();
+            break;
         }
+        // Shift deletes the character before the caret, Ctrl the rest of the line.
+        SetSel(caret_, shift  ? text_.CharLeft(caret_)
+                        : ctrl ? text_.LineEnd(lc.line)
+                               : text_.CharRight(caret_));
+        Clear();
         break;
     case VK_INSERT:
         if (shift)
@@ -120,11 +125,15 @@ void MemoBox::Char(wchar_t c) {
         return;
     case L'\r':
     case L'\n':
-        if (!ReadOnly())
+        if (!ReadOnly()) {
             ReplaceSel(L"\r\n", true, true);
+        } else { // to the start of the next line
+            const int line = text_.LineOf(caret_);
+            Move(text_.LineStart(std::min(line + 1, text_.LineCount() - 1)), false);
+        }
         return;
     default:
-        if (c < 0x20 && c != L'\t')
+        if ((c < 0x20 && c != L'\t') || c == 0x7F)
             return;
         if (!ReadOnly())
             ReplaceSel(std::wstring_view(&c, 1), true, true);

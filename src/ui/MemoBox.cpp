@@ -357,7 +357,8 @@ LRESULT MemoBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
             *reinterpret_cast<DWORD*>(wParam) = s;
         if (lParam)
             *reinterpret_cast<DWORD*>(lParam) = e;
-        return MAKELONG(std::min<DWORD>(s, 0xFFFF), std::min<DWORD>(e, 0xFFFF));
+        // Past what a word holds the answer is -1, as documented for the edit control.
+        return s > 0xFFFF || e > 0xFFFF ? -1 : MAKELONG(s, e);
     }
     case EM_SETSEL: {
         const auto start = static_cast<int>(wParam), end = static_cast<int>(lParam);

@@ -47,7 +47,7 @@ class MemoBox {
     bool ReadOnly() const;
     bool Enabled() const;
     void SetSel(size_t anchor, size_t caret);
-    // Replaces the selection; byUser limits the text and may be undone.
+    // Replaces the selection; honourLimit cuts what does not fit.
     void ReplaceSel(std::wstring_view text, bool canUndo, bool honourLimit);
     void Changed(const MemoText::Change& change);
     void SetText(const wchar_t* text);
@@ -75,7 +75,7 @@ class MemoBox {
     void InvalidateLines(int first, int last);
     void InvalidateAll();
     void Paint(HDC dc, const RECT& area);
-    void PaintLine(HDC dc, int line, int y, COLORREF text, bool selShown);
+    void PaintLine(HDC dc, int line, int y, COLORREF text);
     void CreateCaret();
     void PlaceCaret();
 

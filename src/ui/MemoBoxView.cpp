@@ -220,12 +220,12 @@ void MemoBox::Paint(HDC dc, const RECT& area) {
     const int first = firstLine_ + std::max<int>(0, area.top) / lh;
     const int last = std::min(text_.LineCount() - 1, firstLine_ + (std::max<int>(area.bottom, 1) - 1) / lh);
     for (int line = first; line <= last; ++line)
-        PaintLine(mem.get(), line, (line - firstLine_) * lh, text, true);
+        PaintLine(mem.get(), line, (line - firstLine_) * lh, text);
     BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, mem.get(),
            area.left, area.top, SRCCOPY);
 }
 
-void MemoBox::PaintLine(HDC dc, int line, int y, COLORREF colour, bool selShown) {
+void MemoBox::PaintLine(HDC dc, int line, int y, COLORREF colour) {
     const std::wstring_view text = text_.Line(line);
     const size_t start = text_.LineStart(line), len = text.size();
     const int lh = widths_.LineHeight();
@@ -240,7 +240,8 @@ void MemoBox::PaintLine(HDC dc, int line, int y, COLORREF colour, bool selShown)
     for (size_t i = 0; i < len; ++i)
         xs[i + 1] = xs[i] + Advance(text, i, xs[i]);
     size_t selA = 0, selB = 0;
-    if (selShown && SelStart() != SelEnd() && SelStart() <= start + len && SelEnd() > start) {
+    // Shown without the focus too, as ES_NOHIDESEL asks.
+    if (SelStart() != SelEnd() && SelStart() <= start + len && SelEnd() > start) {
         selA = SelStart() > start ? SelStart() - start : 0;
         selB = std::min(SelEnd() - start, len);
     }
@@ -285,8 +286,6 @@ void MemoBox::PaintLine(HDC dc, int line, int y, COLORREF colour, bool selShown)
     draw(0, selA, false);
     draw(selA, selB, true);
     draw(selB, len, false);
-    if (selB == 0 && selA == 0)
-        return;
 }
 
 // ---- caret

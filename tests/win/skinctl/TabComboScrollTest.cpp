@@ -233,3 +233,64 @@ TEST_F(SkinnedPagesTest, RecreatedMemoGetsAFreshScrollBarSkin) {
     ASSERT_TRUE(sb);
     EXPECT_EQ(GetParent(sb->Vertical()->Handle()), GetParent(after));
 }
+
+TEST_F(SkinnedPagesTest, SkinnedBarsFollowTheMemoWithoutARepaintOfTheForm) {
+    Page(1);
+    TMemo* memo = form_->Memo2;
+    HWND wnd = memo->Handle();
+    auto* skin = dynamic_cast<const TSkinScrollbar*>(SkinOf(formSkin_, memo));
+    ASSERT_TRUE(skin);
+    auto key = [wnd](UINT vk, bool ctrl) {
+        BYTE state[256] = {};
+        if (ctrl)
+            state[VK_CONTROL] = 0x80;
+        SetKeyboardState(state);
+        SendMessageW(wnd, WM_KEYDOWN, vk, 1);
+        BYTE none[256] = {};
+        SetKeyboardState(none);
+    };
+    auto lines = [](int n, const std::wstring& tail) {
+        std::wstring t;
+        for (int i = 0; i < n; ++i)
+            t += L"entry " + std::to_wstring(i) + tail + L"\r\n";
+        return t;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"added", [&] { memo->Lines().Add(lines(150, L"")); }},
+        {"added quietly, then repainted",
+         [&] {
+             for (int i = 0; i < 50; ++i)
+                 memo->Lines().AddQuietly(L"quiet " + std::to_wstring(i));
+             memo->Lines().Repaint();
+         }},
+        {"set text", [&] { memo->SetText(lines(40, std::wstring(300, L'w'))); }},
+        {"keyboard", [&] { key(VK_END, true); }},
+        {"page up", [&] { key(VK_PRIOR, false); }},
+        {"wheel", [&] { SendMessageW(wnd, WM_MOUSEWHEEL, MAKEWPARAM(0, 2 * WHEEL_DELTA), 0); }},
+        {"line end", [&] { key(VK_END, false); }},
+        {"scroll message", [&] { SendMessageW(wnd, WM_VSCROLL, SB_TOP, 0); }},
+        {"short text", [&] { memo->SetText(L"short"); }},
+    };
+    for (const auto& c : cases) {
+        c.act();
+        WaitFor([] { return false; }, 200); // the queue only: no redraw of the form
+        SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
+        ASSERT_TRUE(GetScrollInfo(wnd, SB_VERT, &si));
+        EXPECT_EQ(si.nPos, FirstLine(wnd)) << c.what;
+        EXPECT_EQ(si.nMax + 1, SendMessageW(wnd, EM_GETLINECOUNT, 0, 0)) << c.what;
+        for (TWScrollbar* bar : {skin->Vertical(), skin->Horizontal()}) {
+            ASSERT_TRUE(bar);
+            SCROLLBARINFO info{};
+            info.cbSize = sizeof info;
+            ASSERT_TRUE(GetScrollBarInfo(wnd, bar->Kind() == 0 ? OBJID_HSCROLL : OBJID_VSCROLL,
+                                         &info));
+            EXPECT_TRUE(bar->Shown()) << c.what;
+            EXPECT_EQ(bar->ThumbStart(), info.xyThumbTop) << c.what << " kind " << bar->Kind();
+            EXPECT_EQ(bar->ThumbEnd(), info.xyThumbBottom) << c.what << " kind " << bar->Kind();
+        }
+    }
+    memo->Lines().Clear();
+}

@@ -16,7 +16,9 @@ namespace {
 constexpr wchar_t kClassName[] = L"QuillsumMemoBox";
 constexpr size_t kNoLimit = 0xFFFFFFFFu;
 
-MemoBox* BoxOf(HWND wnd) { return reinterpret_cast<MemoBox*>(GetWindowLongPtrW(wnd, 0)); }
+MemoBox* BoxOf(HWND wnd) {
+    return reinterpret_cast<MemoBox*>(GetWindowLongPtrW(wnd, 0));
+}
 
 LRESULT CALLBACK MemoBoxProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
@@ -69,9 +71,13 @@ void MemoBox::Notify(WORD code) {
                      reinterpret_cast<LPARAM>(wnd_));
 }
 
-bool MemoBox::ReadOnly() const { return (GetWindowLongW(wnd_, GWL_STYLE) & ES_READONLY) != 0; }
+bool MemoBox::ReadOnly() const {
+    return (GetWindowLongW(wnd_, GWL_STYLE) & ES_READONLY) != 0;
+}
 
-bool MemoBox::Enabled() const { return IsWindowEnabled(wnd_) != FALSE; }
+bool MemoBox::Enabled() const {
+    return IsWindowEnabled(wnd_) != FALSE;
+}
 
 void MemoBox::SetSel(size_t anchor, size_t caret) {
     anchor = text_.Snap(anchor);
@@ -88,8 +94,7 @@ void MemoBox::SetSel(size_t anchor, size_t caret) {
 }
 
 void MemoBox::ReplaceSel(std::wstring_view text, bool canUndo, bool honourLimit) {
-    const MemoText::Change change =
-        text_.Replace(SelStart(), SelEnd(), text, canUndo, honourLimit);
+    const MemoText::Change change = text_.Replace(SelStart(), SelEnd(), text, canUndo, honourLimit);
     anchor_ = caret_ = change.end;
     if (change.changed)
         Changed(change);

@@ -108,11 +108,11 @@ class MemoBox {
     size_t anchor_ = 0, caret_ = 0;
     int firstLine_ = 0;
     int xOffset_ = 0;
-    int wantX_ = -1;     // the x Up/Down keep, -1 none
+    int wantX_ = -1; // the x Up/Down keep, -1 none
     bool focused_ = false;
     bool dragging_ = false;
     POINT dragAt_{};
-    bool quiet_ = false;      // changes do not invalidate
+    bool quiet_ = false; // changes do not invalidate
     bool quietSincePaint_ = false;
     bool scrollPending_ = false, scrollPosted_ = false;
     bool vTracking_ = false, hTracking_ = false;

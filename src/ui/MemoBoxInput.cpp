@@ -8,12 +8,19 @@ namespace ui {
 
 namespace {
 
-bool Down(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+bool Down(int key) {
+    return (GetKeyState(key) & 0x8000) != 0;
+}
 
-// The platform edit menu's commands (the same numbers, so an accessibility
-// tool or a test can tell them apart).
-enum : UINT { kUndo = WM_UNDO, kCut = WM_CUT, kCopy = WM_COPY, kPaste = WM_PASTE,
-              kDelete = WM_CLEAR, kSelectAll = EM_SETSEL };
+// The context menu's commands are numbered after the messages they stand for.
+enum : UINT {
+    kUndo = WM_UNDO,
+    kCut = WM_CUT,
+    kCopy = WM_COPY,
+    kPaste = WM_PASTE,
+    kDelete = WM_CLEAR,
+    kSelectAll = EM_SETSEL
+};
 
 } // namespace
 
@@ -78,8 +85,8 @@ void MemoBox::KeyDown(WPARAM key) {
         }
         // Shift deletes the character before the caret, Ctrl the rest of the line.
         SetSel(caret_, shift  ? text_.CharLeft(caret_)
-                        : ctrl ? text_.LineEnd(lc.line)
-                               : text_.CharRight(caret_));
+                       : ctrl ? text_.LineEnd(lc.line)
+                              : text_.CharRight(caret_));
         Clear();
         break;
     case VK_INSERT:
@@ -173,7 +180,8 @@ void MemoBox::MouseMove(POINT p) {
     GetClientRect(wnd_, &client);
     // Inside, the selection follows the mouse; outside, the timer scrolls
     // towards it.
-    POINT inside{std::clamp<LONG>(p.x, 0, client.right), std::clamp<LONG>(p.y, 0, client.bottom - 1)};
+    POINT inside{std::clamp<LONG>(p.x, 0, client.right),
+                 std::clamp<LONG>(p.y, 0, client.bottom - 1)};
     const size_t at = PosAt(inside.x, inside.y);
     SetSel(anchor_, at);
     PlaceCaret();
@@ -232,9 +240,9 @@ void MemoBox::ContextMenu(POINT screen) {
     AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu.get(), state(SelStart() != 0 || SelEnd() != text_.Length()), kSelectAll,
                 L"Select &All");
-    const UINT command = static_cast<UINT>(TrackPopupMenu(
-        menu.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, screen.x,
-        screen.y, 0, wnd_, nullptr));
+    const UINT command = static_cast<UINT>(
+        TrackPopupMenu(menu.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
+                       screen.x, screen.y, 0, wnd_, nullptr));
     switch (command) {
     case kUndo:
         Undo();

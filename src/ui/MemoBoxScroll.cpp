@@ -20,8 +20,8 @@ void MemoBox::LineScroll(int dx, int dy) {
         std::clamp<long long>(static_cast<long long>(firstLine_) + dy, 0, maxFirst));
     const RECT fr = FormatRect();
     const int maxX = std::max(0, text_.MaxWidth() - static_cast<int>(fr.right - fr.left));
-    const auto x = static_cast<int>(
-        std::clamp<long long>(static_cast<long long>(xOffset_) + dx, 0, maxX));
+    const auto x =
+        static_cast<int>(std::clamp<long long>(static_cast<long long>(xOffset_) + dx, 0, maxX));
     if (first == firstLine_ && x == xOffset_)
         return;
     const bool vertical = first != firstLine_, horizontal = x != xOffset_;
@@ -205,7 +205,8 @@ void MemoBox::UpdateScrollInfo() {
     const BOOL redraw = !quietSincePaint_;
     const LONG style = GetWindowLongW(wnd_, GWL_STYLE);
     if ((style & WS_VSCROLL) && !vTracking_) {
-        SCROLLINFO si{sizeof si, SIF_PAGE | SIF_POS | SIF_RANGE | SIF_DISABLENOSCROLL, 0, 0, 0, 0, 0};
+        SCROLLINFO si{sizeof si, SIF_PAGE | SIF_POS | SIF_RANGE | SIF_DISABLENOSCROLL, 0, 0, 0, 0,
+                      0};
         si.nMax = std::max(0, text_.LineCount() - 1);
         si.nPage = static_cast<UINT>(VisibleLines());
         si.nPos = firstLine_;
@@ -213,7 +214,8 @@ void MemoBox::UpdateScrollInfo() {
     }
     if ((style & WS_HSCROLL) && !hTracking_) {
         const RECT fr = FormatRect();
-        SCROLLINFO si{sizeof si, SIF_PAGE | SIF_POS | SIF_RANGE | SIF_DISABLENOSCROLL, 0, 0, 0, 0, 0};
+        SCROLLINFO si{sizeof si, SIF_PAGE | SIF_POS | SIF_RANGE | SIF_DISABLENOSCROLL, 0, 0, 0, 0,
+                      0};
         si.nMax = std::max(0, text_.MaxWidth() - 1);
         si.nPage = static_cast<UINT>(fr.right - fr.left);
         si.nPos = xOffset_;

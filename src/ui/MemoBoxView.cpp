@@ -8,8 +8,12 @@ namespace ui {
 
 namespace {
 
-bool IsHigh(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsHigh(wchar_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLow(wchar_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 HFONT FontOrSystem(HFONT font) {
     return font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
@@ -204,9 +208,9 @@ void MemoBox::Paint(HDC dc, const RECT& area) {
     // The parent chooses the colours, as for the platform's edit control.
     const UINT ask = ReadOnly() || !Enabled() ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
     HWND parent = GetParent(wnd_);
-    auto brush = parent ? reinterpret_cast<HBRUSH>(SendMessageW(
-                              parent, ask, reinterpret_cast<WPARAM>(mem.get()),
-                              reinterpret_cast<LPARAM>(wnd_)))
+    auto brush = parent ? reinterpret_cast<HBRUSH>(SendMessageW(parent, ask,
+                                                                reinterpret_cast<WPARAM>(mem.get()),
+                                                                reinterpret_cast<LPARAM>(wnd_)))
                         : nullptr;
     if (!brush)
         brush = reinterpret_cast<HBRUSH>(DefWindowProcW(
@@ -218,7 +222,8 @@ void MemoBox::Paint(HDC dc, const RECT& area) {
 
     const int lh = widths_.LineHeight();
     const int first = firstLine_ + std::max<int>(0, area.top) / lh;
-    const int last = std::min(text_.LineCount() - 1, firstLine_ + (std::max<int>(area.bottom, 1) - 1) / lh);
+    const int last =
+        std::min(text_.LineCount() - 1, firstLine_ + (std::max<int>(area.bottom, 1) - 1) / lh);
     for (int line = first; line <= last; ++line)
         PaintLine(mem.get(), line, (line - firstLine_) * lh, text);
     BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, mem.get(),
@@ -293,8 +298,7 @@ void MemoBox::PaintLine(HDC dc, int line, int y, COLORREF colour) {
 void MemoBox::CreateCaret() {
     DWORD width = 1;
     SystemParametersInfoW(SPI_GETCARETWIDTH, 0, &width, 0);
-    ::CreateCaret(wnd_, nullptr, static_cast<int>(std::max<DWORD>(width, 1)),
-                  widths_.LineHeight());
+    ::CreateCaret(wnd_, nullptr, static_cast<int>(std::max<DWORD>(width, 1)), widths_.LineHeight());
     PlaceCaret();
     ShowCaret(wnd_);
 }

@@ -6,9 +6,15 @@ namespace ui {
 
 namespace {
 
-bool IsHigh(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+bool IsHigh(wchar_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLow(wchar_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+bool IsBlank(wchar_t c) {
+    return c == L' ' || c == L'\t';
+}
 
 // The pieces of a text with CR LF breaks only, between its breaks.
 std::vector<std::wstring_view> SplitBreaks(std::wstring_view text) {

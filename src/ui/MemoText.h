@@ -60,13 +60,12 @@ class MemoText {
     // result says so). With canUndo the change joins the undo step as the
     // platform's edit control keeps it; without, the undo step is dropped.
     struct Change {
-        size_t end = 0;         // position after the inserted text
-        bool cut = false;       // part of the text did not fit
-        bool changed = false;   // anything was deleted or inserted
-        int firstLine = 0;      // the first line whose text changed
+        size_t end = 0;       // position after the inserted text
+        bool cut = false;     // part of the text did not fit
+        bool changed = false; // anything was deleted or inserted
+        int firstLine = 0;    // the first line whose text changed
     };
-    Change Replace(size_t from, size_t to, std::wstring_view text, bool canUndo,
-                   bool honourLimit);
+    Change Replace(size_t from, size_t to, std::wstring_view text, bool canUndo, bool honourLimit);
     // The whole text, ignoring the limit as the platform does; no undo left.
     void SetText(std::wstring_view text);
 
@@ -101,8 +100,7 @@ class MemoText {
     };
     void Remeasure(size_t first, size_t last);
     void RebuildStarts(size_t first);
-        void Record(size_t from, size_t to, const std::wstring& deleted, size_t inserted,
-                bool canUndo);
+    void Record(size_t from, size_t to, const std::wstring& deleted, size_t inserted, bool canUndo);
 
     std::vector<Row> lines_;
     std::vector<size_t> starts_;

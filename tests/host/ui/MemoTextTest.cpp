@@ -13,9 +13,10 @@ namespace {
 std::string Narrow(const std::wstring& s) {
     std::string out;
     for (wchar_t c : s)
-        out += c == L'\r' ? std::string("\\r") : c == L'\n' ? std::string("\\n")
-               : c < 128                                   ? std::string(1, static_cast<char>(c))
-                                                           : std::string("?");
+        out += c == L'\r'   ? std::string("\\r")
+               : c == L'\n' ? std::string("\\n")
+               : c < 128    ? std::string(1, static_cast<char>(c))
+                            : std::string("?");
     return out;
 }
 
@@ -80,15 +81,20 @@ TEST(MemoText, EditsMatchAPlainStringAcrossBreaks) {
         int lines;
     } steps[] = {
         {0, 0, L"abc", L"abc", 1},
-        {3, 3, L"\r\n", L"abc\r\n", 2},               // ends with a break: an empty last line
+        {3, 3, L"\r\n", L"abc\r\n", 2}, // ends with a break: an empty last line
         {5, 5, L"def\r\nghi", L"abc\r\ndef\r\nghi", 3},
-        {2, 7, L"", L"abf\r\nghi", 2},                // across a break
-        {3, 5, L"X", L"abfXghi", 1},                  // the break itself
+        {2, 7, L"", L"abf\r\nghi", 2},                        // across a break
+        {3, 5, L"X", L"abfXghi", 1},                          // the break itself
         {0, 0, L"1\n2\r3\r\n", L"1\r\n2\r\n3\r\nabfXghi", 4}, // lone LF and CR become breaks
         {100, 100, L"\r", L"1\r\n2\r\n3\r\nabfXghi\r\n", 5},  // past the end appends
         {4, 1, L"-", L"1-\r\n3\r\nabfXghi\r\n", 4},           // reversed range
         {0, 100, L"", L"", 1},
-        {0, 0, L"a\xD83D\xDE00" L"b", L"a\xD83D\xDE00" L"b", 1},
+        {0, 0,
+         L"a\xD83D\xDE00"
+         L"b",
+         L"a\xD83D\xDE00"
+         L"b",
+         1},
         {2, 3, L"", L"ab", 1}, // a range inside a pair takes the pair whole
     };
     MemoText m;
@@ -105,14 +111,14 @@ TEST(MemoText, EditsMatchAPlainStringAcrossBreaks) {
 
 TEST(MemoText, CaretNeverRestsInsideABreakOrASurrogatePair) {
     MemoText m;
-    m.SetText(L"ab\r\nc\xD83D\xDE00" L"d");
+    m.SetText(L"ab\r\nc\xD83D\xDE00"
+              L"d");
     struct Case {
         size_t pos;
         size_t back, forward, left, right;
     } cases[] = {
-        {0, 0, 0, 0, 1},  {2, 2, 2, 1, 4},  {3, 2, 4, 1, 4},   {4, 4, 4, 2, 5},
-        {5, 5, 5, 4, 7},  {6, 5, 7, 4, 7},  {7, 7, 7, 5, 8},   {8, 8, 8, 7, 8},
-        {99, 8, 8, 7, 8},
+        {0, 0, 0, 0, 1}, {2, 2, 2, 1, 4}, {3, 2, 4, 1, 4}, {4, 4, 4, 2, 5},  {5, 5, 5, 4, 7},
+        {6, 5, 7, 4, 7}, {7, 7, 7, 5, 8}, {8, 8, 8, 7, 8}, {99, 8, 8, 7, 8},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(m.Snap(c.pos), c.back) << c.pos;
@@ -131,9 +137,8 @@ TEST(MemoText, WordsAreRunsBetweenBlanksAndLineEndsStepToTheNextLine) {
         size_t left, right;
         size_t wordFrom, wordTo;
     } cases[] = {
-        {0, 0, 2, 0, 2},      {2, 0, 6, 2, 6},      {4, 2, 6, 2, 6},
-        {6, 2, 10, 6, 10},    {12, 10, 17, 10, 17}, {17, 10, 19, 15, 17},
-        {19, 17, 23, 19, 23}, {23, 19, 23, 19, 23},
+        {0, 0, 2, 0, 2},      {2, 0, 6, 2, 6},      {4, 2, 6, 2, 6},      {6, 2, 10, 6, 10},
+        {12, 10, 17, 10, 17}, {17, 10, 19, 15, 17}, {19, 17, 23, 19, 23}, {23, 19, 23, 19, 23},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(m.WordLeft(c.pos), c.left) << c.pos;
@@ -154,37 +159,49 @@ TEST(MemoText, UndoKeepsOneStepOfTypingAndUndoingAgainRedoes) {
              for (size_t i = 0; i < 3; ++i)
                  m.Replace(5 + i, 5 + i, std::wstring(1, L"xyz"[i]), true, true);
          },
-         L"hello\x78\x79\x7A world", L"hello world", {5, 5}},
+         L"hello\x78\x79\x7A world",
+         L"hello world",
+         {5, 5}},
         {"backspaces merge",
          [](MemoText& m) {
              m.Replace(4, 5, L"", true, true);
              m.Replace(3, 4, L"", true, true);
          },
-         L"hel world", L"hello world", {3, 5}},
+         L"hel world",
+         L"hello world",
+         {3, 5}},
         {"deletes forward merge",
          [](MemoText& m) {
              m.Replace(5, 6, L"", true, true);
              m.Replace(5, 6, L"", true, true);
          },
-         L"helloorld", L"hello world", {5, 7}},
+         L"helloorld",
+         L"hello world",
+         {5, 7}},
         {"typing over a selection",
          [](MemoText& m) {
              m.Replace(0, 5, L"H", true, true);
              m.Replace(1, 1, L"i", true, true);
          },
-         L"Hi world", L"hello world", {0, 5}},
+         L"Hi world",
+         L"hello world",
+         {0, 5}},
         {"typing elsewhere starts a new step",
          [](MemoText& m) {
              m.Replace(0, 0, L"A", true, true);
              m.Replace(12, 12, L"!", true, true);
          },
-         L"Ahello world!", L"Ahello world", {12, 12}},
+         L"Ahello world!",
+         L"Ahello world",
+         {12, 12}},
         {"a change without undo leaves nothing to undo",
          [](MemoText& m) {
              m.Replace(0, 0, L"A", true, true);
              m.Replace(0, 0, L"B", false, true);
          },
-         L"BAhello world", L"BAhello world", {0, 0}},
+         L"BAhello world",
+         L"BAhello world",
+         {0, 0}},
     };
     for (const auto& c : cases) {
         MemoText m;
@@ -212,8 +229,8 @@ TEST(MemoText, LimitCutsWhatDoesNotFitWithoutSplittingABreakOrAPair) {
         std::wstring expected;
         bool cut;
     } cases[] = {
-        {10, L"abc", L"12345abc", false}, {7, L"abc", L"12345ab", true},
-        {6, L"\r\nx", L"12345", true},    {7, L"\r\nx", L"12345\r\n", true},
+        {10, L"abc", L"12345abc", false},     {7, L"abc", L"12345ab", true},
+        {6, L"\r\nx", L"12345", true},        {7, L"\r\nx", L"12345\r\n", true},
         {6, L"\xD83D\xDE00", L"12345", true}, {3, L"abc", L"12345", true}, // already over
     };
     for (const auto& c : cases) {
@@ -246,8 +263,8 @@ TEST(MemoText, WidestLineIsKeptAsLinesComeAndGo) {
 
 TEST(MemoText, RandomEditsKeepTheTextEqualToAPlainString) {
     std::mt19937 rng(20261213);
-    const std::wstring alphabet[] = {L"a",   L"b",    L" ",  L"\r\n", L"\n", L"\r",
-                                     L"xy",  L"\t",   L"\xD83D\xDE00", L"long piece of text "};
+    const std::wstring alphabet[] = {L"a",  L"b",  L" ",  L"\r\n",         L"\n",
+                                     L"\r", L"xy", L"\t", L"\xD83D\xDE00", L"long piece of text "};
     MemoText m;
     m.SetLimit(400);
     Reference ref;

@@ -37,9 +37,10 @@ std::wstring TextOf(HWND wnd) {
 std::string Narrow(const std::wstring& s) {
     std::string out;
     for (wchar_t c : s)
-        out += c == L'\r' ? std::string("\\r") : c == L'\n' ? std::string("\\n")
-               : c < 128                                   ? std::string(1, static_cast<char>(c))
-                                                           : std::string("?");
+        out += c == L'\r'   ? std::string("\\r")
+               : c == L'\n' ? std::string("\\n")
+               : c < 128    ? std::string(1, static_cast<char>(c))
+                            : std::string("?");
     return out;
 }
 
@@ -59,8 +60,9 @@ class MemoBoxTest : public testing::Test {
         wc.lpszClassName = L"MemoBoxTestParent";
         wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
         RegisterClassW(&wc);
-        parent_ = CreateWindowExW(WS_EX_TOPMOST, L"MemoBoxTestParent", L"memo", WS_POPUP | WS_VISIBLE,
-                                  40, 40, 700, 300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        parent_ =
+            CreateWindowExW(WS_EX_TOPMOST, L"MemoBoxTestParent", L"memo", WS_POPUP | WS_VISIBLE, 40,
+                            40, 700, 300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         edit_ = Make(L"EDIT", 10);
         box_ = Make(ui::MemoBoxClass(), 350);
         testsupport::PumpMessages();
@@ -73,7 +75,8 @@ class MemoBoxTest : public testing::Test {
     HWND Make(const wchar_t* cls, int x) {
         HWND w = CreateWindowExW(0, cls, L"", kStyle, x, 10, 320, 200, parent_, nullptr,
                                  GetModuleHandleW(nullptr), nullptr);
-        SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+        SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+                     TRUE);
         return w;
     }
     HWND parent_ = nullptr, edit_ = nullptr, box_ = nullptr;
@@ -85,7 +88,10 @@ std::function<std::wstring(HWND)> Send(UINT msg, WPARAM w = 0, LPARAM l = 0) {
     return [=](HWND h) { return std::to_wstring(SendMessageW(h, msg, w, l)); };
 }
 std::function<std::wstring(HWND)> SetText(std::wstring text) {
-    return [=](HWND h) { return std::to_wstring(SendMessageW(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()))); };
+    return [=](HWND h) {
+        return std::to_wstring(
+            SendMessageW(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())));
+    };
 }
 std::function<std::wstring(HWND)> Replace(size_t from, size_t to, std::wstring text) {
     return [=](HWND h) {
@@ -127,7 +133,8 @@ std::function<std::wstring(HWND)> GetLine(int line, WORD room) {
     return [=](HWND h) {
         std::wstring buffer(300, L'#');
         buffer[0] = static_cast<wchar_t>(room);
-        const auto n = SendMessageW(h, EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(buffer.data()));
+        const auto n = SendMessageW(h, EM_GETLINE, static_cast<WPARAM>(line),
+                                    reinterpret_cast<LPARAM>(buffer.data()));
         return std::to_wstring(n) + L":" + buffer.substr(0, static_cast<size_t>(n));
     };
 }
@@ -149,17 +156,20 @@ TEST_F(MemoBoxTest, AnswersMessagesAndKeysAsThePlatformEditControl) {
         {"caret's line", Each(EM_LINEINDEX, {-1})},
         {"across lines backward", Send(EM_SETSEL, 24, 13)},
         {"across lines", Send(EM_SETSEL, 13, 24)},
-        {"selection's lines", [](HWND h) {
+        {"selection's lines",
+         [](HWND h) {
              return Each(EM_LINEINDEX, {-1})(h) + Each(EM_LINEFROMCHAR, {-1})(h) +
                     Each(EM_LINELENGTH, {-1})(h);
          }},
         {"select all", Send(EM_SETSEL, 0, -1)},
         {"past the end", Send(EM_SETSEL, 100, 200)},
-        {"drop the selection", [](HWND h) {
+        {"drop the selection",
+         [](HWND h) {
              SendMessageW(h, EM_SETSEL, 2, 6);
              return Send(EM_SETSEL, static_cast<WPARAM>(-1), 0)(h);
          }},
-        {"get line", [](HWND h) {
+        {"get line",
+         [](HWND h) {
              return GetLine(1, 50)(h) + L"|" + GetLine(0, 3)(h) + L"|" + GetLine(2, 10)(h) + L"|" +
                     GetLine(9, 10)(h);
          }},
@@ -167,12 +177,14 @@ TEST_F(MemoBoxTest, AnswersMessagesAndKeysAsThePlatformEditControl) {
         {"can undo, modified", [](HWND h) { return Send(EM_CANUNDO)(h) + Send(EM_GETMODIFY)(h); }},
         {"undo", Send(EM_UNDO)},
         {"undo again redoes", Send(WM_UNDO)},
-        {"typing", [](HWND h) {
+        {"typing",
+         [](HWND h) {
              SendMessageW(h, EM_SETSEL, 26, 26);
              return Type(L"ab\b\rcd")(h);
          }},
         {"undo typing", Send(EM_UNDO)},
-        {"home, end, arrows", [](HWND h) {
+        {"home, end, arrows",
+         [](HWND h) {
              SendMessageW(h, EM_SETSEL, 5, 5);
              Key(VK_HOME)(h);
              Key(VK_DOWN)(h);
@@ -182,57 +194,67 @@ TEST_F(MemoBoxTest, AnswersMessagesAndKeysAsThePlatformEditControl) {
              Key(VK_RIGHT)(h);
              return Key(VK_LEFT)(h);
          }},
-        {"shift extends", [](HWND h) {
+        {"shift extends",
+         [](HWND h) {
              Key(VK_RIGHT, {VK_SHIFT})(h);
              Key(VK_RIGHT, {VK_SHIFT})(h);
              return Key(VK_UP, {VK_SHIFT})(h);
          }},
-        {"ctrl+end, ctrl+home", [](HWND h) {
+        {"ctrl+end, ctrl+home",
+         [](HWND h) {
              Key(VK_END, {VK_CONTROL})(h);
              const std::wstring end = Send(EM_GETSEL)(h);
              Key(VK_HOME, {VK_CONTROL})(h);
              return end;
          }},
-        {"delete, backspace", [](HWND h) {
+        {"delete, backspace",
+         [](HWND h) {
              Key(VK_DELETE)(h);
              SendMessageW(h, EM_SETSEL, 12, 12);
              Type(L"\b")(h);
              return Send(EM_CANUNDO)(h);
          }},
-        {"shift+delete cuts, shift+insert pastes", [](HWND h) {
+        {"shift+delete cuts, shift+insert pastes",
+         [](HWND h) {
              SendMessageW(h, EM_SETSEL, 0, 4);
              Key(VK_DELETE, {VK_SHIFT})(h);
              SendMessageW(h, EM_SETSEL, 8, 8);
              return Key(VK_INSERT, {VK_SHIFT})(h);
          }},
-        {"cut and paste", [](HWND h) {
+        {"cut and paste",
+         [](HWND h) {
              SendMessageW(h, EM_SETSEL, 0, 6);
              SendMessageW(h, WM_CUT, 0, 0);
              SendMessageW(h, EM_SETSEL, 3, 3);
              return Send(WM_PASTE)(h);
          }},
-        {"copy and paste over a selection", [](HWND h) {
+        {"copy and paste over a selection",
+         [](HWND h) {
              SendMessageW(h, EM_SETSEL, 0, 3);
              SendMessageW(h, WM_COPY, 0, 0);
              SendMessageW(h, EM_SETSEL, 5, 9);
              return Send(WM_PASTE)(h);
          }},
-        {"clear", [](HWND h) {
+        {"clear",
+         [](HWND h) {
              SendMessageW(h, EM_SETSEL, 1, 2);
              return Send(WM_CLEAR)(h);
          }},
         {"default limit", Send(EM_GETLIMITTEXT)},
-        {"limit cuts", [](HWND h) {
+        {"limit cuts",
+         [](HWND h) {
              SendMessageW(h, EM_SETLIMITTEXT, 30, 0);
              const std::wstring limit = Send(EM_GETLIMITTEXT)(h);
              Replace(0, 0, L"0123456789012345678901234567890123456789")(h);
              return limit;
          }},
-        {"no limit", [](HWND h) {
+        {"no limit",
+         [](HWND h) {
              SendMessageW(h, EM_SETLIMITTEXT, 0, 0);
              return Send(EM_GETLIMITTEXT)(h);
          }},
-        {"read-only refuses the user", [](HWND h) {
+        {"read-only refuses the user",
+         [](HWND h) {
              SendMessageW(h, EM_SETREADONLY, TRUE, 0);
              std::wstring style = (GetWindowLongW(h, GWL_STYLE) & ES_READONLY) ? L"ro " : L"rw ";
              SendMessageW(h, EM_SETSEL, 2, 5);
@@ -243,7 +265,8 @@ TEST_F(MemoBoxTest, AnswersMessagesAndKeysAsThePlatformEditControl) {
              SendMessageW(h, WM_PASTE, 0, 0);
              return style + Send(EM_UNDO)(h);
          }},
-        {"read-only copies", [](HWND h) {
+        {"read-only copies",
+         [](HWND h) {
              SendMessageW(h, EM_SETSEL, 0, 2);
              SendMessageW(h, WM_COPY, 0, 0);
              SendMessageW(h, EM_SETREADONLY, FALSE, 0);
@@ -252,18 +275,21 @@ TEST_F(MemoBoxTest, AnswersMessagesAndKeysAsThePlatformEditControl) {
              SendMessageW(h, WM_PASTE, 0, 0);
              return style;
          }},
-        {"set text empties undo", [](HWND h) {
+        {"set text empties undo",
+         [](HWND h) {
              SetText(L"x")(h);
              return Send(EM_CANUNDO)(h) + Send(EM_GETMODIFY)(h);
          }},
-        {"empty undo buffer", [](HWND h) {
+        {"empty undo buffer",
+         [](HWND h) {
              Type(L"y")(h);
              const std::wstring could = Send(EM_CANUNDO)(h);
              SendMessageW(h, EM_EMPTYUNDOBUFFER, 0, 0);
              SendMessageW(h, EM_SETMODIFY, FALSE, 0);
              return could + Send(EM_CANUNDO)(h) + Send(EM_GETMODIFY)(h);
          }},
-        {"scrolling", [fifty](HWND h) {
+        {"scrolling",
+         [fifty](HWND h) {
              SetText(fifty)(h);
              std::wstring out = Send(EM_LINESCROLL, 0, 10)(h) + Send(EM_GETFIRSTVISIBLELINE)(h);
              SendMessageW(h, EM_LINESCROLL, 0, 1000);
@@ -281,7 +307,8 @@ TEST_F(MemoBoxTest, AnswersMessagesAndKeysAsThePlatformEditControl) {
              SendMessageW(h, EM_SCROLLCARET, 0, 0);
              return out + L" " + Send(EM_GETFIRSTVISIBLELINE)(h);
          }},
-        {"page down moves the caret a page", [](HWND h) {
+        {"page down moves the caret a page",
+         [](HWND h) {
              SendMessageW(h, WM_VSCROLL, SB_TOP, 0);
              SendMessageW(h, EM_SETSEL, 0, 0);
              Key(VK_NEXT)(h);
@@ -296,9 +323,10 @@ TEST_F(MemoBoxTest, AnswersMessagesAndKeysAsThePlatformEditControl) {
             DWORD s = 0, e = 0;
             results[i] = act(h);
             SendMessageW(h, EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
-            results[i] += L" | sel " + std::to_wstring(s) + L"-" + std::to_wstring(e) + L" | lines " +
-                          std::to_wstring(SendMessageW(h, EM_GETLINECOUNT, 0, 0)) + L" | undo " +
-                          std::to_wstring(SendMessageW(h, EM_CANUNDO, 0, 0)) + L" | text " + TextOf(h);
+            results[i] += L" | sel " + std::to_wstring(s) + L"-" + std::to_wstring(e) +
+                          L" | lines " + std::to_wstring(SendMessageW(h, EM_GETLINECOUNT, 0, 0)) +
+                          L" | undo " + std::to_wstring(SendMessageW(h, EM_CANUNDO, 0, 0)) +
+                          L" | text " + TextOf(h);
         }
         EXPECT_EQ(Narrow(results[1]), Narrow(results[0])) << what;
     }
@@ -316,10 +344,12 @@ TEST_F(MemoBoxTest, NotifiesTheParentOfChangesAndFocus) {
         {"selection only", [](HWND h) { SendMessageW(h, EM_SETSEL, 0, 2); }, {}},
         {"focus", [](HWND h) { SetFocus(h); }, {EN_SETFOCUS}},
         {"focus leaves", [this](HWND) { SetFocus(parent_); }, {EN_KILLFOCUS}},
-        {"limit reached", [](HWND h) {
+        {"limit reached",
+         [](HWND h) {
              SendMessageW(h, EM_SETLIMITTEXT, 3, 0);
              Replace(3, 3, L"more")(h);
-         }, {EN_MAXTEXT}},
+         },
+         {EN_MAXTEXT}},
     };
     for (const auto& c : cases) {
         gNotes.clear();

@@ -218,7 +218,9 @@ void MemoBox::Paint(HDC dc, const RECT& area) {
     FillRect(mem.get(), &client, brush);
     const COLORREF text = Enabled() ? GetTextColor(mem.get()) : GetSysColor(COLOR_GRAYTEXT);
     SetBkMode(mem.get(), TRANSPARENT);
-    IntersectClipRect(mem.get(), kMemoMargin, 0, std::max<int>(kMemoMargin, w - kMemoMargin), h);
+    // Whole lines only, within the margins, as the edit control shows them.
+    const RECT fr = FormatRect();
+    IntersectClipRect(mem.get(), fr.left, fr.top, fr.right, fr.bottom);
 
     const int lh = widths_.LineHeight();
     const int first = firstLine_ + std::max<int>(0, area.top) / lh;

@@ -28,9 +28,9 @@ void MemoAppend_Quillsum(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(text.MaxWidth());
     }
-    state.counters["ns/entry"] = benchmark::Counter(
-        static_cast<double>(count) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns/entry"] =
+        benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void MemoAppend_Reference(benchmark::State& state) {
@@ -41,9 +41,9 @@ void MemoAppend_Reference(benchmark::State& state) {
             text += Entry(i);
         benchmark::DoNotOptimize(text.size());
     }
-    state.counters["ns/entry"] = benchmark::Counter(
-        static_cast<double>(count) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns/entry"] =
+        benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(MemoAppend_Quillsum)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);

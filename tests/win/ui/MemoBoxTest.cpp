@@ -542,3 +542,183 @@ TEST_F(MemoBoxTest, SeventyThousandAppendsScrollWithOneBarUpdateAndA32BitThumb) 
     ASSERT_TRUE(GetScrollInfo(box_, SB_VERT, &si));
     EXPECT_EQ(si.nPos, first);
 }
+
+TEST_F(MemoBoxTest, MouseSelectsDragsPastTheEdgeAndTheWheelScrolls) {
+    std::wstring text;
+    for (int i = 0; i < 40; ++i)
+        text += L"alpha beta gamma\r\n"; // 18 characters a line
+    SetWindowTextW(box_, text.c_str());
+    auto at = [&](int index) {
+        const auto r = SendMessageW(box_, EM_POSFROMCHAR, static_cast<WPARAM>(index), 0);
+        return MAKELPARAM(LOWORD(r) + 1, HIWORD(r) + 3);
+    };
+    auto sel = [&] {
+        DWORD s = 0, e = 0;
+        SendMessageW(box_, EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+        return std::make_pair(static_cast<int>(s), static_cast<int>(e));
+    };
+    SendMessageW(box_, WM_LBUTTONDOWN, MK_LBUTTON, at(7));
+    EXPECT_EQ(GetCapture(), box_);
+    SendMessageW(box_, WM_LBUTTONUP, 0, at(7));
+    EXPECT_NE(GetCapture(), box_);
+    EXPECT_EQ(sel(), std::make_pair(7, 7)) << "click";
+    EXPECT_EQ(GetFocus(), box_);
+
+    SendMessageW(box_, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, at(20));
+    SendMessageW(box_, WM_LBUTTONUP, 0, at(20));
+    EXPECT_EQ(sel(), std::make_pair(7, 20)) << "shift+click";
+
+    SendMessageW(box_, WM_LBUTTONDBLCLK, MK_LBUTTON, at(8));
+    SendMessageW(box_, WM_LBUTTONUP, 0, at(8));
+    EXPECT_EQ(sel(), std::make_pair(6, 11)) << "double-click: the word and its blank";
+
+    // Dragged below the box, the timer scrolls a line at a time and the
+    // selection follows.
+    RECT client;
+    GetClientRect(box_, &client);
+    SendMessageW(box_, WM_LBUTTONDOWN, MK_LBUTTON, at(0));
+    SendMessageW(box_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, client.bottom + 20));
+    const int shown = static_cast<int>(SendMessageW(box_, EM_GETFIRSTVISIBLELINE, 0, 0));
+    EXPECT_EQ(shown, 0);
+    for (int i = 0; i < 3; ++i)
+        SendMessageW(box_, WM_TIMER, 1, 0);
+    EXPECT_EQ(SendMessageW(box_, EM_GETFIRSTVISIBLELINE, 0, 0), 3);
+    const auto dragged = sel();
+    EXPECT_EQ(dragged.first, 0);
+    EXPECT_GT(dragged.second, 18 * 3);
+    SendMessageW(box_, WM_LBUTTONUP, 0, 0);
+    EXPECT_NE(GetCapture(), box_);
+    SendMessageW(box_, WM_TIMER, 1, 0);
+    EXPECT_EQ(SendMessageW(box_, EM_GETFIRSTVISIBLELINE, 0, 0), 3) << "no scrolling after release";
+
+    UINT perNotch = 3;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &perNotch, 0);
+    SendMessageW(box_, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+    EXPECT_EQ(SendMessageW(box_, EM_GETFIRSTVISIBLELINE, 0, 0), 3 + static_cast<int>(perNotch));
+    SendMessageW(box_, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA / 2), 0);
+    EXPECT_EQ(SendMessageW(box_, EM_GETFIRSTVISIBLELINE, 0, 0), 3 + static_cast<int>(perNotch))
+        << "half a notch waits for the other half";
+    SendMessageW(box_, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA / 2), 0);
+    EXPECT_EQ(SendMessageW(box_, EM_GETFIRSTVISIBLELINE, 0, 0), 3);
+
+    SetWindowTextW(box_, (std::wstring(200, L'x') + L"\r\nshort").c_str());
+    const auto before = static_cast<short>(LOWORD(SendMessageW(box_, EM_POSFROMCHAR, 0, 0)));
+    SendMessageW(box_, WM_MOUSEHWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    const auto after = static_cast<short>(LOWORD(SendMessageW(box_, EM_POSFROMCHAR, 0, 0)));
+    EXPECT_LT(after, before) << "tilted right, the text moves left";
+}
+
+namespace {
+
+// What the context menu offered, read while it is open; then one key for it.
+struct MenuReading {
+    std::vector<std::pair<std::wstring, bool>> items; // text, enabled
+    WPARAM key = 0;
+};
+MenuReading* gReading = nullptr;
+
+void CALLBACK ReadMenu(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND menuWnd = FindWindowW(L"#32768", nullptr);
+    if (!menuWnd || !gReading)
+        return;
+    KillTimer(nullptr, id);
+    auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWnd, MN_GETHMENU, 0, 0));
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t text[64] = {};
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_STATE | MIIM_STRING | MIIM_FTYPE;
+        info.dwTypeData = text;
+        info.cch = 64;
+        GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+        if (!(info.fType & MFT_SEPARATOR))
+            gReading->items.emplace_back(text, !(info.fState & MFS_GRAYED));
+    }
+    if (gReading->key)
+        PostMessageW(menuWnd, WM_CHAR, gReading->key, 0);
+    else
+        EndMenu();
+}
+
+} // namespace
+
+TEST_F(MemoBoxTest, ContextMenuOffersWhatCanActAndRunsIt) {
+    using Items = std::vector<std::pair<std::wstring, bool>>;
+    struct Case {
+        const char* what;
+        bool readOnly;
+        std::pair<int, int> selection;
+        bool clipboard;
+        WPARAM key;
+        Items expected;
+        std::wstring textAfter;
+        std::pair<int, int> selectionAfter;
+    } cases[] = {
+        {"read-only, nothing selected",
+         true,
+         {2, 2},
+         false,
+         L'a',
+         {{L"&Undo", false},
+          {L"Cu&t", false},
+          {L"&Copy", false},
+          {L"&Paste", false},
+          {L"&Delete", false},
+          {L"Select &All", true}},
+         L"hello world",
+         {0, 11}},
+        {"selection, text on the clipboard",
+         false,
+         {0, 6},
+         true,
+         L'd',
+         {{L"&Undo", false},
+          {L"Cu&t", true},
+          {L"&Copy", true},
+          {L"&Paste", true},
+          {L"&Delete", true},
+          {L"Select &All", true}},
+         L"world",
+         {0, 0}},
+        {"all selected, then undone",
+         false,
+         {0, 11},
+         false,
+         L'u',
+         {{L"&Undo", false},
+          {L"Cu&t", true},
+          {L"&Copy", true},
+          {L"&Paste", false},
+          {L"&Delete", true},
+          {L"Select &All", false}},
+         L"hello world",
+         {0, 11}},
+    };
+    for (const auto& c : cases) {
+        SetWindowTextW(box_, L"hello world");
+        SendMessageW(box_, EM_SETREADONLY, c.readOnly, 0);
+        OpenClipboard(box_);
+        EmptyClipboard();
+        CloseClipboard();
+        if (c.clipboard) {
+            SendMessageW(box_, EM_SETSEL, 0, 5);
+            SendMessageW(box_, WM_COPY, 0, 0);
+        }
+        SendMessageW(box_, EM_SETSEL, static_cast<WPARAM>(c.selection.first), c.selection.second);
+        MenuReading reading;
+        reading.key = c.key;
+        gReading = &reading;
+        SetTimer(nullptr, 0, 150, ReadMenu);
+        RECT r;
+        GetWindowRect(box_, &r);
+        SendMessageW(box_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(box_),
+                     MAKELPARAM(r.left + 20, r.top + 20));
+        gReading = nullptr;
+        EXPECT_EQ(reading.items, c.expected) << c.what;
+        EXPECT_EQ(TextOf(box_), c.textAfter) << c.what;
+        DWORD s = 0, e = 0;
+        SendMessageW(box_, EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+        EXPECT_EQ(std::make_pair(static_cast<int>(s), static_cast<int>(e)), c.selectionAfter)
+            << c.what;
+    }
+}

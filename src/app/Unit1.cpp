@@ -39,6 +39,18 @@ std::wstring ApplicationFolder() {
     return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut + 1);
 }
 
+namespace {
+
+// What DragAcceptFiles does, without loading the shell's library before the
+// first paint for it.
+void AcceptDroppedFiles(HWND window, bool accept) {
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    SetWindowLongPtrW(window, GWL_EXSTYLE,
+                      accept ? style | WS_EX_ACCEPTFILES : style & ~LONG_PTR(WS_EX_ACCEPTFILES));
+}
+
+} // namespace
+
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     Form1 = this;
     Halt = [] { std::exit(0); };
@@ -77,7 +89,7 @@ void TForm1::CreateSkinData() {
 
 TForm1::~TForm1() {
     if (HandleAllocated())
-        DragAcceptFiles(Handle(), FALSE);
+        AcceptDroppedFiles(Handle(), false);
     if (Application && Application->OnMessage && Form1 == this)
         Application->OnMessage = nullptr;
     if (Form1 == this)
@@ -97,7 +109,7 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
     Image3->Hide();
     Image4->Hide();
     SelectLanguage(cb->Text());
-    DragAcceptFiles(Handle(), TRUE);
+    AcceptDroppedFiles(Handle(), true);
     Application->OnMessage = [this](MSG& msg, bool& handled) { AppMessage(msg, handled); };
     BitBtn13->SetEnabled(false);
     if (!StartArguments.empty()) {

@@ -19,6 +19,8 @@ void EnsureAboutWindow() {
 namespace {
 
 void FinishStart() {
+    if (Application)
+        Application->UseCom();
     if (Form1)
         Form1->CreateWaitingWindows();
     EnsureAboutWindow();

@@ -166,6 +166,8 @@ std::wstring BrowseForFolder(const std::wstring& title, UINT flags) {
     info.hwndOwner = Application ? Application->Handle() : nullptr;
     info.lpszTitle = title.c_str();
     info.ulFlags = flags;
+    if (Application)
+        Application->UseCom();
     ItemList chosen(SHBrowseForFolderW(&info));
     return FileSystemPathOfItem(chosen.get());
 }

@@ -8,6 +8,8 @@
 #include "app/Unit1.h"
 
 std::function<void(const std::wstring& target)> ShellOpen = [](const std::wstring& target) {
+    if (Application)
+        Application->UseCom();
     ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 };
 

@@ -82,6 +82,8 @@ std::wstring SendToShortcutPath(int specialFolder) {
 void CreateSendToShortcut(int specialFolder) {
     std::wstring program = ModulePath();
     ComPtr<IShellLinkW> link;
+    if (Application)
+        Application->UseCom(); // the settings may ask for the shortcut before the first paint
     HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                   reinterpret_cast<void**>(link.put()));
     if (FAILED(hr))

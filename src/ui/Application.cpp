@@ -48,8 +48,10 @@ TApplication::~TApplication() {
         Application = nullptr;
 }
 
-void TApplication::Initialize() {
-    if (!comInitialized_)
+void TApplication::Initialize() { comWanted_ = true; }
+
+void TApplication::UseCom() {
+    if (comWanted_ && !comInitialized_)
         comInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
 }
 

@@ -19,8 +19,13 @@ public:
     ~TApplication() override;
     std::wstring ClassName() const override { return L"TApplication"; }
 
-    // COM for this thread as a single-threaded apartment (undone at destruction).
+    // Asks for COM on this thread as a single-threaded apartment (undone at
+    // destruction). It starts at the first UseCom, not here: loading COM is
+    // a good part of the start-up, and the first paint needs none of it.
     void Initialize();
+    // Starts COM if Initialize asked for it and it has not started yet. Code
+    // that may call COM before the first paint has ended calls it first.
+    void UseCom();
     HWND Handle() const { return handle_; }
     const std::wstring& Title() const { return title_; }
     void SetTitle(const std::wstring& title);
@@ -68,6 +73,7 @@ private:
     std::wstring title_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
+    bool comWanted_ = false;
     bool comInitialized_ = false;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "ui/Application.h"
+
 TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponent(AOwner) {}
 
 bool TOpenDialog::Execute() {
@@ -35,10 +37,16 @@ bool TOpenDialog::Execute() {
 
 bool TOpenDialog::RunDialog(OPENFILENAMEW& ofn) {
     ofn.Flags |= OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    if (Application)
+        Application->UseCom(); // the dialog shows shell folders
     return GetOpenFileNameW(&ofn) != FALSE;
 }
 
-bool TSaveDialog::RunDialog(OPENFILENAMEW& ofn) { return GetSaveFileNameW(&ofn) != FALSE; }
+bool TSaveDialog::RunDialog(OPENFILENAMEW& ofn) {
+    if (Application)
+        Application->UseCom();
+    return GetSaveFileNameW(&ofn) != FALSE;
+}
 
 namespace ui {
 

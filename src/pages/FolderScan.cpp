@@ -74,9 +74,8 @@ void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool r
                 TMemoLines& results) {
     const ScanPacing pacing = scanPacing;
     // Batches go into the box out of sight; its picture is renewed at most
-    // every showMs, when the queue is drained. Painting a long list costs as
-    // much as inserting a batch, so painting after every batch would make
-    // the scan slower the longer the list grows.
+    // every showMs, when the queue is drained: a paint costs far more than
+    // an entry's insertion, and no eye follows a faster list.
     struct Picture {
         TMemoLines& results;
         uint64_t showMs;

@@ -40,7 +40,8 @@ void ScanResultsFeed::Flush() {
     show_(batch);
     lastFlush_ = nowMs_();
     // A full batch that went in quickly may grow; one that took too long
-    // shrinks. The cost per entry grows with the box, so this keeps adapting.
+    // shrinks. The cost per entry follows the machine's load, so this keeps
+    // adapting.
     const uint64_t spent = lastFlush_ - start;
     if (spent > insertBudgetMs_)
         batchLimit_ = std::max(kMinBatch, batchLimit_ / 2);

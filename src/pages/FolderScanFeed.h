@@ -1,12 +1,12 @@
 // Hands a running scan's entries to the result box in batches. Portable: the
 // box and the clock are passed in.
 //
-// Every insertion into a text box has a fixed cost on top of the cost of the
-// lines themselves, and walks the text already there, so entries are not
-// inserted one by one: a batch goes in when the delay since the last one is
-// over, or when it has grown as large as one insertion may take without the
-// window waiting too long for its messages (the batch size follows the time
-// the last insertions took).
+// Every insertion into the result box has a fixed cost on top of its lines
+// (a change notification, a scroll-bar update), so entries are not inserted
+// one by one: a batch goes in when the delay since the last one is over, or
+// when it has grown as large as one insertion may take without the window
+// waiting too long for its messages (the batch size follows the time the
+// last insertions took).
 #pragma once
 
 #include <cstddef>
@@ -19,8 +19,8 @@ class ScanResultsFeed {
     static constexpr uint64_t kMaxDelayMs = 250; // the longest an entry waits
     // What one insertion should take at most: the scan drains the window's
     // messages between insertions, not during them. Batches never get
-    // smaller than kMinBatch: each insertion also walks the whole text, so
-    // tiny batches into a long list would cost more than their lines.
+    // smaller than kMinBatch, where the fixed cost of an insertion would
+    // outweigh its lines.
     static constexpr uint64_t kInsertBudgetMs = 60;
     static constexpr size_t kMinBatch = 256;
     static constexpr size_t kMaxBatch = 1 << 16;

@@ -84,5 +84,10 @@ ensure_wineprefix() {
   if ! grep -q '"Decorated"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1 </dev/null || true
   fi
+  # A crashing program prints its backtrace and ends, instead of waiting for
+  # a click in Wine's crash dialog until the test's time is up.
+  if ! grep -q '"ShowCrashDialog"=dword:00000000' "$WINEPREFIX/user.reg" 2>/dev/null; then
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null || true
+  fi
   wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 }

@@ -17,6 +17,7 @@ TForm1& MainWindow() {
         Form1->Show();
         Application->ProcessMessages();
         // As the program does right after its first paint.
+        Application->UseCom();
         Form1->CreateWaitingWindows();
         Application->ProcessMessages();
     }

@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     InitCommonControls();
     TApplication application;
     application.Initialize();
+    application.UseCom(); // the program has COM from its first paint on
     application.SetTitle(L"Quillsum");
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

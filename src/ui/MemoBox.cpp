@@ -32,11 +32,17 @@ LRESULT CALLBACK MemoBoxProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     MemoBox* box = BoxOf(wnd);
     if (!box)
         return DefWindowProcW(wnd, msg, wParam, lParam);
+    ++box->busy;
     const LRESULT result = GuardedResult([&] { return box->Proc(msg, wParam, lParam); });
+    --box->busy;
     if (msg == WM_NCDESTROY) {
         SetWindowLongPtrW(wnd, 0, 0);
-        delete box;
+        box->destroyed = true;
     }
+    // A handler the box notified may destroy it: the box goes once every
+    // message it was handling has returned, not under their feet.
+    if (box->destroyed && box->busy == 0)
+        delete box;
     return result;
 }
 

@@ -41,6 +41,11 @@ class MemoBox {
     explicit MemoBox(HWND wnd);
     LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam);
 
+    // Messages of this box being handled, nested ones included, and whether
+    // its window is gone: the window procedure deletes it when both allow.
+    int busy = 0;
+    bool destroyed = false;
+
   private:
     // ---- editing (MemoBox.cpp)
     void Notify(WORD code);

@@ -111,10 +111,13 @@ void TSkinControl::HookHandler(TControl* target) {
     hook_->saved = target->WindowProc;
     std::shared_ptr<Hook> hook = hook_;
     target->WindowProc = [hook](TMessage& msg) {
-        if (hook->skin)
-            hook->skin->MessageEntry(msg);
-        else if (hook->saved)
-            hook->saved(msg);
+        // The handler may be replaced, and the skin deleted, while a message
+        // runs through them: the hook stays until the message is done.
+        const std::shared_ptr<Hook> keep = hook;
+        if (keep->skin)
+            keep->skin->MessageEntry(msg);
+        else if (keep->saved)
+            keep->saved(msg);
     };
 }
 
@@ -147,7 +150,11 @@ void TSkinControl::MessageEntry(TMessage& msg) {
         return;
     }
     if (BeforeMessage(msg)) {
+        const std::shared_ptr<Hook> keep = hook_;
         PassToControl(msg);
+        // A handler of the message may have deleted this skin.
+        if (keep && keep->skin != this)
+            return;
         if (life_ != csDestroyed)
             AfterMessage(msg);
     }
@@ -155,8 +162,9 @@ void TSkinControl::MessageEntry(TMessage& msg) {
 
 void TSkinControl::PassToControl(TMessage& msg) {
     if (hook_) {
-        if (hook_->saved)
-            hook_->saved(msg);
+        const std::shared_ptr<Hook> keep = hook_;
+        if (keep->saved)
+            keep->saved(msg);
         return;
     }
     if (prevProc_)

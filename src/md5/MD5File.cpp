@@ -3,10 +3,57 @@
 #include <windows.h>
 
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "platform/Handles.h"
 
 namespace {
+
+constexpr DWORD kBlock = 1 << 20;
+
+// Read buffers are lent to digests and given back, not made per file: a
+// folder scan digests many small files, and a fresh 1 MiB allocation per
+// file costs more than reading and hashing a small file does. Not a
+// thread_local buffer: under this toolchain's static runtime its destructor
+// runs when the thread's storage is already freed, and frees whatever it
+// then reads there.
+class BlockLender {
+  public:
+    std::unique_ptr<uint8_t[]> Lend() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!spare_.empty()) {
+                std::unique_ptr<uint8_t[]> block = std::move(spare_.back());
+                spare_.pop_back();
+                return block;
+            }
+        }
+        return std::unique_ptr<uint8_t[]>(new uint8_t[kBlock]);
+    }
+    void GiveBack(std::unique_ptr<uint8_t[]> block) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (spare_.size() < kKept)
+            spare_.push_back(std::move(block));
+    }
+
+  private:
+    static constexpr size_t kKept = 4; // more digests than this rarely run at once
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<uint8_t[]>> spare_;
+};
+
+// Never destroyed: a digest may still run on another thread at exit.
+BlockLender& Lender() {
+    static auto* lender = new BlockLender;
+    return *lender;
+}
+
+struct LentBlock {
+    std::unique_ptr<uint8_t[]> block = Lender().Lend();
+    ~LentBlock() { Lender().GiveBack(std::move(block)); }
+    uint8_t* get() const { return block.get(); }
+};
 
 std::optional<MD5Digest> DigestFile(const std::wstring& path, DigestControl* control) {
     // Sequential reads in large blocks rather than one mapped view: a 32-bit
@@ -18,11 +65,7 @@ std::optional<MD5Digest> DigestFile(const std::wstring& path, DigestControl* con
     if (!file)
         return std::nullopt;
 
-    // One block buffer per thread, kept between calls: a folder scan digests
-    // many small files, and a fresh 1 MiB allocation per file costs more than
-    // reading and hashing a small file does.
-    constexpr DWORD kBlock = 1 << 20;
-    thread_local std::unique_ptr<uint8_t[]> buffer(new uint8_t[kBlock]);
+    const LentBlock buffer;
     MD5Context ctx;
     MD5Init(ctx);
     for (;;) {

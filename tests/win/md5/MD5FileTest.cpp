@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FileFixtures.h"
@@ -35,6 +36,24 @@ TEST(MD5OfFile, DigestsMatchInMemoryDigests) {
         EXPECT_EQ(Hex(MD5OfFile(p)), MD5ToHex(MD5OfBuffer(c.content.data(), c.content.size())))
             << c.content.size() << " bytes";
     }
+}
+
+// A folder scan digests on a worker thread of its own, one per scan: what a
+// digest keeps between files must not be freed twice, or from freed memory,
+// when such a thread ends.
+TEST(MD5OfFile, ThreadsThatDigestAndEndLeaveEveryHeapWhole) {
+    TempDir dir;
+    const std::wstring p = dir.File(L"small.txt", "small file");
+    const std::string expected = MD5ToHex(MD5OfBuffer("small file", 10));
+    for (int round = 0; round < 40; ++round) {
+        std::string got;
+        std::thread([&] { got = Hex(MD5OfFile(p)); }).join();
+        ASSERT_EQ(got, expected);
+    }
+    std::vector<HANDLE> heaps(256);
+    heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
+    for (HANDLE heap : heaps)
+        EXPECT_TRUE(HeapValidate(heap, 0, nullptr)) << "heap " << heap;
 }
 
 TEST(MD5OfFile, UnreadableAndMissingFilesAreReported) {

@@ -8,13 +8,6 @@ namespace ui {
 
 namespace {
 
-bool IsHigh(wchar_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLow(wchar_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
 HFONT FontOrSystem(HFONT font) {
     return font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
 }

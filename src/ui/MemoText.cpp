@@ -6,12 +6,6 @@ namespace ui {
 
 namespace {
 
-bool IsHigh(wchar_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLow(wchar_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
 bool IsBlank(wchar_t c) {
     return c == L' ' || c == L'\t';
 }

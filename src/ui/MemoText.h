@@ -16,6 +16,15 @@
 
 namespace ui {
 
+// The two halves of a character beyond the first 65,536, which a caret
+// never separates.
+inline bool IsHigh(wchar_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+inline bool IsLow(wchar_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
 struct LineCol {
     int line = 0;
     int col = 0;

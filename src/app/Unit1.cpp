@@ -25,6 +25,11 @@ const std::wstring& lng(int n) {
     return LanguageTexts[static_cast<size_t>(n)];
 }
 
+std::wstring LanguageText(int n, std::wstring_view english) {
+    const std::wstring& text = lng(n);
+    return text.empty() ? std::wstring(english) : text;
+}
+
 std::wstring ApplicationFolder() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {

@@ -10,8 +10,10 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "settings/LanguageSlots.h"
 #include "ui/ComCtrls.h"
 #include "ui/Dialogs.h"
 #include "ui/ExtCtrls.h"
@@ -23,12 +25,15 @@ namespace skin {
 class TSkinData;
 }
 
-// The current language's texts lng1..lng118: LanguageTexts[n] for lngN
+// The current language's texts lng1..lng160: LanguageTexts[n] for lngN
 // (index 0 unused). Empty until a language file is loaded.
-inline constexpr int LanguageTextCount = 118;
+inline constexpr int LanguageTextCount = kLastLanguageSlot;
 extern std::array<std::wstring, LanguageTextCount + 1> LanguageTexts;
 // lngN, checked: lng(5) is LanguageTexts[5].
 const std::wstring& lng(int n);
+// lngN, or the built-in English text when the language leaves it empty: for
+// the slots of settings/LanguageSlots.h, which older files lack.
+std::wstring LanguageText(int n, std::wstring_view english);
 
 // Translator credit lines: filled by LoadTranslators during FormCreate,
 // appended to the About credits and released after the first FormShow.

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "app/Unit1.h"
-#include "md5/MD5File.h"
+#include "digest/MD5File.h"
 #include "pages/CompareDigest.h"
 #include "pages/CompareVerdict.h"
 #include "pages/LongDigest.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "md5/MD5.h"
+#include "digest/MD5.h"
 
 // The expected digest is taken exactly as typed: a blank counts as a
 // character, so a pasted digest with a stray blank is rejected, not trimmed.

@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "app/Unit1.h"
-#include "md5/MD5File.h"
+#include "digest/MD5File.h"
 #include "pages/LongDigest.h"
 #include "pages/Report.h"
 #include "shell/VersionInfo.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/Unit1.h"
-#include "md5/MD5File.h"
+#include "digest/MD5File.h"
 #include "pages/FolderScanEntry.h"
 #include "pages/FolderScanFeed.h"
 #include "pages/FolderScanPrefetch.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "md5/MD5.h"
+#include "digest/MD5.h"
 
 // Language texts that label the lines of an entry.
 struct ScanEntryLabels {

@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "md5/MD5File.h"
+#include "digest/MD5File.h"
 #include "ui/Handles.h"
 
 class ScanDigestPrefetch {

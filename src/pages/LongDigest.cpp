@@ -5,7 +5,7 @@
 #include <thread>
 #include <utility>
 
-#include "md5/MD5File.h"
+#include "digest/MD5File.h"
 #include "pages/DigestProgress.h"
 #include "ui/Application.h"
 #include "ui/ComCtrls.h"

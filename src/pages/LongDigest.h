@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "md5/MD5.h"
+#include "digest/MD5.h"
 
 class TStatusBar;
 

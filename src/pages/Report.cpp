@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "md5/MD5File.h"
+#include "digest/MD5File.h"
 #include "ui/Handles.h"
 #include "ui/Types.h"
 

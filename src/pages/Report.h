@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "md5/MD5.h"
+#include "digest/MD5.h"
 
 class TForm1;
 

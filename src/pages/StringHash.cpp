@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "app/Unit1.h"
-#include "md5/MD5File.h"
+#include "digest/MD5File.h"
 #include "pages/Report.h"
 
 void TForm1::BitBtn4Click(TObject* /*Sender*/) {

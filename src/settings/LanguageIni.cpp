@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "settings/LanguageSlots.h"
+
 namespace {
 
 bool IsContinuation(unsigned char b) {
@@ -151,7 +153,7 @@ const std::vector<int>& LanguageSlotsRead() {
         for (int n = 1; n <= 72; ++n)
             v.push_back(n);
         v.push_back(94);
-        for (int n = 96; n <= 118; ++n)
+        for (int n = 96; n <= kLastLanguageSlot; ++n)
             v.push_back(n);
         return v;
     }();

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "md5/MD5File.h"
+#include "digest/MD5File.h"
 #include "pages/LongDigest.h"
 #include "ui/ComCtrls.h"
 #include "ui/Forms.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "md5/MD5.h"
+#include "digest/MD5.h"
 #include "ui/Types.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "settings/LanguageIni.h"
+#include "settings/LanguageSlots.h"
 
 namespace {
 
@@ -98,10 +99,10 @@ TEST(LanguageFiles, NamesSlotsAndCredits) {
 
     const auto& slots = LanguageSlotsRead();
     ASSERT_EQ(slots.front(), 1);
-    ASSERT_EQ(slots.back(), 118);
+    ASSERT_EQ(slots.back(), kLastLanguageSlot);
     for (int unread : {73, 80, 93, 95})
         EXPECT_EQ(std::count(slots.begin(), slots.end(), unread), 0) << unread;
-    for (int read : {43, 72, 94, 96})
+    for (int read : {43, 72, 94, 96, 118, 119})
         EXPECT_EQ(std::count(slots.begin(), slots.end(), read), 1) << read;
 }
 

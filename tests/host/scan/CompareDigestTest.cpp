@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "md5/MD5.h"
+#include "digest/MD5.h"
 #include "pages/CompareDigest.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "md5/MD5.h"
+#include "digest/MD5.h"
 #include "pages/FolderScanEntry.h"
 
 namespace {

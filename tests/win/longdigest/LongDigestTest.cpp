@@ -12,7 +12,7 @@
 #include "FileFixtures.h"
 #include "MainWindow.h"
 #include "TempDir.h"
-#include "md5/MD5File.h"
+#include "digest/MD5File.h"
 #include "pages/LongDigest.h"
 #include "pages/Report.h"
 

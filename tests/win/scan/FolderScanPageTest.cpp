@@ -15,7 +15,7 @@
 #include "MainWindow.h"
 #include "ScanTree.h"
 #include "app/Constants.h"
-#include "md5/MD5.h"
+#include "digest/MD5.h"
 #include "pages/FolderScan.h"
 #include "ui/Handles.h"
 

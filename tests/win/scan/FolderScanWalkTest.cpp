@@ -7,7 +7,7 @@
 
 #include "ScanTree.h"
 #include "TempDir.h"
-#include "md5/MD5File.h"
+#include "digest/MD5File.h"
 #include "pages/FolderScanWalk.h"
 
 namespace {

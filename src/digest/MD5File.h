@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "md5/MD5.h"
+#include "digest/MD5.h"
 
 // Digest of a whole file of any size. Empty when the file could not be
 // opened or a read failed (locked, access denied, read fault): the caller

@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "md5/MD5.h"
+#include "digest/MD5.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "FileFixtures.h"
 #include "TempDir.h"
-#include "md5/MD5File.h"
+#include "digest/MD5File.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "md5/MD5File.h"
+#include "digest/MD5File.h"
 
 #include <windows.h>
 

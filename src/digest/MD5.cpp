@@ -1,4 +1,4 @@
-#include "md5/MD5.h"
+#include "digest/MD5.h"
 
 #include <cstring>
 

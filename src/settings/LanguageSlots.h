@@ -1,0 +1,12 @@
+// Language slots added after the original list (lng1..lng118). Language files
+// written before a slot existed lack it, so every one of these has its
+// English text built in (LanguageText), and English.ini and Deutsch.ini carry
+// them all. Each feature keeps its slots together in a range of its own.
+#pragma once
+
+// The last slot a language file is read for.
+inline constexpr int kLastLanguageSlot = 160;
+
+// 119-129: the SHA family (settings check boxes, result labels, verdicts).
+// 130-139: the result box (its context menu).
+// 140-160: free.

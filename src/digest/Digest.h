@@ -1,0 +1,93 @@
+// The digest algorithms the program offers, behind one streaming interface.
+// Portable: no platform headers. Each algorithm's own engine (MD5.h, SHA1.h,
+// SHA256.h, SHA512.h) picks its fastest code for this processor at run time.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+enum class DigestAlgorithm : uint8_t { MD5, SHA1, SHA256, SHA512 };
+inline constexpr size_t kDigestAlgorithmCount = 4;
+inline constexpr std::array<DigestAlgorithm, kDigestAlgorithmCount> kAllDigestAlgorithms = {
+    DigestAlgorithm::MD5, DigestAlgorithm::SHA1, DigestAlgorithm::SHA256,
+    DigestAlgorithm::SHA512};
+
+// Bytes of the digest: 16, 20, 32, 64.
+size_t DigestSize(DigestAlgorithm algorithm);
+// "MD5", "SHA-1", "SHA-256", "SHA-512": the names users know them by.
+std::string_view DigestName(DigestAlgorithm algorithm);
+// The algorithm whose digest has this many hexadecimal digits (32, 40, 64,
+// 128); nothing for any other length.
+std::optional<DigestAlgorithm> DigestAlgorithmForHexLength(size_t digits);
+
+// A set of algorithms, as the settings and the pipeline pass them around.
+class DigestSet {
+  public:
+    constexpr DigestSet() = default;
+    constexpr DigestSet(std::initializer_list<DigestAlgorithm> algorithms) {
+        for (DigestAlgorithm a : algorithms)
+            Add(a);
+    }
+    constexpr void Add(DigestAlgorithm a) { bits_ |= uint8_t(1u << unsigned(a)); }
+    constexpr bool Has(DigestAlgorithm a) const { return (bits_ >> unsigned(a)) & 1u; }
+    constexpr bool Empty() const { return bits_ == 0; }
+    constexpr size_t Count() const {
+        size_t n = 0;
+        for (DigestAlgorithm a : kAllDigestAlgorithms)
+            n += Has(a);
+        return n;
+    }
+    constexpr bool operator==(const DigestSet&) const = default;
+
+  private:
+    uint8_t bits_ = 0;
+};
+
+// One finished digest of any algorithm.
+struct DigestValue {
+    DigestAlgorithm algorithm = DigestAlgorithm::MD5;
+    std::array<uint8_t, 64> bytes{}; // the first DigestSize(algorithm) are used
+    size_t size() const { return DigestSize(algorithm); }
+    bool operator==(const DigestValue& other) const;
+};
+
+// Lower-case hexadecimal digits, two per byte.
+std::string DigestToHex(const DigestValue& digest);
+std::wstring DigestToHexW(const DigestValue& digest);
+
+// The digests of one input, one slot per algorithm; only the algorithms that
+// were asked for are filled.
+struct DigestResults {
+    std::array<std::optional<DigestValue>, kDigestAlgorithmCount> values;
+    const std::optional<DigestValue>& operator[](DigestAlgorithm a) const {
+        return values[size_t(a)];
+    }
+    std::optional<DigestValue>& operator[](DigestAlgorithm a) { return values[size_t(a)]; }
+};
+
+// Streams bytes into one algorithm. Update may be called any number of times
+// with any lengths; Final ends the stream and the hasher must not be used
+// again but through Reset.
+class Hasher {
+  public:
+    explicit Hasher(DigestAlgorithm algorithm);
+    ~Hasher();
+    Hasher(const Hasher&) = delete;
+    Hasher& operator=(const Hasher&) = delete;
+
+    DigestAlgorithm Algorithm() const { return algorithm_; }
+    void Reset();
+    void Update(const void* data, size_t length);
+    DigestValue Final();
+
+  private:
+    DigestAlgorithm algorithm_;
+    alignas(16) unsigned char state_[256]; // the algorithm's context
+};
+
+// The digest of a memory block in one call.
+DigestValue DigestOfBuffer(DigestAlgorithm algorithm, const void* data, size_t length);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "digest/Digest.h"
 #include "settings/LanguageSlots.h"
 #include "ui/ComCtrls.h"
 #include "ui/Dialogs.h"
@@ -50,7 +51,7 @@ std::wstring ApplicationFolder();
 extern std::vector<std::wstring> StartArguments;
 
 class TForm1 : public TForm {
-public:
+  public:
     explicit TForm1(TComponent* AOwner);
     ~TForm1() override;
     std::wstring ClassName() const override { return L"TForm1"; }
@@ -91,6 +92,13 @@ public:
     TBitBtn* BitBtn4 = nullptr;
     TLabel* Label3 = nullptr;
     TEdit* Edit2 = nullptr;
+    // One row per further algorithm, shown while its Settings box is on.
+    TLabel* Sha1Label = nullptr;
+    TEdit* Sha1Edit = nullptr;
+    TLabel* Sha256Label = nullptr;
+    TEdit* Sha256Edit = nullptr;
+    TLabel* Sha512Label = nullptr;
+    TEdit* Sha512Edit = nullptr;
     // Page 3, Compare Hash.
     TTabSheet* TabSheet3 = nullptr;
     TLabel* Label9 = nullptr;
@@ -125,6 +133,10 @@ public:
     TCheckBox* CheckBox4 = nullptr;
     TLabel* Label8 = nullptr;
     TComboBox* cb = nullptr;
+    TLabel* HashAlgorithmsLabel = nullptr;
+    TCheckBox* AlsoSha1Box = nullptr;
+    TCheckBox* AlsoSha256Box = nullptr;
+    TCheckBox* AlsoSha512Box = nullptr;
 
     // Main menu.
     TMainMenu* MainMenu1 = nullptr;
@@ -177,6 +189,11 @@ public:
     void CheckBox1Click(TObject* Sender);
     void CheckBox5Click(TObject* Sender);
     void cbChange(TObject* Sender);
+    // Any of the "Also SHA-..." boxes: the String Hash page shows a row for
+    // each algorithm that is on.
+    void AlsoShaBoxClick(TObject* Sender);
+    // MD5 and every further algorithm whose box is on.
+    DigestSet ChosenDigests() const;
     // Menus and the link.
     void Radme1Click(TObject* Sender);
     void Eula1Click(TObject* Sender);
@@ -194,7 +211,7 @@ public:
     void SaveSettings();
     void SelectLanguage(const std::wstring& language);
 
-private:
+  private:
     void CreateSkinData();
     void CreateMenu();
     void CreateControls();

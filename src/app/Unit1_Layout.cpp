@@ -45,8 +45,8 @@ TLabel* PlaceVerdict(TForm1* form, TWinControl* parent, const wchar_t* name) {
     return label;
 }
 
-TBitBtn* PlaceBoldButton(TForm1* form, TWinControl* parent, const wchar_t* name, int left,
-                         int top, int width, int height, const std::wstring& text) {
+TBitBtn* PlaceBoldButton(TForm1* form, TWinControl* parent, const wchar_t* name, int left, int top,
+                         int width, int height, const std::wstring& text) {
     auto button = new TBitBtn(form);
     button->SetName(name);
     button->Font().SetBold(true);
@@ -159,6 +159,18 @@ void TForm1::CreatePages() {
     Edit3 = Place<TEdit>(this, page, L"Edit3", 8, 40, 289, 25, L"hello world");
     Edit2 = Place<TEdit>(this, page, L"Edit2", 8, 96, 289, 25);
     BitBtn4 = Place<TBitBtn>(this, page, L"BitBtn4", 304, 40, 129, 25, L"Calculate MD5");
+    // Label beside the box rather than above it: three rows fit under the
+    // MD5 box, and a SHA-512 digest needs the page's whole width.
+    auto digestRow = [&](const wchar_t* labelName, const wchar_t* editName, int top,
+                         const wchar_t* caption, TLabel*& label, TEdit*& edit) {
+        label = PlaceLabel(this, page, labelName, 8, top + 6, caption);
+        label->SetVisible(false);
+        edit = Place<TEdit>(this, page, editName, 64, top, 481, 25);
+        edit->SetVisible(false);
+    };
+    digestRow(L"Sha1Label", L"Sha1Edit", 128, L"SHA-1:", Sha1Label, Sha1Edit);
+    digestRow(L"Sha256Label", L"Sha256Edit", 156, L"SHA-256:", Sha256Label, Sha256Edit);
+    digestRow(L"Sha512Label", L"Sha512Edit", 184, L"SHA-512:", Sha512Label, Sha512Edit);
 }
 
 void TForm1::CreatePages2() {
@@ -196,11 +208,18 @@ void TForm1::CreatePages2() {
     CheckBox2 = Place<TCheckBox>(this, page, L"CheckBox2", 8, 104, 337, 17, L"Use recursive");
     CheckBox3 = Place<TCheckBox>(this, page, L"CheckBox3", 8, 120, 337, 17,
                                  L"Save only file name without path");
-    CheckBox4 =
-        Place<TCheckBox>(this, page, L"CheckBox4", 8, 136, 337, 17, L"Save file publisher");
+    CheckBox4 = Place<TCheckBox>(this, page, L"CheckBox4", 8, 136, 337, 17, L"Save file publisher");
     cb = Place<TComboBox>(this, page, L"cb", 9, 192, 160, 21, L"English");
     CheckBox5 = Place<TCheckBox>(this, page, L"CheckBox5", 8, 56, 337, 17,
                                  L"Add to the Windows \"Send To\" Menu");
+    // The right-hand column is free: the boxes on the left end at 345.
+    HashAlgorithmsLabel =
+        PlaceLabel(this, page, L"HashAlgorithmsLabel", 360, 24, L"Hash Algorithms:", true);
+    AlsoSha1Box = Place<TCheckBox>(this, page, L"AlsoSha1Box", 360, 40, 185, 17, L"Also SHA-1");
+    AlsoSha256Box =
+        Place<TCheckBox>(this, page, L"AlsoSha256Box", 360, 56, 185, 17, L"Also SHA-256");
+    AlsoSha512Box =
+        Place<TCheckBox>(this, page, L"AlsoSha512Box", 360, 72, 185, 17, L"Also SHA-512");
 }
 
 void TForm1::WireEvents() {
@@ -227,6 +246,9 @@ void TForm1::WireEvents() {
     CheckBox1->OnClick = bind(&TForm1::CheckBox1Click);
     CheckBox5->OnClick = bind(&TForm1::CheckBox5Click);
     cb->OnChange = bind(&TForm1::cbChange);
+    AlsoSha1Box->OnClick = bind(&TForm1::AlsoShaBoxClick);
+    AlsoSha256Box->OnClick = bind(&TForm1::AlsoShaBoxClick);
+    AlsoSha512Box->OnClick = bind(&TForm1::AlsoShaBoxClick);
     Label17->OnClick = bind(&TForm1::Label17Click);
 
     Radme1->OnClick = bind(&TForm1::Radme1Click);

@@ -23,7 +23,8 @@ bool IsExistingFile(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-void ShowVerdict(TImage& tick, TImage& cross, TLabel& label, bool equal) {
+void ShowVerdict(TImage& tick, TImage& cross, TLabel& label, bool equal,
+                 DigestAlgorithm algorithm = DigestAlgorithm::MD5) {
     // Loaded on first use: the pictures stay hidden until the first verdict.
     if (!tick.Icon())
         tick.SetIcon(LoadVerdictIcon(VerdictIcon::tick));
@@ -33,7 +34,7 @@ void ShowVerdict(TImage& tick, TImage& cross, TLabel& label, bool equal) {
     // Sized to its text: a verdict longer than the designed width (or a
     // translated one) must not be cut off.
     label.AutoSize = true;
-    label.SetCaption(lng(equal ? 20 : 21));
+    label.SetCaption(VerdictText(lng(equal ? 20 : 21), algorithm));
     tick.SetVisible(equal);
     cross.SetVisible(!equal);
     label.Show();
@@ -60,20 +61,23 @@ void TForm1::BitBtn3Click(TObject*) {
 void TForm1::BitBtn7Click(TObject*) {
     const std::wstring path = Edit4->Text();
     const std::wstring expected = Edit7->Text();
-    if (!IsExistingFile(path) || expected.empty() || !ExpectedDigestHasDigestLength(expected)) {
+    const std::optional<DigestAlgorithm> algorithm = ExpectedDigestAlgorithm(expected);
+    if (!IsExistingFile(path) || expected.empty() || !algorithm) {
         ShowErrorMessage(lng(106), MB_ICONWARNING);
         return;
     }
-    const auto digests = DigestFilesKeepingWindowAlive({path}, *StatusBar1);
+    // Only the algorithm the pasted digest's length names is computed.
+    const auto digests = DigestFilesKeepingWindowAlive({path}, {*algorithm}, *StatusBar1);
     if (!digests)
         return; // cancelled: the last verdict stays
-    const std::optional<MD5Digest>& digest = digests->front();
-    if (!digest) {
+    const std::optional<DigestResults>& found = digests->front();
+    if (!found || !(*found)[*algorithm]) {
         // The digest of no data would be a false verdict; the last one stays.
         ShowErrorMessage(UnreadableFileText(), MB_ICONWARNING);
         return;
     }
-    ShowVerdict(*Image1, *Image3, *Label11, DigestMatchesExpected(*digest, expected));
+    ShowVerdict(*Image1, *Image3, *Label11, DigestMatchesExpected(*(*found)[*algorithm], expected),
+                *algorithm);
 }
 
 void TForm1::BitBtn8Click(TObject*) {
@@ -91,15 +95,17 @@ void TForm1::BitBtn10Click(TObject*) {
         ShowErrorMessage(lng(105), MB_ICONWARNING);
         return;
     }
-    const auto digests = DigestFilesKeepingWindowAlive({second, first}, *StatusBar1);
+    const auto digests =
+        DigestFilesKeepingWindowAlive({second, first}, {DigestAlgorithm::MD5}, *StatusBar1);
     if (!digests)
         return; // cancelled: the last verdict stays
-    const std::optional<MD5Digest>& secondDigest = (*digests)[0];
-    const std::optional<MD5Digest>& firstDigest = (*digests)[1];
-    if (!firstDigest || !secondDigest) {
+    const std::optional<DigestResults>& secondDigests = (*digests)[0];
+    const std::optional<DigestResults>& firstDigests = (*digests)[1];
+    if (!firstDigests || !secondDigests) {
         // Two unreadable files must never pass for equal.
         ShowErrorMessage(UnreadableFileText(), MB_ICONWARNING);
         return;
     }
-    ShowVerdict(*Image2, *Image4, *Label14, MD5Equal(*firstDigest, *secondDigest));
+    ShowVerdict(*Image2, *Image4, *Label14,
+                (*firstDigests)[DigestAlgorithm::MD5] == (*secondDigests)[DigestAlgorithm::MD5]);
 }

@@ -2,14 +2,26 @@
 // Portable: no platform headers.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "digest/Digest.h"
 #include "digest/MD5.h"
 
 // The expected digest is taken exactly as typed: a blank counts as a
 // character, so a pasted digest with a stray blank is rejected, not trimmed.
 bool ExpectedDigestHasDigestLength(const std::wstring& expected);
 
-// True when the expected text equals the digest's 32 hexadecimal digits with
+// The algorithm a typed digest is checked with, told by its length: 32
+// characters MD5, 40 SHA-1, 64 SHA-256, 128 SHA-512; nothing for any other.
+std::optional<DigestAlgorithm> ExpectedDigestAlgorithm(const std::wstring& expected);
+
+// True when the expected text equals the digest's hexadecimal digits with
 // letter case ignored (A to Z only). Any other text is simply "different".
 bool DigestMatchesExpected(const MD5Digest& computed, const std::wstring& expected);
+bool DigestMatchesExpected(const DigestValue& computed, const std::wstring& expected);
+
+// The verdict line: the language's text alone for MD5, which every older
+// verdict was; for the other algorithms their name follows, so the user
+// sees which one checked the file ("Hash is equal. (SHA-256)").
+std::wstring VerdictText(const std::wstring& verdict, DigestAlgorithm algorithm);

@@ -50,14 +50,22 @@ void TForm1::BitBtn12Click(TObject* /*Sender*/) {
     const std::wstring publisher = GetFilePublisher(path);
     // A large file is digested while the window stays alive; cancelled, it
     // leaves the box as it was.
-    const auto digests = DigestFilesKeepingWindowAlive({path}, *StatusBar1);
+    const DigestSet chosen = ChosenDigests();
+    const auto digests = DigestFilesKeepingWindowAlive({path}, chosen, *StatusBar1);
     if (!digests)
         return;
+    const std::optional<DigestResults>& found = digests->front();
+    const DigestResults results = found ? *found : DigestResults{};
+    const std::wstring unreadable = UnreadableFileText();
     Memo1->Lines().Clear();
     Memo1->Lines().Add(ResultLine(lng(35), FileNamePart(path)));
     Memo1->Lines().Add(ResultLine(lng(36), SizeText(size)));
     Memo1->Lines().Add(ResultLine(lng(37), publisher));
-    Memo1->Lines().Add(ResultLine(lng(38), DigestText(digests->front(), UnreadableFileText())));
+    const std::optional<DigestValue>& md5 = results[DigestAlgorithm::MD5];
+    Memo1->Lines().Add(ResultLine(lng(38), md5 ? DigestToHexW(*md5) : unreadable));
+    for (const std::wstring& line :
+         MoreDigestLines(CurrentMoreDigestLabels(), chosen, results, unreadable))
+        Memo1->Lines().Add(line);
 }
 
 void TForm1::BitBtn1Click(TObject* /*Sender*/) {

@@ -1,11 +1,12 @@
 // Folder Scan page: Scan, Stop, the folder browser and Save Report.
 #include "pages/FolderScan.h"
 
+#include <cstring>
 #include <memory>
 #include <utility>
 
 #include "app/Unit1.h"
-#include "digest/MD5File.h"
+#include "digest/FileDigest.h"
 #include "pages/FolderScanEntry.h"
 #include "pages/FolderScanFeed.h"
 #include "pages/FolderScanPrefetch.h"
@@ -32,7 +33,7 @@ bool IsExistingFolder(const std::wstring& path) {
 }
 
 ScanEntryLabels CurrentLabels() {
-    return {lng(35), lng(36), lng(37), lng(38), UnreadableFileText()};
+    return {lng(35), lng(36), lng(37), lng(38), UnreadableFileText(), CurrentMoreDigestLabels()};
 }
 
 struct ItemListDeleter {
@@ -110,7 +111,10 @@ void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool r
         }
     } done{feed, picture, outer};
     // Declared after the feed: the worker stops before the feed goes.
-    ScanDigestPrefetch prefetch(folder, wildcard, recursive);
+    // The algorithms are chosen once per scan: the read-ahead digests files
+    // long before the page lists them.
+    const DigestSet chosen = Form1->ChosenDigests();
+    ScanDigestPrefetch prefetch(folder, wildcard, recursive, chosen);
 
     // The first slice is over at once: the queue is drained before the first file.
     uint64_t lastPump = GetTickCount64() - pacing.pumpMs;
@@ -148,10 +152,17 @@ void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool r
         facts.size = (uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
         if (Form1->CheckBox4->Checked())
             facts.publisher = GetFilePublisher(path);
-        if (auto digest = prefetch.Take(path, waitForDigest))
-            facts.digest = *digest;
+        std::optional<DigestResults> digests;
+        if (auto taken = prefetch.Take(path, waitForDigest))
+            digests = std::move(*taken);
         else
-            facts.digest = MD5OfFile(path); // a file the worker did not list
+            digests = DigestsOfFile(path, chosen); // a file the worker did not list
+        if (digests) {
+            if (const auto& md5 = (*digests)[DigestAlgorithm::MD5])
+                std::memcpy(facts.digest.emplace().bytes, md5->bytes.data(), 16);
+            facts.moreDigests = *digests;
+        }
+        facts.moreAlgorithms = chosen;
         feed.Add(ScanEntryText(CurrentLabels(), facts));
     };
     hooks.unlistable = [&feed](const std::wstring& dir) {

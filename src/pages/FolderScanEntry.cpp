@@ -10,6 +10,9 @@ std::wstring ScanEntryText(const ScanEntryLabels& labels, const ScanEntryFacts& 
     if (facts.publisher)
         text += ResultLine(labels.publisher, *facts.publisher) + kLineEnd;
     text += ResultLine(labels.digest, DigestText(facts.digest, labels.unreadable)) + kLineEnd;
+    for (const std::wstring& line : MoreDigestLines(labels.moreDigests, facts.moreAlgorithms,
+                                                    facts.moreDigests, labels.unreadable))
+        text += line + kLineEnd;
     return text;
 }
 

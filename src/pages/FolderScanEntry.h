@@ -7,14 +7,16 @@
 #include <string>
 
 #include "digest/MD5.h"
+#include "pages/Report.h"
 
 // Language texts that label the lines of an entry.
 struct ScanEntryLabels {
-    std::wstring name;       // lng35
-    std::wstring size;       // lng36
-    std::wstring publisher;  // lng37
-    std::wstring digest;     // lng38
-    std::wstring unreadable; // lng43
+    std::wstring name;              // lng35
+    std::wstring size;              // lng36
+    std::wstring publisher;         // lng37
+    std::wstring digest;            // lng38
+    std::wstring unreadable;        // lng43
+    MoreDigestLabels moreDigests{}; // the lines after the MD5 line
 };
 
 struct ScanEntryFacts {
@@ -22,11 +24,13 @@ struct ScanEntryFacts {
     uint64_t size = 0;                     // bytes
     std::optional<std::wstring> publisher; // present only when publishers are listed
     std::optional<MD5Digest> digest;       // empty when the file could not be read
+    DigestSet moreAlgorithms{};            // lines after the MD5 line, when chosen
+    DigestResults moreDigests{};           // their values; none when unreadable
 };
 
 // Three or four lines, each ended by CR LF: name, size, optional publisher,
-// digest. An unreadable file says so on its digest line instead of showing
-// the digest of no data, which would pass for an empty file.
+// digest; then one line per further algorithm chosen. An unreadable file says so on its digest line
+// instead of showing the digest of no data, which would pass for an empty file.
 std::wstring ScanEntryText(const ScanEntryLabels& labels, const ScanEntryFacts& facts);
 
 // The entry of a folder that could not be listed: its path on the name line

@@ -75,7 +75,8 @@ void AppendTextFile(const std::wstring& path, const std::wstring& text) {
         Fail(L"Cannot open the report file", path, GetLastError());
 
     const std::wstring line = text + L"\r\n";
-    const std::string bytes = HoldsUtf8Text(file.get()) ? ui::WideToUtf8(line) : TextBytesForDigest(line);
+    const std::string bytes =
+        HoldsUtf8Text(file.get()) ? ui::WideToUtf8(line) : TextBytesForDigest(line);
 
     DWORD written = 0;
     if (!WriteFile(file.get(), bytes.data(), DWORD(bytes.size()), &written, nullptr))

@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include <array>
+#include <vector>
+
+#include "digest/Digest.h"
 #include "digest/MD5.h"
 
 class TForm1;
@@ -27,6 +31,19 @@ std::wstring FileNamePart(std::wstring_view path);
 
 // One result line without its line break: label, one blank, value.
 std::wstring ResultLine(std::wstring_view label, std::wstring_view value);
+
+// Labels of the lines that follow the MD5 line, indexed by algorithm (the
+// MD5 entry is not used: its label is lng38).
+using MoreDigestLabels = std::array<std::wstring, kDigestAlgorithmCount>;
+
+// The lines that follow the MD5 line when more algorithms are chosen: one
+// per algorithm of more other than MD5, in the order SHA-1, SHA-256,
+// SHA-512, each the label, a blank and the digest's lower-case hexadecimal
+// digits, or the unreadable text when digests has no value for it. Without
+// line ends.
+std::vector<std::wstring> MoreDigestLines(const MoreDigestLabels& labels, DigestSet more,
+                                          const DigestResults& digests,
+                                          std::wstring_view unreadable);
 
 // "1234 bytes".
 std::wstring SizeText(uint64_t bytes);
@@ -82,6 +99,11 @@ std::wstring ReportWithFooter(std::wstring_view results);
 
 // The language's unreadable-file text, or the built-in one when it is empty.
 std::wstring UnreadableFileText();
+
+// The label of an algorithm's result line: lng38 for MD5, the language's
+// (or the built-in) "SHA-1:", "SHA-256:", "SHA-512:" for the others.
+std::wstring DigestLineLabel(DigestAlgorithm algorithm);
+MoreDigestLabels CurrentMoreDigestLabels();
 
 // The modal "Error" message box of the hash pages: no owner window, one OK
 // button, icon MB_ICONWARNING (or MB_ICONSTOP on the String Hash page).

@@ -15,6 +15,28 @@ std::wstring UnreadableFileText() {
     return text.empty() ? kUnreadableFileBuiltIn : text;
 }
 
+std::wstring DigestLineLabel(DigestAlgorithm algorithm) {
+    switch (algorithm) {
+    case DigestAlgorithm::MD5:
+        return lng(38);
+    case DigestAlgorithm::SHA1:
+        return LanguageText(kSha1LineSlot, L"SHA-1:");
+    case DigestAlgorithm::SHA256:
+        return LanguageText(kSha256LineSlot, L"SHA-256:");
+    case DigestAlgorithm::SHA512:
+        return LanguageText(kSha512LineSlot, L"SHA-512:");
+    }
+    return {};
+}
+
+MoreDigestLabels CurrentMoreDigestLabels() {
+    MoreDigestLabels labels;
+    for (const DigestAlgorithm a : kAllDigestAlgorithms)
+        if (a != DigestAlgorithm::MD5)
+            labels[size_t(a)] = DigestLineLabel(a);
+    return labels;
+}
+
 void ShowErrorMessage(const std::wstring& text, unsigned icon) {
     // Task-modal: the program's windows wait for the answer, so a second
     // click cannot start the same action again behind the message.

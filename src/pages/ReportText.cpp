@@ -20,6 +20,20 @@ std::wstring DigestText(const std::optional<MD5Digest>& digest, std::wstring_vie
     return digest ? MD5ToHexW(*digest) : std::wstring(unreadable);
 }
 
+std::vector<std::wstring> MoreDigestLines(const MoreDigestLabels& labels, DigestSet more,
+                                          const DigestResults& digests,
+                                          std::wstring_view unreadable) {
+    std::vector<std::wstring> lines;
+    for (const DigestAlgorithm a : kAllDigestAlgorithms) {
+        if (a == DigestAlgorithm::MD5 || !more.Has(a))
+            continue;
+        const std::optional<DigestValue>& digest = digests[a];
+        lines.push_back(ResultLine(labels[size_t(a)],
+                                   digest ? DigestToHexW(*digest) : std::wstring(unreadable)));
+    }
+    return lines;
+}
+
 std::wstring ReportWithFooter(std::wstring_view results, std::wstring_view product,
                               std::wstring_view homePage) {
     std::wstring report(results);

@@ -1,4 +1,4 @@
-// The String Hash page: the digest of the typed text.
+// The String Hash page: the digests of the typed text.
 #include <windows.h>
 
 #include "app/Unit1.h"
@@ -6,7 +6,12 @@
 #include "pages/Report.h"
 
 void TForm1::BitBtn4Click(TObject* /*Sender*/) {
+    const std::pair<DigestAlgorithm, TEdit*> more[] = {{DigestAlgorithm::SHA1, Sha1Edit},
+                                                       {DigestAlgorithm::SHA256, Sha256Edit},
+                                                       {DigestAlgorithm::SHA512, Sha512Edit}};
     Edit2->SetText(L"");
+    for (const auto& [algorithm, box] : more)
+        box->SetText(L"");
     const std::wstring text = Edit3->Text();
     if (text.empty()) {
         ShowErrorMessage(lng(33), MB_ICONSTOP);
@@ -14,7 +19,14 @@ void TForm1::BitBtn4Click(TObject* /*Sender*/) {
     }
     try {
         Edit2->SetText(MD5ToHexW(MD5OfText(text)));
+        const DigestSet chosen = ChosenDigests();
+        std::string bytes = TextBytesForDigest(text);
+        // Bytes after an embedded NUL are not part of the text, as for MD5.
+        bytes.resize(std::char_traits<char>::length(bytes.c_str()));
+        for (const auto& [algorithm, box] : more)
+            if (chosen.Has(algorithm))
+                box->SetText(DigestToHexW(DigestOfBuffer(algorithm, bytes.data(), bytes.size())));
     } catch (...) {
-        // The box stays empty; there is nothing useful to tell the user.
+        // The boxes stay empty; there is nothing useful to tell the user.
     }
 }

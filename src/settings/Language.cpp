@@ -7,6 +7,7 @@
 
 #include "app/Constants.h"
 #include "app/Unit1.h"
+#include "pages/Report.h"
 #include "settings/LanguageIni.h"
 #include "ui/Handles.h"
 
@@ -131,6 +132,13 @@ void ApplyLanguage(TForm1& f) {
     f.BitBtn12->SetCaption(lng(41));
     f.BitBtn11->SetCaption(lng(42));
     f.CheckBox5->SetCaption(lng(107));
+    f.HashAlgorithmsLabel->SetCaption(LanguageText(kHashAlgorithmsSlot, L"Hash Algorithms:"));
+    f.AlsoSha1Box->SetCaption(LanguageText(kAlsoSha1Slot, L"Also SHA-1"));
+    f.AlsoSha256Box->SetCaption(LanguageText(kAlsoSha256Slot, L"Also SHA-256"));
+    f.AlsoSha512Box->SetCaption(LanguageText(kAlsoSha512Slot, L"Also SHA-512"));
+    f.Sha1Label->SetCaption(DigestLineLabel(DigestAlgorithm::SHA1));
+    f.Sha256Label->SetCaption(DigestLineLabel(DigestAlgorithm::SHA256));
+    f.Sha512Label->SetCaption(DigestLineLabel(DigestAlgorithm::SHA512));
 
     // By position, as a language file describes the menu as it looks.
     const std::wstring maker = std::wstring(MakerName) + L" ";

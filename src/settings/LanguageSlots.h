@@ -7,6 +7,14 @@
 // The last slot a language file is read for.
 inline constexpr int kLastLanguageSlot = 160;
 
-// 119-129: the SHA family (settings check boxes, result labels, verdicts).
+// 119-129: the SHA family: the Settings page's check boxes and their
+// heading, and the labels of the result lines after the MD5 line.
+inline constexpr int kAlsoSha1Slot = 119;
+inline constexpr int kAlsoSha256Slot = 120;
+inline constexpr int kAlsoSha512Slot = 121;
+inline constexpr int kSha1LineSlot = 122;
+inline constexpr int kSha256LineSlot = 123;
+inline constexpr int kSha512LineSlot = 124;
+inline constexpr int kHashAlgorithmsSlot = 125;
 // 130-139: the result box (its context menu).
 // 140-160: free.

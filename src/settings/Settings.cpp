@@ -1,6 +1,6 @@
 // The settings store: Data\Options.ini beside the program, section "Options",
-// keys "1" to "6". Loading copies the values into the Settings page's
-// controls (whose handlers apply them); saving copies them back.
+// keys "1" to "6", and "8" to "10" for the further digest algorithms. Loading copies the values
+// into the Settings page's controls (whose handlers apply them); saving copies them back.
 #include <windows.h>
 
 #include <optional>
@@ -99,7 +99,13 @@ void TForm1::LoadSettings() {
             return;
         std::wstring language = ReadValue(file, L"5");
         cb->SetText(language.empty() ? L"English" : language);
-        loadBox(L"6", CheckBox5);
+        if (!loadBox(L"6", CheckBox5))
+            return;
+        // Keys that older files lack: absent or not a boolean means off, and
+        // each stands alone, so one bad value does not hide the others.
+        loadBox(L"8", AlsoSha1Box);
+        loadBox(L"9", AlsoSha256Box);
+        loadBox(L"10", AlsoSha512Box);
     } catch (...) {
         // Applying a value failed (the shell link could not be made, say):
         // loading ends here without a word, as for an invalid value.
@@ -122,5 +128,15 @@ void TForm1::SaveSettings() {
         return;
     if (!language.empty() && !write(L"5", language))
         return;
-    write(L"6", box(CheckBox5));
+    if (!write(L"6", box(CheckBox5)))
+        return;
+    // Written only while on: a file saved with these off stays byte for byte
+    // what older versions wrote, and an absent key reads as off.
+    auto optional = [&](const wchar_t* key, TCheckBox* b) {
+        return b->Checked()
+                   ? write(key, box(b))
+                   : WritePrivateProfileStringW(kSection, key, nullptr, file.c_str()) != FALSE;
+    };
+    if (optional(L"8", AlsoSha1Box) && optional(L"9", AlsoSha256Box))
+        optional(L"10", AlsoSha512Box);
 }

@@ -141,6 +141,59 @@ TEST(CompareHash, VerdictsAndErrors) {
     EXPECT_NE(form.Image1->Icon(), form.Image3->Icon());
 }
 
+TEST(CompareHash, TheDigestsLengthChoosesTheAlgorithm) {
+    TForm1& form = MainWindow();
+    SetTexts();
+    TempDir dir;
+    const std::wstring hello = dir.File(L"hello.txt", "hello world");
+    const std::wstring locked = dir.File(L"locked.bin", "");
+    Lock lock(locked);
+    ASSERT_TRUE(lock.Held());
+    const std::wstring sha1 = L"2aae6c35c94fcfb415dbe95f408b9ce91ee846ed";
+    const std::wstring sha256 = L"b94d27b9934d3e08a52e52d7da7dabfac484efe37a5380ee9088f7ace2efcde9";
+    const std::wstring sha512 =
+        L"309ecc489c12d6eb4cc40f50c902f2b4d0ed77ee511a7c7a9bcd3ca86d4cd86f"
+        L"989dd35bc5ff499670da34255b45b0cfd830e81f605dcf7dc5542e93ae9cd76f";
+    auto upper = [](std::wstring s) {
+        for (wchar_t& c : s)
+            c = wchar_t(towupper(c));
+        return s;
+    };
+    auto changed = [](std::wstring s) {
+        s.back() = s.back() == L'0' ? L'1' : L'0';
+        return s;
+    };
+    auto equal = [](const wchar_t* name) {
+        Display d = kEqual;
+        d.text += std::wstring(L" (") + name + L")";
+        return d;
+    };
+    auto different = [](const wchar_t* name) {
+        Display d = kDifferent;
+        d.text += std::wstring(L" (") + name + L")";
+        return d;
+    };
+    RunSteps(
+        {
+            {"SHA-1", hello, sha1, nullptr, equal(L"SHA-1")},
+            {"SHA-1 in capitals", hello, upper(sha1), nullptr, equal(L"SHA-1")},
+            {"SHA-1, one digit off", hello, changed(sha1), nullptr, different(L"SHA-1")},
+            {"SHA-256", hello, upper(sha256), nullptr, equal(L"SHA-256")},
+            {"SHA-256, one digit off", hello, changed(sha256), nullptr, different(L"SHA-256")},
+            {"SHA-512", hello, sha512, nullptr, equal(L"SHA-512")},
+            {"SHA-512, one digit off", hello, changed(sha512), nullptr, different(L"SHA-512")},
+            // MD5's verdict stays the language's text alone.
+            {"MD5", hello, L"5eb63bbbe01eeed093cb22bb8f5acdc3", nullptr, kEqual},
+            {"39 characters", hello, sha1.substr(1), kHashError, kEqual},
+            {"41 characters", hello, sha1 + L"0", kHashError, kEqual},
+            {"SHA-256 with a trailing blank", hello, sha256 + L" ", kHashError, kEqual},
+            {"127 characters", hello, sha512.substr(1), kHashError, kEqual},
+            {"96 characters", hello, sha256 + sha1.substr(8), kHashError, kEqual},
+            {"unreadable file, SHA-256", locked, sha256, kUnreadable, kEqual},
+        },
+        *form.Edit4, *form.Edit7, &TForm1::BitBtn7Click, *form.Image1, *form.Image3, *form.Label11);
+}
+
 TEST(CompareFile, VerdictsAndErrors) {
     TForm1& form = MainWindow();
     SetTexts();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "MainWindow.h"
+#include "ScriptedDialog.h"
 #include "TestFiles.h"
 #include "WinTestSupport.h"
 #include "app/Unit1.h"
@@ -14,33 +15,6 @@
 namespace {
 
 using testsupport::SeenDialog;
-
-// Stands in for the system dialog: records how it was set up and answers
-// with a prepared choice.
-template <typename Base> class ScriptedDialog : public Base {
-  public:
-    explicit ScriptedDialog(TComponent* owner) : Base(owner) {}
-    std::wstring answer; // empty: the user cancels
-    int runs = 0;
-    std::wstring title, filter, defaultExt;
-    DWORD filterIndex = 0;
-
-  protected:
-    bool RunDialog(OPENFILENAMEW& ofn) override {
-        ++runs;
-        title = ofn.lpstrTitle ? ofn.lpstrTitle : L"";
-        defaultExt = ofn.lpstrDefExt ? ofn.lpstrDefExt : L"";
-        filterIndex = ofn.nFilterIndex;
-        filter.clear();
-        for (const wchar_t* f = ofn.lpstrFilter; f && *f; f += wcslen(f) + 1)
-            filter += std::wstring(f) + L"|";
-        if (answer.empty())
-            return false;
-        answer.copy(ofn.lpstrFile, ofn.nMaxFile - 1);
-        ofn.lpstrFile[answer.size()] = L'\0';
-        return true;
-    }
-};
 
 class Pages : public testing::Test {
   protected:

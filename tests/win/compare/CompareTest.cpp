@@ -151,9 +151,8 @@ TEST(CompareHash, TheDigestsLengthChoosesTheAlgorithm) {
     ASSERT_TRUE(lock.Held());
     const std::wstring sha1 = L"2aae6c35c94fcfb415dbe95f408b9ce91ee846ed";
     const std::wstring sha256 = L"b94d27b9934d3e08a52e52d7da7dabfac484efe37a5380ee9088f7ace2efcde9";
-    const std::wstring sha512 =
-        L"309ecc489c12d6eb4cc40f50c902f2b4d0ed77ee511a7c7a9bcd3ca86d4cd86f"
-        L"989dd35bc5ff499670da34255b45b0cfd830e81f605dcf7dc5542e93ae9cd76f";
+    const std::wstring sha512 = L"309ecc489c12d6eb4cc40f50c902f2b4d0ed77ee511a7c7a9bcd3ca86d4cd86f"
+                                L"989dd35bc5ff499670da34255b45b0cfd830e81f605dcf7dc5542e93ae9cd76f";
     auto upper = [](std::wstring s) {
         for (wchar_t& c : s)
             c = wchar_t(towupper(c));

@@ -42,8 +42,8 @@ class MoreDigests : public testing::Test {
     void SetUp() override {
         form = &MainWindow();
         const std::pair<int, const wchar_t*> texts[] = {
-            {13, L"Scanning"}, {35, L"File:"}, {36, L"Size:"},          {37, L"Publisher:"},
-            {38, L"MD5:"},     {39, L"Save"},  {43, L"Unreadable."},    {102, L"Finished"},
+            {13, L"Scanning"}, {35, L"File:"}, {36, L"Size:"},           {37, L"Publisher:"},
+            {38, L"MD5:"},     {39, L"Save"},  {43, L"Unreadable."},     {102, L"Finished"},
             {122, L""},        {123, L""},     {124, L"SHA512 digest:"}, // 122, 123 built in
         };
         for (const auto& [slot, text] : texts)
@@ -120,12 +120,13 @@ TEST_F(MoreDigests, StringHashShowsARowPerChosenAlgorithm) {
             EXPECT_EQ(rows[i].edit->Text(), on ? rows[i].digest : L"") << boxes << " row " << i;
         }
     }
-    // The rows lie on the page, below the MD5 box, each wide enough for its
-    // digest in the page's font.
+    // The rows lie on the page, below the MD5 box, labels beside their boxes.
+    RECT page;
+    GetClientRect(form->TabSheet2->Handle(), &page);
     for (const Row& row : rows) {
         EXPECT_GE(row.edit->Top(), form->Edit2->Top() + form->Edit2->Height());
-        EXPECT_LE(row.edit->Left() + row.edit->Width(), form->TabSheet2->ClientWidth());
-        EXPECT_LE(row.edit->Top() + row.edit->Height(), form->TabSheet2->ClientHeight());
+        EXPECT_LE(row.edit->Left() + row.edit->Width(), page.right);
+        EXPECT_LE(row.edit->Top() + row.edit->Height(), page.bottom);
         EXPECT_LE(row.label->Left() + row.label->Width(), row.edit->Left());
     }
     // An empty text clears every row before the message.
@@ -151,21 +152,27 @@ TEST_F(MoreDigests, FolderScanEntriesCarryTheChosenDigests) {
     form->CheckBox3->SetChecked(true);
     form->CheckBox4->SetChecked(false);
     form->BitBtn11Click(form->BitBtn11);
-    const std::wstring text = form->Memo2->Text();
-    std::wstring expected;
-    for (int i = 0; i < 6; ++i) {
-        const std::string content = i % 2 ? big.substr(size_t(i)) : "hello world";
-        const DigestValue md5 = DigestOfBuffer(DigestAlgorithm::MD5, content.data(), content.size());
-        const DigestValue sha1 =
-            DigestOfBuffer(DigestAlgorithm::SHA1, content.data(), content.size());
-        const DigestValue sha256 =
-            DigestOfBuffer(DigestAlgorithm::SHA256, content.data(), content.size());
-        expected += L"File: f" + std::to_wstring(i) + L".bin\r\nSize: " +
-                    std::to_wstring(content.size()) + L" bytes\r\nMD5: " + DigestToHexW(md5) +
-                    L"\r\nSHA-1: " + DigestToHexW(sha1) + L"\r\nSHA-256: " + DigestToHexW(sha256) +
-                    L"\r\n\r\n";
+    // Entries come in the platform's listing order; each must be whole.
+    std::wstring text = form->Memo2->Text();
+    size_t entries = 0;
+    for (size_t end; (end = text.find(L"\r\n\r\n")) != std::wstring::npos; ++entries) {
+        const std::wstring entry = text.substr(0, end + 2);
+        text.erase(0, end + 4);
+        const size_t number = entry.find(L".bin") - 1;
+        ASSERT_NE(number + 1, std::wstring::npos) << entry;
+        const size_t i = size_t(entry[number] - L'0');
+        const std::string content = i % 2 ? big.substr(i) : "hello world";
+        auto hex = [&](DigestAlgorithm a) {
+            return DigestToHexW(DigestOfBuffer(a, content.data(), content.size()));
+        };
+        EXPECT_EQ(entry, L"File: f" + std::to_wstring(i) + L".bin\r\nSize: " +
+                             std::to_wstring(content.size()) + L" bytes\r\nMD5: " +
+                             hex(DigestAlgorithm::MD5) + L"\r\nSHA-1: " +
+                             hex(DigestAlgorithm::SHA1) + L"\r\nSHA-256: " +
+                             hex(DigestAlgorithm::SHA256) + L"\r\n");
     }
-    EXPECT_EQ(text, expected);
+    EXPECT_EQ(entries, 6u);
+    EXPECT_EQ(text, L"");
     form->CheckBox3->SetChecked(false);
 }
 

@@ -1,0 +1,383 @@
+#include "pages/ChecksumList.h"
+
+#include <array>
+
+#include "settings/LanguageIni.h"
+
+namespace {
+
+wchar_t LowerAscii(wchar_t c) {
+    return (c >= L'A' && c <= L'Z') ? wchar_t(c - L'A' + L'a') : c;
+}
+
+bool EqualsNoCase(std::wstring_view a, std::wstring_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return false;
+    return true;
+}
+
+bool EndsWithNoCase(std::wstring_view text, std::wstring_view end) {
+    return text.size() >= end.size() && EqualsNoCase(text.substr(text.size() - end.size()), end);
+}
+
+std::wstring_view LastPart(std::wstring_view path) {
+    const size_t cut = path.find_last_of(L"\\/:");
+    return cut == std::wstring_view::npos ? path : path.substr(cut + 1);
+}
+
+struct NamedAlgorithm {
+    const wchar_t* extension;
+    const wchar_t* listName;
+    const char* tag;
+    DigestAlgorithm algorithm;
+};
+constexpr std::array<NamedAlgorithm, 4> kNamed = {{
+    {L".md5", L"MD5SUMS", "MD5", DigestAlgorithm::MD5},
+    {L".sha1", L"SHA1SUMS", "SHA1", DigestAlgorithm::SHA1},
+    {L".sha256", L"SHA256SUMS", "SHA256", DigestAlgorithm::SHA256},
+    {L".sha512", L"SHA512SUMS", "SHA512", DigestAlgorithm::SHA512},
+}};
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The digest whose hexadecimal digits are exactly text; its algorithm by the
+// number of digits unless one is required.
+std::optional<DigestValue> ParseDigest(std::string_view text,
+                                       std::optional<DigestAlgorithm> required) {
+    const std::optional<DigestAlgorithm> byLength = DigestAlgorithmForHexLength(text.size());
+    if (!byLength || (required && *required != *byLength))
+        return std::nullopt;
+    DigestValue value;
+    value.algorithm = *byLength;
+    for (size_t i = 0; i < text.size(); i += 2) {
+        const int high = HexValue(text[i]), low = HexValue(text[i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        value.bytes[i / 2] = uint8_t(high << 4 | low);
+    }
+    return value;
+}
+
+// GNU's escapes: "\\", "\n" and "\r"; any other backslash makes the line no
+// checksum line, as it does for GNU's tools.
+std::optional<std::string> Unescape(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] != '\\') {
+            out += name[i];
+            continue;
+        }
+        if (++i == name.size())
+            return std::nullopt;
+        switch (name[i]) {
+        case '\\':
+            out += '\\';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        default:
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+std::optional<ChecksumListEntry> MakeEntry(const DigestValue& digest, std::string_view rawName,
+                                           bool escaped) {
+    if (rawName.empty())
+        return std::nullopt;
+    std::string name(rawName);
+    if (escaped) {
+        std::optional<std::string> unescaped = Unescape(rawName);
+        if (!unescaped)
+            return std::nullopt;
+        name = std::move(*unescaped);
+    }
+    std::wstring wide = DecodeUtf8Value(name);
+    if (wide.empty()) // not UTF-8
+        return std::nullopt;
+    return ChecksumListEntry{digest, std::move(wide)};
+}
+
+// "SHA256 (name) = digest"; the name runs to the last ')', as GNU reads it.
+std::optional<ChecksumListEntry> ParseTagged(std::string_view line, bool escaped) {
+    for (const NamedAlgorithm& named : kNamed) {
+        const std::string_view tag = named.tag;
+        if (line.substr(0, tag.size()) != tag)
+            continue;
+        std::string_view rest = line.substr(tag.size());
+        if (!rest.empty() && rest[0] == ' ')
+            rest.remove_prefix(1);
+        if (rest.empty() || rest[0] != '(')
+            continue;
+        rest.remove_prefix(1);
+        const size_t close = rest.rfind(')');
+        if (close == std::string_view::npos)
+            return std::nullopt;
+        const std::string_view name = rest.substr(0, close);
+        std::string_view tail = rest.substr(close + 1);
+        while (!tail.empty() && IsBlank(tail[0]))
+            tail.remove_prefix(1);
+        if (tail.empty() || tail[0] != '=')
+            return std::nullopt;
+        tail.remove_prefix(1);
+        while (!tail.empty() && IsBlank(tail[0]))
+            tail.remove_prefix(1);
+        const std::optional<DigestValue> digest = ParseDigest(tail, named.algorithm);
+        if (!digest)
+            return std::nullopt;
+        return MakeEntry(*digest, name, escaped);
+    }
+    return std::nullopt;
+}
+
+// "digest  name", "digest *name" or "digest name".
+std::optional<ChecksumListEntry> ParseGnu(std::string_view line, bool escaped) {
+    size_t digits = 0;
+    while (digits < line.size() && HexValue(line[digits]) >= 0)
+        ++digits;
+    if (digits == line.size() || !IsBlank(line[digits]))
+        return std::nullopt;
+    const std::optional<DigestValue> digest = ParseDigest(line.substr(0, digits), std::nullopt);
+    if (!digest)
+        return std::nullopt;
+    std::string_view name = line.substr(digits + 1);
+    if (!name.empty() && (name[0] == ' ' || name[0] == '*'))
+        name.remove_prefix(1);
+    return MakeEntry(*digest, name, escaped);
+}
+
+} // namespace
+
+bool IsChecksumListName(std::wstring_view path) {
+    const std::wstring_view name = LastPart(path);
+    for (const NamedAlgorithm& named : kNamed)
+        if (EqualsNoCase(name, named.listName) ||
+            (name.size() > std::wstring_view(named.extension).size() &&
+             EndsWithNoCase(name, named.extension)))
+            return true;
+    return false;
+}
+
+std::optional<DigestAlgorithm> ListAlgorithmOfName(std::wstring_view path) {
+    const std::wstring_view name = LastPart(path);
+    for (const NamedAlgorithm& named : kNamed)
+        if (name.size() > std::wstring_view(named.extension).size() &&
+            EndsWithNoCase(name, named.extension))
+            return named.algorithm;
+    return std::nullopt;
+}
+
+std::optional<ChecksumListEntry> ParseChecksumLine(std::string_view line) {
+    if (line.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    while (!line.empty() && IsBlank(line[0]))
+        line.remove_prefix(1);
+    const bool escaped = !line.empty() && line[0] == '\\';
+    if (escaped)
+        line.remove_prefix(1);
+    if (std::optional<ChecksumListEntry> tagged = ParseTagged(line, escaped))
+        return tagged;
+    return ParseGnu(line, escaped);
+}
+
+void ChecksumListReader::Feed(std::string_view bytes) {
+    static constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    while (atStart_ && !bytes.empty()) {
+        // The mark may arrive split over pieces; bytes that turn out not to
+        // be one belong to the first line.
+        bomPending_ += bytes[0];
+        bytes.remove_prefix(1);
+        if (bomPending_ == kMark) {
+            bomPending_.clear();
+            atStart_ = false;
+        } else if (kMark.substr(0, bomPending_.size()) != bomPending_) {
+            atStart_ = false;
+            const std::string pending = std::move(bomPending_);
+            bomPending_.clear();
+            Feed(pending);
+        }
+    }
+    while (!bytes.empty()) {
+        const size_t end = bytes.find('\n');
+        const std::string_view piece = bytes.substr(0, end);
+        if (!overlong_) {
+            if (line_.size() + piece.size() > kMaxLineBytes) {
+                overlong_ = true;
+                line_.clear();
+                line_.shrink_to_fit();
+            } else {
+                line_.append(piece);
+            }
+        }
+        if (end == std::string_view::npos)
+            return;
+        bytes.remove_prefix(end + 1);
+        if (overlong_) {
+            ++lines_;
+            ++improper_;
+            overlong_ = false;
+        } else {
+            TakeLine(line_);
+        }
+        line_.clear();
+    }
+}
+
+void ChecksumListReader::Finish() {
+    if (atStart_ && !bomPending_.empty()) {
+        atStart_ = false;
+        const std::string pending = std::move(bomPending_);
+        bomPending_.clear();
+        Feed(pending);
+    }
+    atStart_ = false;
+    if (overlong_) {
+        ++lines_;
+        ++improper_;
+    } else if (!line_.empty()) {
+        TakeLine(line_);
+    }
+    line_.clear();
+    overlong_ = false;
+}
+
+void ChecksumListReader::TakeLine(std::string_view line) {
+    ++lines_;
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    size_t first = 0;
+    while (first < line.size() && IsBlank(line[first]))
+        ++first;
+    if (first == line.size() || line[first] == '#')
+        return;
+    if (std::optional<ChecksumListEntry> entry = ParseChecksumLine(line))
+        entries_.push_back(std::move(*entry));
+    else
+        ++improper_;
+}
+
+std::wstring ListedFilePath(std::wstring_view listFolder, std::wstring_view name) {
+    std::wstring local(name);
+    for (wchar_t& c : local)
+        if (c == L'/')
+            c = L'\\';
+    const bool drive = local.size() >= 2 && local[1] == L':';
+    const bool unc = local.rfind(L"\\\\", 0) == 0;
+    if (drive || unc)
+        return local;
+    if (!local.empty() && local[0] == L'\\') {
+        // The root of the list's own drive.
+        const std::wstring_view folder = listFolder;
+        if (folder.size() >= 2 && folder[1] == L':')
+            return std::wstring(folder.substr(0, 2)) + local;
+        return local;
+    }
+    std::wstring path(listFolder);
+    if (!path.empty() && path.back() != L'\\' && path.back() != L'/')
+        path += L'\\';
+    return path + local;
+}
+
+std::string ToUtf8(std::wstring_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint32_t cp = uint32_t(text[i]);
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() &&
+            uint32_t(text[i + 1]) >= 0xDC00 && uint32_t(text[i + 1]) <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (uint32_t(text[i + 1]) - 0xDC00);
+            ++i;
+        } else if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+            cp = 0xFFFD;
+        }
+        if (cp < 0x80) {
+            out += char(cp);
+        } else if (cp < 0x800) {
+            out += char(0xC0 | (cp >> 6));
+            out += char(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += char(0xE0 | (cp >> 12));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        } else {
+            out += char(0xF0 | (cp >> 18));
+            out += char(0x80 | ((cp >> 12) & 0x3F));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string ChecksumListLine(const DigestValue& digest, std::wstring_view name) {
+    const std::string utf8 = ToUtf8(name);
+    const bool escape = utf8.find_first_of("\\\n") != std::string::npos;
+    std::string line;
+    if (escape)
+        line += '\\';
+    line += DigestToHex(digest);
+    line += "  ";
+    for (const char c : utf8) {
+        if (escape && c == '\\')
+            line += "\\\\";
+        else if (escape && c == '\n')
+            line += "\\n";
+        else
+            line += c;
+    }
+    line += '\n';
+    return line;
+}
+
+std::wstring ListRelativeName(std::wstring_view folder, std::wstring_view path) {
+    std::wstring_view base = folder;
+    while (!base.empty() && (base.back() == L'\\' || base.back() == L'/'))
+        base.remove_suffix(1);
+    std::wstring_view rest = path;
+    if (!base.empty() && path.size() > base.size() + 1 &&
+        EqualsNoCase(path.substr(0, base.size()), base) &&
+        (path[base.size()] == L'\\' || path[base.size()] == L'/'))
+        rest = path.substr(base.size() + 1);
+    std::wstring name(rest);
+    for (wchar_t& c : name)
+        if (c == L'\\')
+            c = L'/';
+    return name;
+}
+
+std::wstring ListSummaryLine(std::wstring_view pattern, const ListVerdictCounts& counts) {
+    const uint64_t values[] = {counts.ok, counts.failed, counts.missing, counts.unreadable,
+                               counts.improper};
+    std::wstring out;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == L'%' && i + 1 < pattern.size() && pattern[i + 1] >= L'1' &&
+            pattern[i + 1] <= L'5') {
+            out += std::to_wstring(values[pattern[i + 1] - L'1']);
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}

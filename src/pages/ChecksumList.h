@@ -1,0 +1,100 @@
+// Checksum lists as other tools write and read them (SHA256SUMS, *.md5):
+// recognising one by its name, reading its lines, writing a list of our own.
+// Portable: the Win32 side hands over bytes and file names.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "digest/Digest.h"
+
+// True for a name that the File Hash page verifies as a list instead of
+// digesting it: ending in .md5, .sha1, .sha256 or .sha512 (any case), or
+// named MD5SUMS, SHA1SUMS, SHA256SUMS or SHA512SUMS (any case). Only the
+// last part of a path counts.
+bool IsChecksumListName(std::wstring_view path);
+
+// The algorithm a list saved under this name holds: .md5, .sha1, .sha256 or
+// .sha512 (any case); nothing for any other name.
+std::optional<DigestAlgorithm> ListAlgorithmOfName(std::wstring_view path);
+
+// One checksum line of a list.
+struct ChecksumListEntry {
+    DigestValue expected;
+    std::wstring name; // as listed, escapes undone, decoded from UTF-8
+    bool operator==(const ChecksumListEntry&) const = default;
+};
+
+// Reads a list fed in pieces of any size, so that a list of millions of
+// lines is never held whole: memory grows with the entries kept, not with
+// the bytes read. Lines are GNU's "digest  name" and "digest *name" (also a
+// single blank, as BSD's reversed form writes), BSD's tagged
+// "SHA256 (name) = digest" (MD5, SHA1, SHA256, SHA512), mixed freely; GNU's
+// escaped names (a line starting with '\', "\\", "\n" and "\r" in the name)
+// as GNU writes them. A digest's length tells its algorithm where the line
+// does not, and must agree with a tag where it does. A byte-order mark at
+// the start, CR before LF, blank lines and lines starting with '#' are
+// skipped; any other line that is no checksum line (bad digits, no name,
+// names that are not UTF-8, NUL bytes, lines longer than kMaxLineBytes) is
+// counted and skipped.
+class ChecksumListReader {
+  public:
+    // Longer than any name Windows allows in UTF-8 (32,767 UTF-16 units).
+    static constexpr size_t kMaxLineBytes = 128 * 1024;
+
+    void Feed(std::string_view bytes);
+    // Ends the last line, also one without a line end.
+    void Finish();
+
+    const std::vector<ChecksumListEntry>& Entries() const { return entries_; }
+    // Lines that were neither checksum lines nor skipped on purpose.
+    uint64_t ImproperLines() const { return improper_; }
+    // Every line read, skipped ones included.
+    uint64_t Lines() const { return lines_; }
+
+  private:
+    void TakeLine(std::string_view line);
+
+    std::vector<ChecksumListEntry> entries_;
+    std::string line_;       // the unfinished line
+    bool overlong_ = false;  // the unfinished line is past kMaxLineBytes
+    bool atStart_ = true;    // a byte-order mark may still come
+    std::string bomPending_; // the bytes of a possible byte-order mark so far
+    uint64_t improper_ = 0;
+    uint64_t lines_ = 0;
+};
+
+// One entry as a reader parses a whole line: nothing when it is no
+// checksum line. Blank and comment lines are no checksum lines either.
+std::optional<ChecksumListEntry> ParseChecksumLine(std::string_view line);
+
+// Where a listed file is: an absolute name ("C:\...", "C:/...", "\\server\..."
+// or one starting with a slash, taken on the list's drive) as given,
+// anything else below the list's folder; '/' becomes '\'.
+std::wstring ListedFilePath(std::wstring_view listFolder, std::wstring_view name);
+
+// A line of a list of our own, GNU's text form with its line end:
+// "digest  name\n", the name in UTF-8; a name holding '\' or a line break is
+// written escaped, with a leading '\', as GNU does.
+std::string ChecksumListLine(const DigestValue& digest, std::wstring_view name);
+
+// A file's path relative to the scanned folder, with '/' between its parts,
+// as lists are exchanged; the path itself when it is not below the folder.
+std::wstring ListRelativeName(std::wstring_view folder, std::wstring_view path);
+
+// The text as UTF-8 (UTF-16 surrogate pairs joined; a lone surrogate
+// becomes U+FFFD).
+std::string ToUtf8(std::wstring_view text);
+
+// The counts a verification ends with.
+struct ListVerdictCounts {
+    uint64_t ok = 0, failed = 0, missing = 0, unreadable = 0, improper = 0;
+};
+
+// The summary line from the language's template: %1 to %5 are replaced by
+// the counts of OK, FAILED, MISSING, UNREADABLE and improper lines.
+std::wstring ListSummaryLine(std::wstring_view pattern, const ListVerdictCounts& counts);

@@ -1,0 +1,2 @@
+# Checksum lists: reading them for the File Hash page, writing them from a scan.
+quill_portable(${CMAKE_CURRENT_LIST_DIR}/ChecksumList.cpp)

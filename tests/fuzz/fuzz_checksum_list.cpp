@@ -28,9 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string line = ChecksumListLine(entry.expected, entry.name);
         const std::optional<ChecksumListEntry> again =
             ParseChecksumLine(std::string_view(line).substr(0, line.size() - 1));
-        // A name that starts with blanks or '*' loses them in GNU's own form
-        // too; every other name comes back as it was.
-        if (!again || again->expected != entry.expected)
+        if (!again || *again != entry)
             std::abort();
     }
     return 0;

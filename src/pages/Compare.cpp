@@ -15,14 +15,6 @@ namespace {
 constexpr TColor kEqualColour = 2514725;     // green
 constexpr TColor kDifferentColour = 1847144; // dark red
 
-// A file, not a folder; any length of path.
-bool IsExistingFile(const std::wstring& path) {
-    if (path.empty())
-        return false;
-    const DWORD attributes = GetFileAttributesW(ui::LongPath(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 void ShowVerdict(TImage& tick, TImage& cross, TLabel& label, bool equal,
                  DigestAlgorithm algorithm = DigestAlgorithm::MD5) {
     // Loaded on first use: the pictures stay hidden until the first verdict.

@@ -1,21 +1,17 @@
-// The File Hash page: choose a file, show its four result lines, save them.
+// The File Hash page: choose a file, show its result lines (or verify a
+// checksum list), save them.
 #include <windows.h>
 
 #include "app/Unit1.h"
 #include "digest/MD5File.h"
+#include "pages/ChecksumList.h"
+#include "pages/ChecksumListFiles.h"
 #include "pages/LongDigest.h"
 #include "pages/Report.h"
 #include "shell/VersionInfo.h"
 #include "ui/Handles.h"
 
 namespace {
-
-bool IsExistingFile(const std::wstring& path) {
-    if (path.empty())
-        return false;
-    const DWORD attributes = GetFileAttributesW(ui::LongPath(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 // The cursor says that the program is busy until the result is shown.
 class WaitCursor {
@@ -46,6 +42,10 @@ void TForm1::BitBtn12Click(TObject* /*Sender*/) {
         return;
     }
     WaitCursor wait;
+    if (IsChecksumListName(path)) {
+        VerifyChecksumList(*this, path);
+        return;
+    }
     const uint64_t size = FileSizeOf(path);
     const std::wstring publisher = GetFilePublisher(path);
     // A large file is digested while the window stays alive; cancelled, it

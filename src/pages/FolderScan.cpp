@@ -7,6 +7,7 @@
 
 #include "app/Unit1.h"
 #include "digest/FileDigest.h"
+#include "pages/ChecksumListFiles.h"
 #include "pages/FolderScanEntry.h"
 #include "pages/FolderScanFeed.h"
 #include "pages/FolderScanPrefetch.h"
@@ -24,6 +25,8 @@ bool scanInProgress = false;
 
 // The feed of the running scan, if any.
 ScanResultsFeed* activeFeed = nullptr;
+
+ScanRecords lastScan;
 
 bool IsExistingFolder(const std::wstring& path) {
     if (path.empty())
@@ -61,6 +64,10 @@ uint64_t MillisecondsNow() {
 } // namespace
 
 ScanPacing scanPacing;
+
+const ScanRecords& LastScanRecords() {
+    return lastScan;
+}
 
 std::wstring FileSystemPathOfItem(const ITEMIDLIST* item) {
     // Not SHGetPathFromIDList: it cuts the path at MAX_PATH.
@@ -114,6 +121,7 @@ void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool r
     // The algorithms are chosen once per scan: the read-ahead digests files
     // long before the page lists them.
     const DigestSet chosen = Form1->ChosenDigests();
+    lastScan = {folder, chosen, {}};
     ScanDigestPrefetch prefetch(folder, wildcard, recursive, chosen);
 
     // The first slice is over at once: the queue is drained before the first file.
@@ -163,6 +171,7 @@ void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool r
             facts.moreDigests = *digests;
         }
         facts.moreAlgorithms = chosen;
+        lastScan.files.push_back({path, std::move(digests)});
         feed.Add(ScanEntryText(CurrentLabels(), facts));
     };
     hooks.unlistable = [&feed](const std::wstring& dir) {
@@ -193,6 +202,7 @@ void TForm1::BitBtn5Click(TObject*) {
         activeFeed->Cleared();
     }
     Memo2->Lines().Clear();
+    lastScan = {};
     Edit5->SetText(chosen);
 }
 
@@ -234,5 +244,5 @@ void TForm1::BitBtn13Click(TObject*) {
 void TForm1::BitBtn6Click(TObject*) {
     if (activeFeed)
         activeFeed->Flush(); // a report during a scan holds every entry found so far
-    SaveResultsReport(*this, Memo2->Text());
+    SaveScanReportOrList(*this, Memo2->Text());
 }

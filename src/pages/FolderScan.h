@@ -5,7 +5,11 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "digest/Digest.h"
 
 class TMemoLines;
 
@@ -32,6 +36,20 @@ extern ScanPacing scanPacing;
 // is cleared.
 void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool recursive,
                 TMemoLines& results);
+
+// What the last scan found, kept for saving it as a checksum list: the
+// scanned folder, the algorithms computed and every file listed, in the
+// list's order, with its digests (none when it could not be read).
+struct ScanRecord {
+    std::wstring path;
+    std::optional<DigestResults> digests;
+};
+struct ScanRecords {
+    std::wstring folder;
+    DigestSet computed;
+    std::vector<ScanRecord> files;
+};
+const ScanRecords& LastScanRecords();
 
 // The file-system path of a shell item, whole at any length (empty when the
 // item is no file-system folder or file).

@@ -86,3 +86,37 @@ void AppendTextFile(const std::wstring& path, const std::wstring& text) {
     if (!CloseHandle(file.release()))
         Fail(L"Cannot close the report file", path, GetLastError());
 }
+
+bool IsExistingFile(const std::wstring& path) {
+    if (path.empty())
+        return false;
+    const DWORD attributes = GetFileAttributesW(ui::LongPath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void ReplaceFileBytes(const std::wstring& path, const std::string& bytes) {
+    // Written beside it and moved over it: a failed write leaves the old
+    // file whole.
+    const std::wstring fresh = path + L".new";
+    {
+        ui::FileHandle file(CreateFileW(ui::LongPath(fresh).c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file)
+            Fail(L"Cannot create the file", path, GetLastError());
+        DWORD written = 0;
+        const bool ok =
+            WriteFile(file.get(), bytes.data(), DWORD(bytes.size()), &written, nullptr) &&
+            written == bytes.size();
+        const DWORD error = ok ? 0 : (GetLastError() ? GetLastError() : ERROR_DISK_FULL);
+        if (!CloseHandle(file.release()) || !ok) {
+            DeleteFileW(ui::LongPath(fresh).c_str());
+            Fail(L"Cannot write the file", path, error ? error : GetLastError());
+        }
+    }
+    if (!MoveFileExW(ui::LongPath(fresh).c_str(), ui::LongPath(path).c_str(),
+                     MOVEFILE_REPLACE_EXISTING)) {
+        const DWORD error = GetLastError();
+        DeleteFileW(ui::LongPath(fresh).c_str());
+        Fail(L"Cannot write the file", path, error);
+    }
+}

@@ -94,6 +94,13 @@ class ReportWriteError : public std::runtime_error {
 // Throws ReportWriteError naming the failure.
 void AppendTextFile(const std::wstring& path, const std::wstring& text);
 
+// A file, not a folder, at any length of path.
+bool IsExistingFile(const std::wstring& path);
+
+// Makes the file hold exactly these bytes, replacing what it held; a failure
+// leaves the old content and throws ReportWriteError naming it.
+void ReplaceFileBytes(const std::wstring& path, const std::string& bytes);
+
 // ReportWithFooter with the program's name and home page.
 std::wstring ReportWithFooter(std::wstring_view results);
 
@@ -114,3 +121,7 @@ void ShowErrorMessage(const std::wstring& text, unsigned icon);
 // extension) and AppendTextFile of the report. Shared by the File Hash and
 // Folder Scan pages.
 void SaveResultsReport(TForm1& form, const std::wstring& results);
+
+// The save dialog of SaveResultsReport with further types after the text
+// and log files ("Name (*.x)|*.x|..."); false when cancelled.
+bool ChooseReportFile(TForm1& form, const std::wstring& moreTypes);

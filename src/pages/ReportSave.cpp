@@ -48,12 +48,17 @@ void SaveResultsReport(TForm1& form, const std::wstring& results) {
         ShowErrorMessage(lng(104), MB_ICONWARNING);
         return;
     }
+    if (ChooseReportFile(form, L""))
+        AppendTextFile(form.SaveDialog1->FileName, ReportWithFooter(results));
+}
+
+bool ChooseReportFile(TForm1& form, const std::wstring& moreTypes) {
     TSaveDialog& dialog = *form.SaveDialog1;
     dialog.Title = lng(39);
     dialog.Filter = L"Text File (*.txt)|*.txt|Log File (*.log)|*.log";
+    if (!moreTypes.empty())
+        dialog.Filter += L"|" + moreTypes;
     dialog.FilterIndex = 1;
     dialog.DefaultExt.clear(); // a name typed without an extension is used as typed
-    if (!dialog.Execute())
-        return;
-    AppendTextFile(dialog.FileName, ReportWithFooter(results));
+    return dialog.Execute();
 }

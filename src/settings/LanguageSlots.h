@@ -17,4 +17,15 @@ inline constexpr int kSha256LineSlot = 123;
 inline constexpr int kSha512LineSlot = 124;
 inline constexpr int kHashAlgorithmsSlot = 125;
 // 130-139: the result box (its context menu).
-// 140-160: free.
+// 140-149: checksum lists: the verdict words, the summary, the messages,
+// the save dialog's list types.
+inline constexpr int kListOkSlot = 140;
+inline constexpr int kListFailedSlot = 141;
+inline constexpr int kListMissingSlot = 142;
+inline constexpr int kListUnreadableSlot = 143;
+inline constexpr int kListSummarySlot = 144;
+inline constexpr int kListEmptySlot = 145;
+inline constexpr int kListLeftOutSlot = 146;
+inline constexpr int kListTypeSlot = 147;
+inline constexpr int kListReplaceSlot = 148;
+// 150-160: free.

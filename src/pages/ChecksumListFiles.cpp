@@ -1,0 +1,212 @@
+#include "pages/ChecksumListFiles.h"
+
+#include <windows.h>
+
+#include <array>
+#include <memory>
+
+#include "app/Unit1.h"
+#include "pages/ChecksumList.h"
+#include "pages/FolderScan.h"
+#include "pages/LongDigest.h"
+#include "pages/Report.h"
+#include "ui/Handles.h"
+
+namespace {
+
+// Read in pieces: the reader keeps only the entries, so a list of millions
+// of lines (or a large file that is no list at all) costs no more memory.
+bool ReadList(const std::wstring& path, ChecksumListReader& reader) {
+    ui::FileHandle file(CreateFileW(ui::LongPath(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file)
+        return false;
+    constexpr DWORD kPiece = 1 << 20;
+    std::unique_ptr<char[]> buffer(new char[kPiece]);
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), buffer.get(), kPiece, &got, nullptr))
+            return false;
+        if (got == 0)
+            break;
+        reader.Feed(std::string_view(buffer.get(), got));
+    }
+    reader.Finish();
+    return true;
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+    const size_t cut = path.find_last_of(L"\\/");
+    return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut + 1);
+}
+
+enum class Verdict { ok, failed, missing, unreadable };
+
+std::wstring VerdictWord(Verdict verdict) {
+    switch (verdict) {
+    case Verdict::ok:
+        return LanguageText(kListOkSlot, L"OK");
+    case Verdict::failed:
+        return LanguageText(kListFailedSlot, L"FAILED");
+    case Verdict::missing:
+        return LanguageText(kListMissingSlot, L"MISSING");
+    case Verdict::unreadable:
+        return LanguageText(kListUnreadableSlot, L"UNREADABLE");
+    }
+    return {};
+}
+
+struct ListType {
+    DigestAlgorithm algorithm;
+    const wchar_t* extension;
+};
+constexpr std::array<ListType, 4> kListTypes = {{{DigestAlgorithm::MD5, L".md5"},
+                                                 {DigestAlgorithm::SHA1, L".sha1"},
+                                                 {DigestAlgorithm::SHA256, L".sha256"},
+                                                 {DigestAlgorithm::SHA512, L".sha512"}}};
+// The report's own types, text and log files, come first in the dialog.
+constexpr int kFirstListType = 3;
+
+std::wstring ListTypesFilter() {
+    const std::wstring word = LanguageText(kListTypeSlot, L"Checksum List");
+    std::wstring filter;
+    for (const ListType& type : kListTypes) {
+        const std::string_view name = DigestName(type.algorithm);
+        if (!filter.empty())
+            filter += L"|";
+        filter += std::wstring(name.begin(), name.end()) + L" " + word + L" (*" + type.extension +
+                  L")|*" + type.extension;
+    }
+    return filter;
+}
+
+void SaveScanAsList(TForm1& form, const std::wstring& path, DigestAlgorithm algorithm) {
+    const ScanRecords& scan = LastScanRecords();
+    // Files the scan read but whose digest of this algorithm it did not
+    // compute are read again, with the usual progress and Escape.
+    std::vector<std::wstring> again;
+    if (!scan.computed.Has(algorithm))
+        for (const ScanRecord& record : scan.files)
+            if (record.digests)
+                again.push_back(record.path);
+    std::vector<std::optional<DigestResults>> digested;
+    if (!again.empty()) {
+        auto result = DigestFilesKeepingWindowAlive(again, {algorithm}, *form.StatusBar1);
+        if (!result)
+            return; // cancelled: nothing is written
+        digested = std::move(*result);
+    }
+    std::string list;
+    uint64_t leftOut = 0;
+    size_t next = 0;
+    for (const ScanRecord& record : scan.files) {
+        std::optional<DigestValue> digest;
+        if (record.digests)
+            digest = again.empty()    ? (*record.digests)[algorithm]
+                     : digested[next] ? (*digested[next])[algorithm]
+                                      : std::nullopt;
+        if (record.digests && !again.empty())
+            ++next;
+        if (!digest) {
+            ++leftOut;
+            continue;
+        }
+        list += ChecksumListLine(*digest, ListRelativeName(scan.folder, record.path));
+    }
+    if (IsExistingFile(path) &&
+        MessageBoxW(
+            nullptr,
+            LanguageText(kListReplaceSlot, L"The file already exists. Do you want to replace it?")
+                .c_str(),
+            L"Warning", MB_YESNO | MB_ICONWARNING | MB_TASKMODAL) != IDYES)
+        return;
+    ReplaceFileBytes(path, list);
+    if (leftOut > 0) {
+        const std::wstring pattern =
+            LanguageText(kListLeftOutSlot, L"%1 files could not be read and are not in the list.");
+        ShowErrorMessage(ListSummaryLine(pattern, {leftOut, 0, 0, 0, 0}), MB_ICONWARNING);
+    }
+}
+
+} // namespace
+
+void VerifyChecksumList(TForm1& form, const std::wstring& listPath) {
+    ChecksumListReader reader;
+    if (!ReadList(listPath, reader)) {
+        ShowErrorMessage(UnreadableFileText(), MB_ICONWARNING);
+        return;
+    }
+    const std::vector<ChecksumListEntry>& entries = reader.Entries();
+    if (entries.empty()) {
+        ShowErrorMessage(LanguageText(kListEmptySlot, L"The file holds no checksum lines."),
+                         MB_ICONWARNING);
+        return;
+    }
+    const std::wstring folder = FolderOf(listPath);
+    std::vector<std::wstring> present;
+    std::vector<bool> found(entries.size());
+    DigestSet needed;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        std::wstring path = ListedFilePath(folder, entries[i].name);
+        found[i] = IsExistingFile(path);
+        if (found[i]) {
+            present.push_back(std::move(path));
+            needed.Add(entries[i].expected.algorithm);
+        }
+    }
+    std::vector<std::optional<DigestResults>> digests;
+    if (!present.empty()) {
+        auto result = DigestFilesKeepingWindowAlive(present, needed, *form.StatusBar1);
+        if (!result)
+            return; // cancelled: the box stays as it was
+        digests = std::move(*result);
+    }
+    ListVerdictCounts counts;
+    counts.improper = reader.ImproperLines();
+    std::wstring text;
+    size_t next = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Verdict verdict = Verdict::missing;
+        if (found[i]) {
+            const std::optional<DigestResults>& d = digests[next++];
+            const std::optional<DigestValue> computed =
+                d ? (*d)[entries[i].expected.algorithm] : std::nullopt;
+            verdict = !computed                          ? Verdict::unreadable
+                      : *computed == entries[i].expected ? Verdict::ok
+                                                         : Verdict::failed;
+        }
+        ++(verdict == Verdict::ok        ? counts.ok
+           : verdict == Verdict::failed  ? counts.failed
+           : verdict == Verdict::missing ? counts.missing
+                                         : counts.unreadable);
+        text += entries[i].name + L": " + VerdictWord(verdict) + L"\r\n";
+    }
+    text += ListSummaryLine(LanguageText(kListSummarySlot,
+                                         L"%1 OK, %2 FAILED, %3 MISSING, %4 UNREADABLE; %5 lines "
+                                         L"are not checksum lines."),
+                            counts) +
+            L"\r\n";
+    form.Memo1->Lines().SetText(text);
+}
+
+void SaveScanReportOrList(TForm1& form, const std::wstring& results) {
+    if (results.empty()) {
+        ShowErrorMessage(lng(104), MB_ICONWARNING);
+        return;
+    }
+    if (!ChooseReportFile(form, ListTypesFilter()))
+        return;
+    std::wstring path = form.SaveDialog1->FileName;
+    std::optional<DigestAlgorithm> algorithm = ListAlgorithmOfName(path);
+    const int type = form.SaveDialog1->FilterIndex - kFirstListType;
+    if (!algorithm && type >= 0 && type < int(kListTypes.size())) {
+        // A name typed without the extension of the list type chosen.
+        algorithm = kListTypes[size_t(type)].algorithm;
+        path += kListTypes[size_t(type)].extension;
+    }
+    if (algorithm)
+        SaveScanAsList(form, path, *algorithm);
+    else
+        AppendTextFile(path, ReportWithFooter(results));
+}

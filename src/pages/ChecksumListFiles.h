@@ -1,0 +1,20 @@
+// Checksum lists on the pages: the File Hash page verifies one, the Folder
+// Scan page saves its scan as one.
+#pragma once
+
+#include <string>
+
+class TForm1;
+
+// Reads the list, digests every listed file (progress in the status bar,
+// Escape cancels and leaves the box as it was) and fills the File Hash
+// page's box: "name: OK", "FAILED", "MISSING" or "UNREADABLE" per listed
+// file in the list's order, then the summary line. A list that cannot be
+// read or holds no checksum line gives a message instead.
+void VerifyChecksumList(TForm1& form, const std::wstring& listPath);
+
+// The Folder Scan page's Save Report: the report as the File Hash page
+// saves it, or, for a name ending in .md5, .sha1, .sha256 or .sha512 (or
+// the matching type chosen in the dialog), the last scan as a checksum list
+// of that algorithm, in GNU's form, names relative to the scanned folder.
+void SaveScanReportOrList(TForm1& form, const std::wstring& results);

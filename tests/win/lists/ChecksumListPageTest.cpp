@@ -1,0 +1,221 @@
+// Checksum lists on the real main window: a list verified from the command
+// line, by drop and by "Checksum"; a scan saved as lists that GNU's tools
+// accept.
+#include <gtest/gtest.h>
+#include <shlobj.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "FileFixtures.h"
+#include "ScriptedDialog.h"
+#include "TestFiles.h"
+#include "WinTestSupport.h"
+#include "app/Unit1.h"
+#include "pages/ChecksumList.h"
+#include "pages/FolderScan.h"
+
+namespace {
+
+using testsupport::DialogAnswerer;
+
+std::string Hex(DigestAlgorithm a, const std::string& bytes) {
+    return DigestToHex(DigestOfBuffer(a, bytes.data(), bytes.size()));
+}
+
+// A fresh main window, as at a start of the program with these arguments.
+class ChecksumLists : public testing::Test {
+  protected:
+    void SetUp() override {
+        LanguageTexts[35] = L"File:";
+        LanguageTexts[36] = L"Size:";
+        LanguageTexts[37] = L"Publisher:";
+        LanguageTexts[38] = L"MD5:";
+        LanguageTexts[43] = L"Unreadable.";
+        LanguageTexts[101] = L"No such file.";
+        LanguageTexts[104] = L"Nothing to save.";
+        scanPacing = {0, 0};
+        // A tree with blanks and letters outside the code page in its names.
+        dir.File(L"plain.txt", "hello world");
+        dir.File(L"with space\\\u00e4rger \u65e5\u672c.bin", std::string(3u << 20, 'q'));
+        dir.File(L"changed.txt", "changed");
+        dir.File(L"locked.bin", "locked");
+        lock = std::make_unique<testsupport::FileLock>(dir.Path(L"locked.bin"));
+    }
+    void TearDown() override {
+        form.reset();
+        StartArguments.clear();
+    }
+    TForm1& Start(std::vector<std::wstring> arguments = {}) {
+        form.reset();
+        StartArguments = std::move(arguments);
+        form = std::make_unique<TForm1>(Application);
+        if (form->OnCreate)
+            form->OnCreate(form.get());
+        return *form;
+    }
+    // OK, FAILED, MISSING and UNREADABLE entries in three formats, with a
+    // comment, a blank line and two lines that are no checksum lines.
+    std::wstring WriteList(const std::wstring& name) {
+        const std::string big(3u << 20, 'q');
+        const std::string list =
+            "\xEF\xBB\xBF# made by hand\r\n" + Hex(DigestAlgorithm::SHA256, "hello world") +
+            "  plain.txt\r\n" + "SHA1 (with space/\xC3\xA4rger \xE6\x97\xA5\xE6\x9C\xAC.bin) = " +
+            Hex(DigestAlgorithm::SHA1, big) + "\r\n\r\n" + Hex(DigestAlgorithm::MD5, "before") +
+            " *changed.txt\r\n" + Hex(DigestAlgorithm::SHA256, "x") + "  gone\\missing.txt\r\n" +
+            Hex(DigestAlgorithm::SHA512, "locked") + "  locked.bin\r\n" + "not a line\r\n" +
+            Hex(DigestAlgorithm::MD5, "x").substr(2) + "  short.txt\r\n";
+        return dir.File(name, list);
+    }
+    static constexpr wchar_t kVerdicts[] =
+        L"plain.txt: OK\r\n"
+        L"with space/\u00e4rger \u65e5\u672c.bin: OK\r\n"
+        L"changed.txt: FAILED\r\n"
+        L"gone\\missing.txt: MISSING\r\n"
+        L"locked.bin: UNREADABLE\r\n"
+        L"2 OK, 1 FAILED, 1 MISSING, 1 UNREADABLE; 2 lines are not checksum lines.\r\n";
+
+    TempDir dir;
+    std::unique_ptr<testsupport::FileLock> lock;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(ChecksumLists, VerifiedFromTheCommandLine) {
+    for (const wchar_t* name : {L"SHA256SUMS", L"list.SHA256", L"x.md5"}) {
+        const std::wstring list = WriteList(name);
+        DialogAnswerer boxes;
+        TForm1& f = Start({list});
+        EXPECT_TRUE(boxes.Seen().empty()) << name;
+        EXPECT_EQ(f.Memo1->Text(), kVerdicts) << name;
+    }
+    // Any other name: the list file itself is digested, as before.
+    const std::wstring text = WriteList(L"list.txt");
+    TForm1& f = Start({text});
+    EXPECT_EQ(f.Memo1->Lines().Count(), 4);
+    EXPECT_EQ(f.Memo1->Lines()[0], L"File: list.txt");
+}
+
+TEST_F(ChecksumLists, VerifiedWhenDroppedAndChecked) {
+    const std::wstring list = WriteList(L"files.sha512");
+    TForm1& f = Start();
+    // A drop as the shell makes it: one wide name.
+    const size_t bytes = sizeof(DROPFILES) + (list.size() + 2) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GHND, bytes);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    list.copy(reinterpret_cast<wchar_t*>(drop + 1), list.size());
+    GlobalUnlock(memory);
+    MSG msg{f.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0, 0, {}};
+    bool handled = false;
+    f.AppMessage(msg, handled);
+    ASSERT_TRUE(handled);
+    EXPECT_EQ(f.Edit1->Text(), list);
+    f.BitBtn12Click(f.BitBtn12);
+    EXPECT_EQ(f.Memo1->Text(), kVerdicts);
+}
+
+TEST_F(ChecksumLists, ListsThatAreNoListsSaySo) {
+    TForm1& f = Start();
+    std::string binary(70000, '\0');
+    for (size_t i = 0; i < binary.size(); ++i)
+        binary[i] = char(i * 7 + 3);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const wchar_t* message;
+    } cases[] = {
+        {"empty", "", L"The file holds no checksum lines."},
+        {"binary", binary, L"The file holds no checksum lines."},
+        {"comments only", "# nothing\r\n\r\n", L"The file holds no checksum lines."},
+    };
+    for (const auto& c : cases) {
+        f.Memo1->Lines().SetText(L"kept\r\n");
+        f.Edit1->SetText(dir.File(L"bad.md5", c.bytes));
+        DialogAnswerer boxes;
+        f.BitBtn12Click(f.BitBtn12);
+        ASSERT_EQ(boxes.Seen().size(), 1u) << c.what;
+        EXPECT_EQ(boxes.Seen()[0].text, c.message) << c.what;
+        EXPECT_EQ(f.Memo1->Text(), L"kept\r\n") << c.what;
+    }
+}
+
+// Runs a Linux command from inside Wine (Wine starts Unix programs given by
+// their Unix path) and returns its exit code.
+DWORD RunUnix(const std::wstring& command) {
+    std::wstring line = L"/bin/sh -c \"" + command + L"\"";
+    STARTUPINFOW si{sizeof si};
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi))
+        return DWORD(-1);
+    WaitForSingleObject(pi.hProcess, 60000);
+    DWORD code = DWORD(-1);
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return code;
+}
+
+std::wstring UnixPath(const std::wstring& path) {
+    using Convert = char*(CDECL*)(const wchar_t*);
+    auto convert = reinterpret_cast<Convert>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+    if (!convert)
+        return {};
+    char* unix = convert(path.c_str());
+    std::string narrow = unix ? unix : "";
+    HeapFree(GetProcessHeap(), 0, unix);
+    return std::wstring(narrow.begin(), narrow.end());
+}
+
+TEST_F(ChecksumLists, AScanSavedAsListsThatGnuToolsAccept) {
+    TForm1& f = Start();
+    lock.reset();
+    const std::wstring unreadable = dir.File(L"sub\\held.bin", "held");
+    testsupport::FileLock held(unreadable);
+    auto* dialog = new ScriptedDialog<TSaveDialog>(&f);
+    f.SaveDialog1 = dialog;
+    f.Edit5->SetText(dir.Path());
+    f.Edit6->SetText(L"*.*");
+    f.CheckBox2->SetChecked(true);
+    f.AlsoSha256Box->SetChecked(true); // SHA-256 comes from the scan, MD5 is computed too
+    f.BitBtn11Click(f.BitBtn11);
+    ASSERT_FALSE(f.Memo2->Text().empty());
+
+    struct Case {
+        std::wstring name;
+        int type; // the dialog's type entry chosen
+        std::wstring saved;
+        const wchar_t* tool;
+    } cases[] = {
+        {dir.Path(L"out.sha256"), 1, dir.Path(L"out.sha256"), L"sha256sum"},
+        {dir.Path(L"out.md5"), 1, dir.Path(L"out.md5"), L"md5sum"},
+        {dir.Path(L"typed"), 6, dir.Path(L"typed.sha512"), L"sha512sum"}, // type only
+        {dir.Path(L"out.SHA1"), 2, dir.Path(L"out.SHA1"), L"sha1sum"},
+    };
+    for (const auto& c : cases) {
+        dialog->answer = c.name;
+        DialogAnswerer boxes;
+        f.BitBtn6Click(f.BitBtn6);
+        // The one unreadable file is left out, and the user told.
+        ASSERT_EQ(boxes.Seen().size(), 1u);
+        EXPECT_EQ(boxes.Seen()[0].text, L"1 files could not be read and are not in the list.");
+        const std::string list = ReadBytes(c.saved);
+        EXPECT_EQ(list.find('\r'), std::string::npos);
+        EXPECT_EQ(list.find("\xEF\xBB\xBF"), std::string::npos);
+        EXPECT_NE(list.find("with space/\xC3\xA4rger"), std::string::npos) << list;
+        EXPECT_EQ(list.find("held.bin"), std::string::npos);
+        const std::wstring folder = UnixPath(dir.Path());
+        ASSERT_FALSE(folder.empty());
+        EXPECT_EQ(RunUnix(L"cd '" + folder + L"' && " + c.tool + L" --strict -c '" +
+                          UnixPath(c.saved) + L"' >/dev/null"),
+                  0u)
+            << std::string(c.tool, c.tool + wcslen(c.tool)) << "\n"
+            << list;
+    }
+    f.AlsoSha256Box->SetChecked(false);
+}
+
+} // namespace

@@ -17,6 +17,7 @@ template <typename Base> class ScriptedDialog : public Base {
     int runs = 0;
     std::wstring title, filter, defaultExt;
     DWORD filterIndex = 0;
+    DWORD chooseType = 0; // the type entry the user picks; 0 leaves it
 
   protected:
     bool RunDialog(OPENFILENAMEW& ofn) override {
@@ -29,6 +30,8 @@ template <typename Base> class ScriptedDialog : public Base {
             filter += std::wstring(f) + L"|";
         if (answer.empty())
             return false;
+        if (chooseType)
+            ofn.nFilterIndex = chooseType;
         answer.copy(ofn.lpstrFile, ofn.nMaxFile - 1);
         ofn.lpstrFile[answer.size()] = L'\0';
         return true;

@@ -197,6 +197,7 @@ TEST_F(ChecksumLists, AScanSavedAsListsThatGnuToolsAccept) {
     };
     for (const auto& c : cases) {
         dialog->answer = c.name;
+        dialog->chooseType = DWORD(c.type);
         DialogAnswerer boxes;
         f.BitBtn6Click(f.BitBtn6);
         // The one unreadable file is left out, and the user told.

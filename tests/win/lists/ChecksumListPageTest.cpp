@@ -5,6 +5,7 @@
 #include <shlobj.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -141,21 +142,31 @@ TEST_F(ChecksumLists, ListsThatAreNoListsSaySo) {
     }
 }
 
+std::wstring UnixPath(const std::wstring& path);
+
 // Runs a Linux command from inside Wine (Wine starts Unix programs given by
-// their Unix path) and returns its exit code.
-DWORD RunUnix(const std::wstring& command) {
-    std::wstring line = L"/bin/sh -c \"" + command + L"\"";
+// their Unix path) and returns its exit status. Wine hands back no exit code
+// of a Unix process, so the command leaves its status in a file.
+int RunUnix(const TempDir& dir, const std::wstring& command) {
+    const std::wstring status = dir.Path(L"status");
+    DeleteFileW(status.c_str());
+    std::wstring line = L"/bin/sh -c \"" + command + L"; echo $? > '" + UnixPath(status) +
+                        L".tmp' && mv '" + UnixPath(status) + L".tmp' '" + UnixPath(status) +
+                        L"'\"";
     STARTUPINFOW si{sizeof si};
     PROCESS_INFORMATION pi{};
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
                         &pi))
-        return DWORD(-1);
-    WaitForSingleObject(pi.hProcess, 60000);
-    DWORD code = DWORD(-1);
-    GetExitCodeProcess(pi.hProcess, &code);
+        return -1;
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    return code;
+    for (int waited = 0; waited < 60000; waited += 50) {
+        const std::string text = ReadBytes(status);
+        if (text != "<missing>")
+            return std::atoi(text.c_str());
+        Sleep(50);
+    }
+    return -1;
 }
 
 std::wstring UnixPath(const std::wstring& path) {
@@ -210,9 +221,9 @@ TEST_F(ChecksumLists, AScanSavedAsListsThatGnuToolsAccept) {
         EXPECT_EQ(list.find("held.bin"), std::string::npos);
         const std::wstring folder = UnixPath(dir.Path());
         ASSERT_FALSE(folder.empty());
-        EXPECT_EQ(RunUnix(L"cd '" + folder + L"' && " + c.tool + L" --strict -c '" +
-                          UnixPath(c.saved) + L"' >/dev/null"),
-                  0u)
+        EXPECT_EQ(RunUnix(dir, L"cd '" + folder + L"' && " + c.tool + L" --strict -c '" +
+                                   UnixPath(c.saved) + L"' >/dev/null"),
+                  0)
             << std::string(c.tool, c.tool + wcslen(c.tool)) << "\n"
             << list;
     }

@@ -64,10 +64,11 @@ void TForm1::BitBtn7Click(TObject*) {
         ShowErrorMessage(lng(106), MB_ICONWARNING);
         return;
     }
-    const auto digests = DigestFilesKeepingWindowAlive({path}, *StatusBar1);
+    const auto digests =
+        DigestFilesKeepingWindowAlive({path}, DigestSet{DigestAlgorithm::MD5}, *StatusBar1);
     if (!digests)
         return; // cancelled: the last verdict stays
-    const std::optional<MD5Digest>& digest = digests->front();
+    const std::optional<MD5Digest> digest = MD5DigestOf(digests->front());
     if (!digest) {
         // The digest of no data would be a false verdict; the last one stays.
         ShowErrorMessage(UnreadableFileText(), MB_ICONWARNING);
@@ -91,11 +92,12 @@ void TForm1::BitBtn10Click(TObject*) {
         ShowErrorMessage(lng(105), MB_ICONWARNING);
         return;
     }
-    const auto digests = DigestFilesKeepingWindowAlive({second, first}, *StatusBar1);
+    const auto digests = DigestFilesKeepingWindowAlive({second, first},
+                                                       DigestSet{DigestAlgorithm::MD5}, *StatusBar1);
     if (!digests)
         return; // cancelled: the last verdict stays
-    const std::optional<MD5Digest>& secondDigest = (*digests)[0];
-    const std::optional<MD5Digest>& firstDigest = (*digests)[1];
+    const std::optional<MD5Digest> secondDigest = MD5DigestOf((*digests)[0]);
+    const std::optional<MD5Digest> firstDigest = MD5DigestOf((*digests)[1]);
     if (!firstDigest || !secondDigest) {
         // Two unreadable files must never pass for equal.
         ShowErrorMessage(UnreadableFileText(), MB_ICONWARNING);

@@ -50,14 +50,15 @@ void TForm1::BitBtn12Click(TObject* /*Sender*/) {
     const std::wstring publisher = GetFilePublisher(path);
     // A large file is digested while the window stays alive; cancelled, it
     // leaves the box as it was.
-    const auto digests = DigestFilesKeepingWindowAlive({path}, *StatusBar1);
+    const auto digests =
+        DigestFilesKeepingWindowAlive({path}, DigestSet{DigestAlgorithm::MD5}, *StatusBar1);
     if (!digests)
         return;
     Memo1->Lines().Clear();
     Memo1->Lines().Add(ResultLine(lng(35), FileNamePart(path)));
     Memo1->Lines().Add(ResultLine(lng(36), SizeText(size)));
     Memo1->Lines().Add(ResultLine(lng(37), publisher));
-    Memo1->Lines().Add(ResultLine(lng(38), DigestText(digests->front(), UnreadableFileText())));
+    Memo1->Lines().Add(ResultLine(lng(38), DigestText(MD5DigestOf(digests->front()), UnreadableFileText())));
 }
 
 void TForm1::BitBtn1Click(TObject* /*Sender*/) {

@@ -110,7 +110,7 @@ void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool r
         }
     } done{feed, picture, outer};
     // Declared after the feed: the worker stops before the feed goes.
-    ScanDigestPrefetch prefetch(folder, wildcard, recursive);
+    ScanDigestPrefetch prefetch(folder, wildcard, recursive, DigestSet{DigestAlgorithm::MD5});
 
     // The first slice is over at once: the queue is drained before the first file.
     uint64_t lastPump = GetTickCount64() - pacing.pumpMs;
@@ -148,8 +148,8 @@ void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool r
         facts.size = (uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
         if (Form1->CheckBox4->Checked())
             facts.publisher = GetFilePublisher(path);
-        if (auto digest = prefetch.Take(path, waitForDigest))
-            facts.digest = *digest;
+        if (auto digests = prefetch.Take(path, waitForDigest))
+            facts.digest = MD5DigestOf(*digests);
         else
             facts.digest = MD5OfFile(path); // a file the worker did not list
         feed.Add(ScanEntryText(CurrentLabels(), facts));

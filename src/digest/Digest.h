@@ -13,8 +13,16 @@
 enum class DigestAlgorithm : uint8_t { MD5, SHA1, SHA256, SHA512 };
 inline constexpr size_t kDigestAlgorithmCount = 4;
 inline constexpr std::array<DigestAlgorithm, kDigestAlgorithmCount> kAllDigestAlgorithms = {
-    DigestAlgorithm::MD5, DigestAlgorithm::SHA1, DigestAlgorithm::SHA256,
-    DigestAlgorithm::SHA512};
+    DigestAlgorithm::MD5, DigestAlgorithm::SHA1, DigestAlgorithm::SHA256, DigestAlgorithm::SHA512};
+
+// The kinds of code an engine may run on this processor (see DigestPath.h).
+enum class DigestPath : uint8_t {
+    Plain,  // portable C++, any processor
+    SSSE3,  // message schedule (and for SHA-512 the rounds) in SSE registers
+    AVX2,   // as SSSE3, with 256-bit schedule and VEX forms (plus BMI2 for rotates)
+    AVX512, // SHA-512 rounds with 64-bit vector rotates and three-way logic (AVX-512VL)
+    SHANI,  // the processor's SHA instructions (SHA-1 and SHA-256)
+};
 
 // Bytes of the digest: 16, 20, 32, 64.
 size_t DigestSize(DigestAlgorithm algorithm);
@@ -74,18 +82,24 @@ struct DigestResults {
 // again but through Reset.
 class Hasher {
   public:
+    // On the active path (see DigestPath.h), or on the one given, which
+    // falls back to Plain where it is not available.
     explicit Hasher(DigestAlgorithm algorithm);
+    Hasher(DigestAlgorithm algorithm, DigestPath path);
     ~Hasher();
     Hasher(const Hasher&) = delete;
     Hasher& operator=(const Hasher&) = delete;
 
     DigestAlgorithm Algorithm() const { return algorithm_; }
+    DigestPath Path() const { return path_; }
+    // Starts again on the same path.
     void Reset();
     void Update(const void* data, size_t length);
     DigestValue Final();
 
   private:
     DigestAlgorithm algorithm_;
+    DigestPath path_;
     alignas(16) unsigned char state_[256]; // the algorithm's context
 };
 

@@ -1,27 +1,22 @@
-// Digests of files and of program texts (Win32).
+// MD5 of files and of program texts (Win32).
 #pragma once
 
-#include <atomic>
-#include <cstdint>
 #include <optional>
 #include <string>
 
+#include "digest/FileDigest.h"
 #include "digest/MD5.h"
 
 // Digest of a whole file of any size. Empty when the file could not be
-// opened or a read failed (locked, access denied, read fault): the caller
-// must never show the digest of no data for a file it could not read.
+// opened or a read failed (locked, access denied, read fault).
 std::optional<MD5Digest> MD5OfFile(const std::wstring& path);
-
-// Lets another thread follow a digest and stop it between blocks.
-struct DigestControl {
-    std::atomic<bool> cancel{false};
-    std::atomic<uint64_t> done{0}; // bytes digested so far
-};
 
 // MD5OfFile that publishes its progress after every block and gives up,
 // empty, once control.cancel is set.
 std::optional<MD5Digest> MD5OfFile(const std::wstring& path, DigestControl& control);
+
+// The MD5 of a set of digests; empty when there are none or no MD5 among them.
+std::optional<MD5Digest> MD5DigestOf(const std::optional<DigestResults>& digests);
 
 // The bytes a text is hashed as: its ANSI code page bytes when every
 // character is representable there, otherwise its UTF-8 bytes.

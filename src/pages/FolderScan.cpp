@@ -1,12 +1,12 @@
 // Folder Scan page: Scan, Stop, the folder browser and Save Report.
 #include "pages/FolderScan.h"
 
-#include <cstring>
 #include <memory>
 #include <utility>
 
 #include "app/Unit1.h"
 #include "digest/FileDigest.h"
+#include "digest/MD5File.h"
 #include "pages/ChecksumListFiles.h"
 #include "pages/FolderScanEntry.h"
 #include "pages/FolderScanFeed.h"
@@ -163,13 +163,11 @@ void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool r
         std::optional<DigestResults> digests;
         if (auto taken = prefetch.Take(path, waitForDigest))
             digests = std::move(*taken);
-        else
-            digests = DigestsOfFile(path, chosen); // a file the worker did not list
-        if (digests) {
-            if (const auto& md5 = (*digests)[DigestAlgorithm::MD5])
-                std::memcpy(facts.digest.emplace().bytes, md5->bytes.data(), 16);
+        else if (SourceDigests own = DigestFile(path, chosen); own.outcome == DigestOutcome::Done)
+            digests = own.results; // a file the worker did not list
+        facts.digest = MD5DigestOf(digests);
+        if (digests)
             facts.moreDigests = *digests;
-        }
         facts.moreAlgorithms = chosen;
         lastScan.files.push_back({path, std::move(digests)});
         feed.Add(ScanEntryText(CurrentLabels(), facts));

@@ -1,9 +1,11 @@
-// Digests the files of a folder scan ahead of the page, on a thread of its
+// Digests the files of a folder scan ahead of the page, on threads of its
 // own: while the user-interface thread shows one entry, the next files are
-// already being opened, read and digested. The worker walks the tree in the
-// page's own order and touches no window; the page takes each digest by path
-// and digests a file itself when the worker never listed it (the tree
-// changed between the two walks).
+// already being opened, read and digested, several at once (one worker per
+// core). One thread walks the tree in the page's own order and lists the
+// files; the workers take them in that order. None touches a window; the
+// page takes each digest by path, in the walk's order, and digests a file
+// itself when the walk never listed it (the tree changed between the two
+// walks).
 #pragma once
 
 #include <windows.h>
@@ -16,46 +18,62 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "digest/MD5File.h"
+#include "digest/DigestPipeline.h"
 #include "ui/Handles.h"
 
 class ScanDigestPrefetch {
   public:
-    ScanDigestPrefetch(std::wstring folder, std::wstring wildcard, bool recursive);
-    // Stops the worker (a long file within one block) and waits for it.
+    ScanDigestPrefetch(std::wstring folder, std::wstring wildcard, bool recursive,
+                       DigestSet algorithms);
+    // Stops the walk and the workers (a long file within one block) and
+    // waits for them.
     ~ScanDigestPrefetch();
     ScanDigestPrefetch(const ScanDigestPrefetch&) = delete;
     ScanDigestPrefetch& operator=(const ScanDigestPrefetch&) = delete;
 
-    // The digest of path (empty when the file could not be read), once the
-    // worker has it; nothing when the worker will not list that file. While
+    // The digests of path (empty when the file could not be read), once a
+    // worker has them; nothing when the walk will not list that file. While
     // waiting it calls wait(event, waitedMs) again and again: the event is set
     // when entries are ready, and wait should return on it, on a message, or
     // after a few milliseconds.
     using Wait = std::function<void(HANDLE event, uint64_t waitedMs)>;
-    std::optional<std::optional<MD5Digest>> Take(const std::wstring& path, const Wait& wait);
+    std::optional<std::optional<DigestResults>> Take(const std::wstring& path, const Wait& wait);
 
-    // Entries the worker may hold ready before the page takes them: enough
-    // that it never waits while the page fills its box (a few MB at most).
+    // Entries the walk may list ahead of the page: enough that the workers
+    // never wait while the page fills its box (a few MB at most).
     static constexpr size_t kAhead = 16384;
-    // A waiting page is woken once this many entries are ready (or the walk
-    // ended): setting an event is a trip to the system, too dear per file.
+    // A waiting page is woken once this many entries in a row are ready (or
+    // all are): setting an event is a trip to the system, too dear per file.
     static constexpr size_t kWakeBatch = 16;
 
   private:
-    struct Done {
+    struct Entry {
         std::wstring path;
-        std::optional<MD5Digest> digest;
+        std::optional<DigestResults> digests;
+        bool ready = false;
+        bool failed = false; // the worker could not finish: the page digests it
     };
-    void Run(const std::wstring& folder, const std::wstring& wildcard, bool recursive);
+    void Walk(const std::wstring& folder, const std::wstring& wildcard, bool recursive);
+    void Digest();
+    // Entries from the front that are ready; wakes a waiting page when
+    // enough are.
+    void CountReady();
 
+    const DigestSet algorithms_;
     std::mutex mutex_;
-    std::condition_variable room_; // the page took entries, or the walk must stop
-    std::deque<Done> ready_;
-    bool finished_ = false; // the worker listed its last file
+    std::condition_variable room_;   // the page took entries, or everything must stop
+    std::condition_variable listed_; // a file to digest, the walk ended, or stop
+    std::deque<Entry> entries_;      // listed, in the walk's order, not yet taken
+    uint64_t firstNumber_ = 0;       // the walk's number of entries_.front()
+    uint64_t nextToDigest_ = 0;      // the walk's number of the next file for a worker
+    size_t readyInFront_ = 0;        // entries from the front, all ready
+    unsigned idleWorkers_ = 0;
+    bool walked_ = false; // the walk listed its last file
     bool pageWaiting_ = false;
-    DigestControl control_; // cancel: stop the walk, also within a long file
+    DigestControl control_; // cancel: stop the walk and the workers, also within a long file
     ui::KernelHandle news_; // auto-reset: entries are ready, or the walk ended
-    std::thread worker_;
+    std::thread walker_;
+    std::vector<std::thread> workers_;
 };

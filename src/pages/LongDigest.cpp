@@ -5,7 +5,7 @@
 #include <thread>
 #include <utility>
 
-#include "digest/MD5File.h"
+#include "digest/FileDigest.h"
 #include "pages/DigestProgress.h"
 #include "ui/Application.h"
 #include "ui/ComCtrls.h"
@@ -76,21 +76,32 @@ bool Refused(const MSG& msg, bool& cancel) {
     return false;
 }
 
+// The digests of the file, or nothing when it could not be read (or the
+// digest was cancelled, which the caller tells apart).
+std::optional<DigestResults> DigestsOf(const std::wstring& path, DigestSet algorithms,
+                                       DigestControl* control) {
+    SourceDigests digests = DigestFile(path, algorithms, control);
+    if (digests.outcome != DigestOutcome::Done)
+        return std::nullopt;
+    return digests.results;
+}
+
 } // namespace
 
 bool LongDigestRunning() {
     return running != nullptr;
 }
 
-std::optional<std::vector<std::optional<MD5Digest>>>
-DigestFilesKeepingWindowAlive(const std::vector<std::wstring>& paths, TStatusBar& status) {
-    std::vector<std::optional<MD5Digest>> digests(paths.size());
+std::optional<std::vector<std::optional<DigestResults>>>
+DigestFilesKeepingWindowAlive(const std::vector<std::wstring>& paths, DigestSet algorithms,
+                              TStatusBar& status) {
+    std::vector<std::optional<DigestResults>> digests(paths.size());
     if (running)
         return std::nullopt; // one at a time
     const uint64_t total = TotalSize(paths);
     if (total < kLongDigestBytes) {
         for (size_t i = 0; i < paths.size(); ++i)
-            digests[i] = MD5OfFile(paths[i]);
+            digests[i] = DigestsOf(paths[i], algorithms, nullptr);
         return digests;
     }
 
@@ -100,12 +111,13 @@ DigestFilesKeepingWindowAlive(const std::vector<std::wstring>& paths, TStatusBar
     progress.status = &status;
     const std::wstring statusBefore = status.PanelText(0);
     ui::KernelHandle finished(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    // The worker only reads files: no window, no shared state but the
-    // control block and its own slots of the result.
+    // The worker only reads files (and has the pipeline digest them): no
+    // window, no shared state but the control block and its own slots of
+    // the result.
     std::thread worker([&] {
         for (size_t i = 0; i < paths.size() && !progress.control.cancel; ++i) {
             try {
-                digests[i] = MD5OfFile(paths[i], progress.control);
+                digests[i] = DigestsOf(paths[i], algorithms, &progress.control);
             } catch (...) {
                 digests[i].reset();
             }

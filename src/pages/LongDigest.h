@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "digest/MD5.h"
+#include "digest/Digest.h"
 
 class TStatusBar;
 
@@ -16,16 +16,18 @@ class TStatusBar;
 // user-interface thread.
 inline constexpr uint64_t kLongDigestBytes = 8u << 20;
 
-// The digests of the files, in order (each empty when that file could not be
-// read). Below kLongDigestBytes in all they are computed right here. From
+// The digests of the files for every algorithm of the set, in order (each
+// empty when that file could not be read); each file is read once for all of
+// them. Below kLongDigestBytes in all they are computed right here. From
 // there on a worker thread computes them while this thread keeps the window
 // alive: it repaints and can be moved, the status bar's first panel shows
 // the progress a few times a second (and its text again afterwards), input
 // that could start another action is refused (keys, clicks in the window,
 // the menu bar, dropped files), and Escape or closing the program cancels.
 // Nothing when cancelled, or when another such digest is running.
-std::optional<std::vector<std::optional<MD5Digest>>>
-DigestFilesKeepingWindowAlive(const std::vector<std::wstring>& paths, TStatusBar& status);
+std::optional<std::vector<std::optional<DigestResults>>>
+DigestFilesKeepingWindowAlive(const std::vector<std::wstring>& paths, DigestSet algorithms,
+                              TStatusBar& status);
 
 // True while DigestFilesKeepingWindowAlive runs a worker.
 bool LongDigestRunning();

@@ -1,0 +1,83 @@
+#include "digest/DigestPath.h"
+
+#include <atomic>
+
+#include "digest/SHA1.h"
+#include "digest/SHA256.h"
+#include "digest/SHA512.h"
+
+namespace {
+
+constexpr uint8_t kFastest = 0xff; // no path forced
+
+std::atomic<uint8_t> g_forced[kDigestAlgorithmCount] = {kFastest, kFastest, kFastest, kFastest};
+
+bool Implemented(DigestAlgorithm algorithm, DigestPath path) {
+    switch (algorithm) {
+    case DigestAlgorithm::MD5:
+        return path == DigestPath::Plain;
+    case DigestAlgorithm::SHA1:
+        return SHA1BlocksFor(path) != nullptr;
+    case DigestAlgorithm::SHA256:
+        return SHA256BlocksFor(path) != nullptr;
+    case DigestAlgorithm::SHA512:
+        return SHA512BlocksFor(path) != nullptr;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string_view DigestPathName(DigestPath path) {
+    switch (path) {
+    case DigestPath::Plain:
+        return "plain";
+    case DigestPath::SSSE3:
+        return "SSSE3";
+    case DigestPath::AVX2:
+        return "AVX2";
+    case DigestPath::AVX512:
+        return "AVX-512";
+    case DigestPath::SHANI:
+        return "SHA-NI";
+    }
+    return "?";
+}
+
+std::vector<DigestPath> AvailableDigestPaths(DigestAlgorithm algorithm) {
+    std::vector<DigestPath> paths;
+    for (DigestPath path : kAllDigestPaths)
+        if (Implemented(algorithm, path))
+            paths.push_back(path);
+    return paths;
+}
+
+bool DigestPathAvailable(DigestAlgorithm algorithm, DigestPath path) {
+    return Implemented(algorithm, path);
+}
+
+DigestPath BestDigestPath(DigestAlgorithm algorithm) {
+    // kAllDigestPaths runs from the slowest to the fastest kind of code.
+    DigestPath best = DigestPath::Plain;
+    for (DigestPath path : kAllDigestPaths)
+        if (Implemented(algorithm, path))
+            best = path;
+    return best;
+}
+
+DigestPath ActiveDigestPath(DigestAlgorithm algorithm) {
+    const uint8_t forced = g_forced[size_t(algorithm)].load(std::memory_order_relaxed);
+    return forced == kFastest ? BestDigestPath(algorithm) : DigestPath(forced);
+}
+
+bool ForceDigestPath(DigestAlgorithm algorithm, DigestPath path) {
+    if (!Implemented(algorithm, path))
+        return false;
+    g_forced[size_t(algorithm)].store(uint8_t(path), std::memory_order_relaxed);
+    return true;
+}
+
+void ResetDigestPaths() {
+    for (auto& forced : g_forced)
+        forced.store(kFastest, std::memory_order_relaxed);
+}

@@ -1,0 +1,40 @@
+#include "digest/FileDigest.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/Handles.h"
+
+namespace {
+
+class FileSource : public ByteSource {
+  public:
+    explicit FileSource(HANDLE file) : file_(file) {}
+    std::optional<size_t> Read(uint8_t* buffer, size_t capacity) override {
+        DWORD got = 0;
+        if (!ReadFile(file_, buffer, DWORD(std::min<size_t>(capacity, MAXDWORD)), &got, nullptr))
+            return std::nullopt;
+        return size_t(got);
+    }
+
+  private:
+    HANDLE file_; // borrowed
+};
+
+} // namespace
+
+SourceDigests DigestFile(const std::wstring& path, DigestSet algorithms, DigestControl* control) {
+    // Sequential reads in large blocks rather than one mapped view: a 32-bit
+    // process cannot map files of several GiB, and a read fault of a network
+    // or removable file comes back as an error instead of an access violation.
+    platform::FileHandle file(CreateFileW(platform::LongPath(path).c_str(), GENERIC_READ,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
+                                          nullptr));
+    if (!file)
+        return SourceDigests{DigestOutcome::Unreadable, {}};
+    FileSource source(file.get());
+    return DigestSource(source, algorithms, control);
+}

@@ -191,8 +191,8 @@ TEST(ChecksumListPaths, RelativeToTheListAbsoluteAsGiven) {
 
 TEST(ChecksumListLines, WrittenLinesReadBack) {
     const DigestValue d = Of(DigestAlgorithm::SHA512, "x");
-    for (const std::wstring name :
-         {std::wstring(L"plain.txt"), std::wstring(L"sub/\u00e4 \U0001F600.txt"),
+    for (const std::wstring& name :
+         {std::wstring(L"plain.txt"), std::wstring(L"sub/\u00e4 \xD83D\xDE00.txt") /* as UTF-16 */,
           std::wstring(L"back\\slash"), std::wstring(L"new\nline"), std::wstring(L" lead")}) {
         const std::string line = ChecksumListLine(d, name);
         ASSERT_EQ(line.back(), '\n');

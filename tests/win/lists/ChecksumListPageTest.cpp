@@ -153,7 +153,8 @@ int RunUnix(const TempDir& dir, const std::wstring& command) {
     std::wstring line = L"/bin/sh -c \"" + command + L"; echo $? > '" + UnixPath(status) +
                         L".tmp' && mv '" + UnixPath(status) + L".tmp' '" + UnixPath(status) +
                         L"'\"";
-    STARTUPINFOW si{sizeof si};
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
                         &pi))
@@ -171,8 +172,8 @@ int RunUnix(const TempDir& dir, const std::wstring& command) {
 
 std::wstring UnixPath(const std::wstring& path) {
     using Convert = char*(CDECL*)(const wchar_t*);
-    auto convert = reinterpret_cast<Convert>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+    auto convert = reinterpret_cast<Convert>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     if (!convert)
         return {};
     char* unix = convert(path.c_str());

@@ -165,7 +165,7 @@ void TForm1::CreatePages() {
                          const wchar_t* caption, TLabel*& label, TEdit*& edit) {
         label = PlaceLabel(this, page, labelName, 8, top + 6, caption);
         label->SetVisible(false);
-        edit = Place<TEdit>(this, page, editName, 64, top, 481, 25);
+        edit = Place<TEdit>(this, page, editName, 72, top, 473, 25);
         edit->SetVisible(false);
     };
     digestRow(L"Sha1Label", L"Sha1Edit", 128, L"SHA-1:", Sha1Label, Sha1Edit);

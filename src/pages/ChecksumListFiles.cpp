@@ -123,8 +123,8 @@ void SaveScanAsList(TForm1& form, const std::wstring& path, DigestAlgorithm algo
         return;
     ReplaceFileBytes(path, list);
     if (leftOut > 0) {
-        const std::wstring pattern =
-            LanguageText(kListLeftOutSlot, L"%1 files could not be read and are not in the list.");
+        const std::wstring pattern = LanguageText(
+            kListLeftOutSlot, L"Files left out of the list because they could not be read: %1");
         ShowErrorMessage(ListSummaryLine(pattern, {leftOut, 0, 0, 0, 0}), MB_ICONWARNING);
     }
 }
@@ -182,10 +182,11 @@ void VerifyChecksumList(TForm1& form, const std::wstring& listPath) {
                                          : counts.unreadable);
         text += entries[i].name + L": " + VerdictWord(verdict) + L"\r\n";
     }
-    text += ListSummaryLine(LanguageText(kListSummarySlot,
-                                         L"%1 OK, %2 FAILED, %3 MISSING, %4 UNREADABLE; %5 lines "
-                                         L"are not checksum lines."),
-                            counts) +
+    text += ListSummaryLine(
+                LanguageText(kListSummarySlot,
+                             L"%1 OK, %2 FAILED, %3 MISSING, %4 UNREADABLE; lines that are no "
+                             L"checksum lines: %5"),
+                counts) +
             L"\r\n";
     form.Memo1->Lines().SetText(text);
 }

@@ -75,7 +75,7 @@ class ChecksumLists : public testing::Test {
         L"changed.txt: FAILED\r\n"
         L"gone\\missing.txt: MISSING\r\n"
         L"locked.bin: UNREADABLE\r\n"
-        L"2 OK, 1 FAILED, 1 MISSING, 1 UNREADABLE; 2 lines are not checksum lines.\r\n";
+        L"2 OK, 1 FAILED, 1 MISSING, 1 UNREADABLE; lines that are no checksum lines: 2\r\n";
 
     TempDir dir;
     std::unique_ptr<testsupport::FileLock> lock;
@@ -214,7 +214,8 @@ TEST_F(ChecksumLists, AScanSavedAsListsThatGnuToolsAccept) {
         f.BitBtn6Click(f.BitBtn6);
         // The one unreadable file is left out, and the user told.
         ASSERT_EQ(boxes.Seen().size(), 1u);
-        EXPECT_EQ(boxes.Seen()[0].text, L"1 files could not be read and are not in the list.");
+        EXPECT_EQ(boxes.Seen()[0].text,
+                  L"Files left out of the list because they could not be read: 1");
         const std::string list = ReadBytes(c.saved);
         EXPECT_EQ(list.find('\r'), std::string::npos);
         EXPECT_EQ(list.find("\xEF\xBB\xBF"), std::string::npos);

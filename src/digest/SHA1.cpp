@@ -68,6 +68,12 @@ SHA1BlockFn SHA1BlocksFor(DigestPath path) {
     switch (path) {
     case DigestPath::Plain:
         return SHA1BlocksPlain;
+#if QUILL_DIGEST_X86
+    case DigestPath::SHANI: {
+        const CpuFeatures& cpu = DetectedCpuFeatures();
+        return cpu.sha && cpu.sse41 && cpu.ssse3 ? SHA1BlocksSHANI : nullptr;
+    }
+#endif
     default:
         return nullptr;
     }

@@ -81,6 +81,12 @@ SHA256BlockFn SHA256BlocksFor(DigestPath path) {
     switch (path) {
     case DigestPath::Plain:
         return SHA256BlocksPlain;
+#if QUILL_DIGEST_X86
+    case DigestPath::SHANI: {
+        const CpuFeatures& cpu = DetectedCpuFeatures();
+        return cpu.sha && cpu.sse41 && cpu.ssse3 ? SHA256BlocksSHANI : nullptr;
+    }
+#endif
     default:
         return nullptr;
     }

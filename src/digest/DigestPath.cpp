@@ -57,12 +57,23 @@ bool DigestPathAvailable(DigestAlgorithm algorithm, DigestPath path) {
 }
 
 DigestPath BestDigestPath(DigestAlgorithm algorithm) {
-    // kAllDigestPaths runs from the slowest to the fastest kind of code.
-    DigestPath best = DigestPath::Plain;
-    for (DigestPath path : kAllDigestPaths)
+    // Fastest first, as measured (bench/sha). A 64-bit build does SHA-512
+    // faster in its general registers than in SSE or AVX2 register pairs;
+    // a 32-bit one has no 64-bit general registers.
+    static constexpr DigestPath kFastestFirst[] = {
+        DigestPath::SHANI,
+        DigestPath::AVX512,
+#if defined(__x86_64__) || defined(_M_X64)
+        DigestPath::Plain,
+#endif
+        DigestPath::AVX2,
+        DigestPath::SSSE3,
+        DigestPath::Plain
+    };
+    for (DigestPath path : kFastestFirst)
         if (Implemented(algorithm, path))
-            best = path;
-    return best;
+            return path;
+    return DigestPath::Plain;
 }
 
 DigestPath ActiveDigestPath(DigestAlgorithm algorithm) {

@@ -15,7 +15,7 @@ inline constexpr DigestPath kAllDigestPaths[] = {
 std::string_view DigestPathName(DigestPath path);
 
 // The paths this build has for an algorithm and this processor can run,
-// Plain first, fastest last.
+// Plain first.
 std::vector<DigestPath> AvailableDigestPaths(DigestAlgorithm algorithm);
 bool DigestPathAvailable(DigestAlgorithm algorithm, DigestPath path);
 // The fastest available path: what contexts use unless a path was forced.

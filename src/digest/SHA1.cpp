@@ -68,6 +68,18 @@ SHA1BlockFn SHA1BlocksFor(DigestPath path) {
     switch (path) {
     case DigestPath::Plain:
         return SHA1BlocksPlain;
+#if QUILL_DIGEST_X86
+    case DigestPath::SSSE3:
+        return DetectedCpuFeatures().ssse3 ? SHA1BlocksSSSE3 : nullptr;
+    case DigestPath::AVX2: {
+        const CpuFeatures& cpu = DetectedCpuFeatures();
+        return cpu.avx2 && cpu.bmi2 ? SHA1BlocksAVX2 : nullptr;
+    }
+    case DigestPath::SHANI: {
+        const CpuFeatures& cpu = DetectedCpuFeatures();
+        return cpu.sha && cpu.sse41 && cpu.ssse3 ? SHA1BlocksSHANI : nullptr;
+    }
+#endif
     default:
         return nullptr;
     }

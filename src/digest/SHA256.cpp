@@ -81,6 +81,18 @@ SHA256BlockFn SHA256BlocksFor(DigestPath path) {
     switch (path) {
     case DigestPath::Plain:
         return SHA256BlocksPlain;
+#if QUILL_DIGEST_X86
+    case DigestPath::SSSE3:
+        return DetectedCpuFeatures().ssse3 ? SHA256BlocksSSSE3 : nullptr;
+    case DigestPath::AVX2: {
+        const CpuFeatures& cpu = DetectedCpuFeatures();
+        return cpu.avx2 && cpu.bmi2 ? SHA256BlocksAVX2 : nullptr;
+    }
+    case DigestPath::SHANI: {
+        const CpuFeatures& cpu = DetectedCpuFeatures();
+        return cpu.sha && cpu.sse41 && cpu.ssse3 ? SHA256BlocksSHANI : nullptr;
+    }
+#endif
     default:
         return nullptr;
     }

@@ -93,6 +93,14 @@ SHA512BlockFn SHA512BlocksFor(DigestPath path) {
     switch (path) {
     case DigestPath::Plain:
         return SHA512BlocksPlain;
+#if QUILL_DIGEST_X86
+    case DigestPath::SSSE3:
+        return DetectedCpuFeatures().ssse3 ? SHA512BlocksSSSE3 : nullptr;
+    case DigestPath::AVX2:
+        return DetectedCpuFeatures().avx2 ? SHA512BlocksAVX2 : nullptr;
+    case DigestPath::AVX512:
+        return DetectedCpuFeatures().avx512vl ? SHA512BlocksAVX512 : nullptr;
+#endif
     default:
         return nullptr;
     }

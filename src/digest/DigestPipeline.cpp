@@ -413,7 +413,8 @@ SourceDigests DigestSource(ByteSource& source, DigestSet algorithms, DigestContr
         sizes.pop_back();
     }
     // Two blocks and the end with one algorithm: nothing left to overlap.
-    const bool worthThreads = hashers.chosen.size() > 1 ? read.size() > 1 : !endSeen;
+    const bool worthThreads =
+        shape.threads && (hashers.chosen.size() > 1 ? read.size() > 1 : !endSeen);
     if (!worthThreads || hashers.chosen.empty())
         return DigestSerially(source, hashers, control, shape, read, sizes, endSeen);
 

@@ -45,6 +45,9 @@ struct DigestPipelineShape {
     size_t ringBlocks = 6; // blocks read ahead of the slowest algorithm, at least 2
     // Threads that digest; 0 means one per algorithm up to one per core.
     unsigned workers = 0;
+    // False: read and digest in turn on the calling thread, for callers that
+    // keep every core busy with inputs of their own already.
+    bool threads = true;
 };
 
 // The digests of everything the source yields up to its end, with each

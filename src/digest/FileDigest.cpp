@@ -24,7 +24,8 @@ class FileSource : public ByteSource {
 
 } // namespace
 
-SourceDigests DigestFile(const std::wstring& path, DigestSet algorithms, DigestControl* control) {
+SourceDigests DigestFile(const std::wstring& path, DigestSet algorithms, DigestControl* control,
+                         const DigestPipelineShape& shape) {
     // Sequential reads in large blocks rather than one mapped view: a 32-bit
     // process cannot map files of several GiB, and a read fault of a network
     // or removable file comes back as an error instead of an access violation.
@@ -36,5 +37,5 @@ SourceDigests DigestFile(const std::wstring& path, DigestSet algorithms, DigestC
     if (!file)
         return SourceDigests{DigestOutcome::Unreadable, {}};
     FileSource source(file.get());
-    return DigestSource(source, algorithms, control);
+    return DigestSource(source, algorithms, control, shape);
 }

@@ -10,6 +10,6 @@
 // not be opened or a read failed (locked, access denied, read fault): the
 // caller must never show the digest of no data for a file it could not
 // read. Cancelled once control->cancel is set; control->done follows the
-// bytes digested.
+// bytes digested. The shape is the pipeline's (see DigestSource).
 SourceDigests DigestFile(const std::wstring& path, DigestSet algorithms,
-                         DigestControl* control = nullptr);
+                         DigestControl* control = nullptr, const DigestPipelineShape& shape = {});

@@ -9,31 +9,8 @@
 ScanDigestPrefetch::ScanDigestPrefetch(std::wstring folder, std::wstring wildcard, bool recursive,
                                        DigestSet algorithms)
     : algorithms_(algorithms), news_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
-    // A constructor that throws runs no destructor: whatever was started is
-    // stopped here before the error goes on.
-    try {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        for (unsigned i = 0; i < cores; ++i) {
-            try {
-                workers_.emplace_back([this] { Digest(); });
-            } catch (...) {
-                if (workers_.empty())
-                    throw;
-                break; // fewer workers do the same work
-            }
-        }
-        walker_ = std::thread([this, folder = std::move(folder), wildcard = std::move(wildcard),
-                               recursive] { Walk(folder, wildcard, recursive); });
-    } catch (...) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            control_.cancel = true;
-        }
-        listed_.notify_all();
-        for (std::thread& worker : workers_)
-            worker.join();
-        throw;
-    }
+    walker_ = std::thread([this, folder = std::move(folder), wildcard = std::move(wildcard),
+                           recursive] { Walk(folder, wildcard, recursive); });
 }
 
 ScanDigestPrefetch::~ScanDigestPrefetch() {
@@ -44,8 +21,40 @@ ScanDigestPrefetch::~ScanDigestPrefetch() {
     room_.notify_all();
     listed_.notify_all();
     walker_.join();
+    // The walk made the workers; after it no one adds to them.
     for (std::thread& worker : workers_)
         worker.join();
+}
+
+void ScanDigestPrefetch::DigestInto(Entry& entry, const std::wstring& path) {
+    // With a worker per core each reads and digests in turn: threads of the
+    // pipeline's own would only take turns with the other workers.
+    DigestPipelineShape shape;
+    shape.threads = std::thread::hardware_concurrency() < 2;
+    // Nothing may escape a thread; a file that could not be finished here is
+    // digested by the page.
+    try {
+        SourceDigests got = DigestFile(path, algorithms_, &control_, shape);
+        if (got.outcome == DigestOutcome::Done)
+            entry.digests = got.results;
+    } catch (...) {
+        entry.failed = true;
+    }
+    entry.ready = true;
+}
+
+bool ScanDigestPrefetch::HaveWorkers() {
+    if (!workers_.empty())
+        return true;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < cores; ++i) {
+        try {
+            workers_.emplace_back([this] { Digest(); });
+        } catch (...) {
+            break; // fewer workers do the same work
+        }
+    }
+    return !workers_.empty();
 }
 
 void ScanDigestPrefetch::Walk(const std::wstring& folder, const std::wstring& wildcard,
@@ -58,16 +67,25 @@ void ScanDigestPrefetch::Walk(const std::wstring& folder, const std::wstring& wi
         hooks.keepGoing = [this] { return !control_.cancel.load(); };
         hooks.pump = [] {};
         hooks.unlistable = [](const std::wstring&) {}; // the page's own walk reports it
-        hooks.file = [this](const std::wstring& dir, const WIN32_FIND_DATAW& entry) {
-            Entry listed;
-            listed.path = dir + entry.cFileName;
+        hooks.file = [this](const std::wstring& dir, const WIN32_FIND_DATAW& found) {
+            Entry entry;
+            entry.path = dir + found.cFileName;
+            const uint64_t size = (uint64_t(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+            const bool forWorkers = size >= kWorkerBytes && HaveWorkers();
+            if (!forWorkers)
+                DigestInto(entry, entry.path);
             std::unique_lock<std::mutex> lock(mutex_);
             room_.wait(lock, [this] { return entries_.size() < kAhead || control_.cancel; });
             if (control_.cancel)
                 return;
-            entries_.push_back(std::move(listed));
-            if (idleWorkers_ > 0)
-                listed_.notify_one();
+            entries_.push_back(std::move(entry));
+            if (forWorkers) {
+                forWorkers_.push_back(firstNumber_ + entries_.size() - 1);
+                if (idleWorkers_ > 0)
+                    listed_.notify_one();
+            } else {
+                CountReady();
+            }
         };
         WalkFolder(folder, wildcard, recursive, hooks);
     } catch (...) {
@@ -82,39 +100,24 @@ void ScanDigestPrefetch::Digest() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         ++idleWorkers_;
-        listed_.wait(lock, [this] {
-            return control_.cancel || walked_ || nextToDigest_ < firstNumber_ + entries_.size();
-        });
+        listed_.wait(lock, [this] { return control_.cancel || walked_ || !forWorkers_.empty(); });
         --idleWorkers_;
-        if (control_.cancel)
-            return;
-        // The page may have dropped entries no worker had taken yet.
-        nextToDigest_ = std::max(nextToDigest_, firstNumber_);
-        if (nextToDigest_ >= firstNumber_ + entries_.size()) {
-            if (walked_)
-                return;
-            continue;
-        }
-        const uint64_t number = nextToDigest_++;
-        const std::wstring path = entries_[size_t(number - firstNumber_)].path;
-        lock.unlock();
-        std::optional<DigestResults> digests;
-        bool failed = false;
-        // Nothing may escape a thread; a file a worker could not finish is
-        // digested by the page.
-        try {
-            SourceDigests got = DigestFile(path, algorithms_, &control_);
-            if (got.outcome == DigestOutcome::Done)
-                digests = got.results;
-        } catch (...) {
-            failed = true;
-        }
-        lock.lock();
+        if (control_.cancel || forWorkers_.empty())
+            return; // stopped, or the walk is over and nothing is left
+        const uint64_t number = forWorkers_.front();
+        forWorkers_.pop_front();
         if (number < firstNumber_)
             continue; // the page went past it
+        const std::wstring path = entries_[size_t(number - firstNumber_)].path;
+        lock.unlock();
+        Entry done;
+        DigestInto(done, path);
+        lock.lock();
+        if (number < firstNumber_)
+            continue;
         Entry& entry = entries_[size_t(number - firstNumber_)];
-        entry.digests = std::move(digests);
-        entry.failed = failed;
+        entry.digests = std::move(done.digests);
+        entry.failed = done.failed;
         entry.ready = true;
         CountReady();
     }

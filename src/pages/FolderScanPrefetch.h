@@ -1,11 +1,13 @@
 // Digests the files of a folder scan ahead of the page, on threads of its
 // own: while the user-interface thread shows one entry, the next files are
-// already being opened, read and digested, several at once (one worker per
-// core). One thread walks the tree in the page's own order and lists the
-// files; the workers take them in that order. None touches a window; the
-// page takes each digest by path, in the walk's order, and digests a file
-// itself when the walk never listed it (the tree changed between the two
-// walks).
+// already being opened, read and digested. One thread walks the tree in the
+// page's own order and digests the small files itself: for them opening the
+// file costs more than the digest, and the system's file calls do not run
+// faster side by side. Larger files go to workers, one per core, started
+// with the first such file, which digest several at once. None touches a
+// window; the page takes each digest by path, in the walk's order, and
+// digests a file itself when the walk never listed it (the tree changed
+// between the two walks).
 #pragma once
 
 #include <windows.h>
@@ -47,6 +49,8 @@ class ScanDigestPrefetch {
     // A waiting page is woken once this many entries in a row are ready (or
     // all are): setting an event is a trip to the system, too dear per file.
     static constexpr size_t kWakeBatch = 16;
+    // Files from this size on go to the workers.
+    static constexpr uint64_t kWorkerBytes = 256 << 10;
 
   private:
     struct Entry {
@@ -57,6 +61,11 @@ class ScanDigestPrefetch {
     };
     void Walk(const std::wstring& folder, const std::wstring& wildcard, bool recursive);
     void Digest();
+    // The digests of one file, as a worker or the walk makes them.
+    void DigestInto(Entry& entry, const std::wstring& path);
+    // Starts the workers with the first file for them; false when not even
+    // one could be started.
+    bool HaveWorkers();
     // Entries from the front that are ready; wakes a waiting page when
     // enough are.
     void CountReady();
@@ -67,13 +76,13 @@ class ScanDigestPrefetch {
     std::condition_variable listed_; // a file to digest, the walk ended, or stop
     std::deque<Entry> entries_;      // listed, in the walk's order, not yet taken
     uint64_t firstNumber_ = 0;       // the walk's number of entries_.front()
-    uint64_t nextToDigest_ = 0;      // the walk's number of the next file for a worker
+    std::deque<uint64_t> forWorkers_; // the walk's numbers of the files left to the workers
     size_t readyInFront_ = 0;        // entries from the front, all ready
     unsigned idleWorkers_ = 0;
     bool walked_ = false; // the walk listed its last file
     bool pageWaiting_ = false;
     DigestControl control_; // cancel: stop the walk and the workers, also within a long file
     ui::KernelHandle news_; // auto-reset: entries are ready, or the walk ended
+    std::vector<std::thread> workers_; // made by the walk, joined after it
     std::thread walker_;
-    std::vector<std::thread> workers_;
 };

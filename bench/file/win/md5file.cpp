@@ -4,16 +4,17 @@
 // how long the digests took on a last line ("seconds=...", Wine's start-up
 // excluded).
 //
-//   qs_md5file [--page] [--algorithms md5,sha1,sha256,sha512] FILE...
+//   qs_md5file [--page | --serial] [--algorithms md5,sha1,sha256,sha512] FILE...
 //   qs_md5file --read FILE...             reads the files through, no digest
 //   qs_md5file --memory MIB [--algorithms ...]
 //
 // Without options the files go through the plain MD5OfFile. With --page
 // they go through the pages' large-file path: a worker thread reads while
 // the digest pipeline digests, this thread waits on its message queue and a
-// status bar shows the progress, as on the File Hash page. --read times the
-// reading alone (the pipeline with no algorithm); --memory the digests alone,
-// of MIB mebibytes from memory through the same pipeline.
+// status bar shows the progress, as on the File Hash page. --serial reads
+// and digests in turn on one thread, without the pipeline's overlap.
+// --read times the reading alone (the pipeline with no algorithm); --memory
+// the digests alone, of MIB mebibytes from memory through the same pipeline.
 #include <windows.h>
 
 #include <cstdio>
@@ -85,7 +86,7 @@ void PrintDigests(const DigestResults& results, const std::wstring& name) {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    bool page = false, readOnly = false;
+    bool page = false, readOnly = false, serial = false;
     std::optional<uint64_t> memoryMiB;
     std::optional<DigestSet> algorithms;
     int first = 1;
@@ -93,6 +94,8 @@ int wmain(int argc, wchar_t** argv) {
         const std::wstring option = argv[first];
         if (option == L"--page") {
             page = true;
+        } else if (option == L"--serial") {
+            serial = true;
         } else if (option == L"--read") {
             readOnly = true;
         } else if (option == L"--memory" && first + 1 < argc) {
@@ -110,7 +113,9 @@ int wmain(int argc, wchar_t** argv) {
     }
     std::vector<std::wstring> paths(argv + first, argv + argc);
     const DigestSet chosen = readOnly ? DigestSet{} : algorithms.value_or(DigestSet{DigestAlgorithm::MD5});
-    const bool plain = !page && !readOnly && !memoryMiB && !algorithms;
+    const bool plain = !page && !readOnly && !serial && !memoryMiB && !algorithms;
+    DigestPipelineShape shape;
+    shape.threads = !serial;
 
     std::optional<TApplication> application;
     TStatusBar* status = nullptr;
@@ -146,7 +151,7 @@ int wmain(int argc, wchar_t** argv) {
             md5s.push_back(MD5OfFile(path));
     } else {
         for (const auto& path : paths) {
-            const SourceDigests got = DigestFile(path, chosen);
+            const SourceDigests got = DigestFile(path, chosen, nullptr, shape);
             digests.push_back(got.outcome == DigestOutcome::Done ? std::optional(got.results)
                                                                  : std::nullopt);
         }

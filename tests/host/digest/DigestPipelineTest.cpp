@@ -104,9 +104,10 @@ TEST(DigestPipeline, OneReadGivesEveryDigestAtEveryBlockBoundary) {
     const size_t sizes[] = {0,          1,          kBlock - 1, kBlock,     kBlock + 1,
                             2 * kBlock - 1, 2 * kBlock, 2 * kBlock + 1, 3 * kBlock, 17 * kBlock + 5,
                             100 * kBlock};
-    for (unsigned workers : {0u, 1u, 2u, 5u}) {
+    for (unsigned workers : {0u, 1u, 2u, 5u, 99u}) {
         for (size_t ring : {2u, 3u, 8u}) {
-            const DigestPipelineShape shape{kBlock, ring, workers};
+            // 99: no threads, reading and digesting in turn.
+            const DigestPipelineShape shape{kBlock, ring, workers % 99, workers != 99};
             for (DigestSet set : kSets) {
                 for (size_t size : sizes) {
                     const auto data = Bytes(size, uint32_t(size));

@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+#include <atomic>
 #include <thread>
 #include <utility>
 
@@ -79,8 +81,9 @@ bool Refused(const MSG& msg, bool& cancel) {
 // The digests of the file, or nothing when it could not be read (or the
 // digest was cancelled, which the caller tells apart).
 std::optional<DigestResults> DigestsOf(const std::wstring& path, DigestSet algorithms,
-                                       DigestControl* control) {
-    SourceDigests digests = DigestFile(path, algorithms, control);
+                                       DigestControl* control,
+                                       const DigestPipelineShape& shape = {}) {
+    SourceDigests digests = DigestFile(path, algorithms, control, shape);
     if (digests.outcome != DigestOutcome::Done)
         return std::nullopt;
     return digests.results;
@@ -114,14 +117,36 @@ DigestFilesKeepingWindowAlive(const std::vector<std::wstring>& paths, DigestSet 
     // The worker only reads files (and has the pipeline digest them): no
     // window, no shared state but the control block and its own slots of
     // the result.
-    std::thread worker([&] {
-        for (size_t i = 0; i < paths.size() && !progress.control.cancel; ++i) {
+    // Several files (a checksum list's) are digested a file per core at a
+    // time; each worker then reads and digests in turn, as threads of the
+    // pipeline's own would only take turns with the other workers.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned helpers =
+        paths.size() > 1 ? unsigned(std::min<size_t>(cores, paths.size())) - 1 : 0;
+    DigestPipelineShape shape;
+    shape.threads = helpers == 0;
+    std::atomic<size_t> next{0};
+    auto digestFiles = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < paths.size() && !progress.control.cancel;) {
             try {
-                digests[i] = DigestsOf(paths[i], algorithms, &progress.control);
+                digests[i] = DigestsOf(paths[i], algorithms, &progress.control, shape);
             } catch (...) {
                 digests[i].reset();
             }
         }
+    };
+    std::thread worker([&] {
+        std::vector<std::thread> others;
+        for (unsigned h = 0; h < helpers; ++h) {
+            try {
+                others.emplace_back(digestFiles);
+            } catch (...) {
+                break; // fewer threads do the same work
+            }
+        }
+        digestFiles();
+        for (std::thread& other : others)
+            other.join();
         SetEvent(finished.get());
     });
 

@@ -144,38 +144,29 @@ void VerifyChecksumList(TForm1& form, const std::wstring& listPath) {
         return;
     }
     const std::wstring folder = FolderOf(listPath);
-    std::vector<std::wstring> present;
-    std::vector<bool> found(entries.size());
+    std::vector<std::wstring> paths;
+    paths.reserve(entries.size());
     DigestSet needed;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        std::wstring path = ListedFilePath(folder, entries[i].name);
-        found[i] = IsExistingFile(path);
-        if (found[i]) {
-            present.push_back(std::move(path));
-            needed.Add(entries[i].expected.algorithm);
-        }
+    for (const ChecksumListEntry& entry : entries) {
+        paths.push_back(ListedFilePath(folder, entry.name));
+        needed.Add(entry.expected.algorithm);
     }
-    std::vector<std::optional<DigestResults>> digests;
-    if (!present.empty()) {
-        auto result = DigestFilesKeepingWindowAlive(present, needed, *form.StatusBar1);
-        if (!result)
-            return; // cancelled: the box stays as it was
-        digests = std::move(*result);
-    }
+    // A file that cannot be opened comes back without digests; only those
+    // are looked up again, to tell a missing file from an unreadable one.
+    auto digested = DigestFilesKeepingWindowAlive(paths, needed, *form.StatusBar1);
+    if (!digested)
+        return; // cancelled: the box stays as it was
+    const std::vector<std::optional<DigestResults>>& digests = *digested;
     ListVerdictCounts counts;
     counts.improper = reader.ImproperLines();
     std::wstring text;
-    size_t next = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
-        Verdict verdict = Verdict::missing;
-        if (found[i]) {
-            const std::optional<DigestResults>& d = digests[next++];
-            const std::optional<DigestValue> computed =
-                d ? (*d)[entries[i].expected.algorithm] : std::nullopt;
-            verdict = !computed                          ? Verdict::unreadable
-                      : *computed == entries[i].expected ? Verdict::ok
-                                                         : Verdict::failed;
-        }
+        const std::optional<DigestValue> computed =
+            digests[i] ? (*digests[i])[entries[i].expected.algorithm] : std::nullopt;
+        const Verdict verdict =
+            computed ? (*computed == entries[i].expected ? Verdict::ok : Verdict::failed)
+            : IsExistingFile(paths[i]) ? Verdict::unreadable
+                                       : Verdict::missing;
         ++(verdict == Verdict::ok        ? counts.ok
            : verdict == Verdict::failed  ? counts.failed
            : verdict == Verdict::missing ? counts.missing

@@ -380,11 +380,15 @@ class Pipeline {
 unsigned WorkersFor(size_t lanes, const DigestPipelineShape& shape) {
     if (shape.workers > 0)
         return shape.workers;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return unsigned(std::min<size_t>(lanes, cores));
+    return unsigned(std::min<size_t>(lanes, DigestCores()));
 }
 
 } // namespace
+
+unsigned DigestCores() {
+    static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return cores;
+}
 
 SourceDigests DigestSource(ByteSource& source, DigestSet algorithms, DigestControl* control,
                            const DigestPipelineShape& requested) {

@@ -50,6 +50,10 @@ struct DigestPipelineShape {
     bool threads = true;
 };
 
+// The cores of this machine, at least 1. Asked of the system once: the
+// question is a trip to the system, too dear for every small file.
+unsigned DigestCores();
+
 // The digests of everything the source yields up to its end, with each
 // algorithm of `algorithms`. An input that ends within the first block is
 // read and digested on the calling thread alone: a folder scan digests tens

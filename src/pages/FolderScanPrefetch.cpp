@@ -30,7 +30,7 @@ void ScanDigestPrefetch::DigestInto(Entry& entry, const std::wstring& path) {
     // With a worker per core each reads and digests in turn: threads of the
     // pipeline's own would only take turns with the other workers.
     DigestPipelineShape shape;
-    shape.threads = std::thread::hardware_concurrency() < 2;
+    shape.threads = DigestCores() < 2;
     // Nothing may escape a thread; a file that could not be finished here is
     // digested by the page.
     try {
@@ -46,8 +46,7 @@ void ScanDigestPrefetch::DigestInto(Entry& entry, const std::wstring& path) {
 bool ScanDigestPrefetch::HaveWorkers() {
     if (!workers_.empty())
         return true;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned i = 0; i < cores; ++i) {
+    for (unsigned i = 0; i < DigestCores(); ++i) {
         try {
             workers_.emplace_back([this] { Digest(); });
         } catch (...) {

@@ -120,7 +120,7 @@ DigestFilesKeepingWindowAlive(const std::vector<std::wstring>& paths, DigestSet 
     // Several files (a checksum list's) are digested a file per core at a
     // time; each worker then reads and digests in turn, as threads of the
     // pipeline's own would only take turns with the other workers.
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = DigestCores();
     const unsigned helpers =
         paths.size() > 1 ? unsigned(std::min<size_t>(cores, paths.size())) - 1 : 0;
     DigestPipelineShape shape;

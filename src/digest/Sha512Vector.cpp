@@ -1,9 +1,11 @@
 // SHA-512 in vector registers. A 32-bit program has no 64-bit general
 // registers, so its plain code spends two instructions on every 64-bit
-// operation and spills constantly; here each working variable sits in the
-// low half of an XMM register and the message schedule is computed two words
-// at a time (with AVX2, for two blocks at once). Each function is compiled
-// for its own instruction set and called only where CPUID reports it.
+// operation and spills constantly. The SSSE3 kernel keeps each working
+// variable in the low half of an XMM register and computes the message
+// schedule two words at a time; the AVX2 and AVX-512 kernels pair the
+// variables (see "Paired rounds" below) and compute the next two blocks'
+// schedule in YMM lanes during the rounds. Each function is compiled for its
+// own instruction set and called only where CPUID reports it.
 #include "digest/ShaKernels.h"
 
 #if QUILL_DIGEST_X86
@@ -38,15 +40,9 @@ namespace {
 
 // AVX-512VL: one instruction per rotate, one for any three-way logic.
 #define AVX512_XOR3(x, y, z) _mm_ternarylogic_epi64(x, y, z, 0x96)
-#define AVX512_BSIG0(x)                                                                            \
-    AVX512_XOR3(_mm_ror_epi64(x, 28), _mm_ror_epi64(x, 34), _mm_ror_epi64(x, 39))
-#define AVX512_BSIG1(x)                                                                            \
-    AVX512_XOR3(_mm_ror_epi64(x, 14), _mm_ror_epi64(x, 18), _mm_ror_epi64(x, 41))
 #define AVX512_SSIG0(x) AVX512_XOR3(_mm_ror_epi64(x, 1), _mm_ror_epi64(x, 8), _mm_srli_epi64(x, 7))
 #define AVX512_SSIG1(x)                                                                            \
     AVX512_XOR3(_mm_ror_epi64(x, 19), _mm_ror_epi64(x, 61), _mm_srli_epi64(x, 6))
-#define AVX512_CH(e, f, g) _mm_ternarylogic_epi64(e, f, g, 0xCA)
-#define AVX512_MAJ(a, b, c) _mm_ternarylogic_epi64(a, b, c, 0xE8)
 
 // --- The message schedule --------------------------------------------------
 
@@ -137,21 +133,13 @@ namespace {
 // follow it, not two.
 #define PIN(v) __asm__("" : "+x"(v))
 
-// (Sigma0(a), Sigma1(e)); two chains of xors, few registers live.
-#define PAIR_SIGMA_AVX2(p)                                                                         \
-    _mm_xor_si128(_mm_xor_si128(_mm_xor_si128(_mm_srlv_epi64(p, rot1), _mm_sllv_epi64(p, rot1c)),  \
-                                _mm_srlv_epi64(p, rot3)),                                          \
-                  _mm_xor_si128(_mm_xor_si128(_mm_srlv_epi64(p, rot2), _mm_sllv_epi64(p, rot2c)),  \
-                                _mm_sllv_epi64(p, rot3c)))
+// (Sigma0(a), Sigma1(e)).
 #define PAIR_SIGMA_AVX512(p)                                                                       \
     _mm_ternarylogic_epi64(_mm_rorv_epi64(p, rot1), _mm_rorv_epi64(p, rot2),                       \
                            _mm_rorv_epi64(p, rot3), 0x96)
 // (Maj(a,b,c), Ch(e,f,g)) as p ? z1 : z0 with z1 = (b | c, f), z0 = (b & c, g):
-// both come from the older pairs, so the new pair p is one or two
-// operations from the result.
-#define PAIR_FUNC_AVX2(p, q, r)                                                                    \
-    _mm_xor_si128(_mm_and_si128(r, _mm_or_si128(q, highLane)),                                     \
-                  _mm_and_si128(p, _mm_xor_si128(q, r)))
+// both come from the older pairs, so the new pair p is one operation from
+// the result. (The AVX2 round computes the same as z0 ^ (p & (q ^ r)).)
 #define PAIR_FUNC_AVX512(p, q, r)                                                                  \
     _mm_ternarylogic_epi64(p, _mm_ternarylogic_epi64(q, r, lowLane, 0xF8),                         \
                            _mm_ternarylogic_epi64(r, q, highLane, 0xE0), 0xCA)

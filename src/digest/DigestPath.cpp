@@ -1,6 +1,7 @@
 #include "digest/DigestPath.h"
 
 #include <atomic>
+#include <span>
 
 #include "digest/SHA1.h"
 #include "digest/SHA256.h"
@@ -57,20 +58,34 @@ bool DigestPathAvailable(DigestAlgorithm algorithm, DigestPath path) {
 }
 
 DigestPath BestDigestPath(DigestAlgorithm algorithm) {
-    // Fastest first, as measured (bench/sha). A 64-bit build does SHA-512
-    // faster in its general registers than in SSE or AVX2 register pairs;
-    // a 32-bit one has no 64-bit general registers.
-    static constexpr DigestPath kFastestFirst[] = {
-        DigestPath::SHANI,
-        DigestPath::AVX512,
+    // Fastest first, as bench/sha measured them on a processor that has all.
+    // A 32-bit build runs the SHA-1 and SHA-256 rounds in general registers
+    // on every path but SHA-NI, and has too few of them for the vector
+    // schedule to gain there; it does gain in a 64-bit build. A 64-bit build
+    // does SHA-512 faster in its general registers than in SSE or AVX2
+    // register pairs; a 32-bit one has no 64-bit general registers.
 #if defined(__x86_64__) || defined(_M_X64)
-        DigestPath::Plain,
+    static constexpr DigestPath k32BitWords[] = {DigestPath::SHANI, DigestPath::SSSE3,
+                                                 DigestPath::AVX2, DigestPath::Plain};
+    static constexpr DigestPath k64BitWords[] = {DigestPath::AVX512, DigestPath::Plain};
+#else
+    static constexpr DigestPath k32BitWords[] = {DigestPath::SHANI, DigestPath::Plain};
+    static constexpr DigestPath k64BitWords[] = {DigestPath::AVX512, DigestPath::AVX2,
+                                                 DigestPath::SSSE3, DigestPath::Plain};
 #endif
-        DigestPath::AVX2,
-        DigestPath::SSSE3,
-        DigestPath::Plain
-    };
-    for (DigestPath path : kFastestFirst)
+    std::span<const DigestPath> fastestFirst;
+    switch (algorithm) {
+    case DigestAlgorithm::MD5:
+        return DigestPath::Plain;
+    case DigestAlgorithm::SHA1:
+    case DigestAlgorithm::SHA256:
+        fastestFirst = k32BitWords;
+        break;
+    case DigestAlgorithm::SHA512:
+        fastestFirst = k64BitWords;
+        break;
+    }
+    for (DigestPath path : fastestFirst)
         if (Implemented(algorithm, path))
             return path;
     return DigestPath::Plain;

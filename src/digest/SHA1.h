@@ -21,8 +21,8 @@ struct SHA1Digest {
     uint8_t bytes[20];
 };
 
-// Starts a digest on the active path, or on the path given (which must be
-// available: see AvailableDigestPaths).
+// Starts a digest on the active path, or on the path given; a path this
+// processor or build lacks (see AvailableDigestPaths) runs the plain code.
 void SHA1Init(SHA1Context& ctx);
 void SHA1Init(SHA1Context& ctx, DigestPath path);
 void SHA1Update(SHA1Context& ctx, const void* data, size_t length);

@@ -21,8 +21,8 @@ struct SHA256Digest {
     uint8_t bytes[32];
 };
 
-// Starts a digest on the active path, or on the path given (which must be
-// available: see AvailableDigestPaths).
+// Starts a digest on the active path, or on the path given; a path this
+// processor or build lacks (see AvailableDigestPaths) runs the plain code.
 void SHA256Init(SHA256Context& ctx);
 void SHA256Init(SHA256Context& ctx, DigestPath path);
 void SHA256Update(SHA256Context& ctx, const void* data, size_t length);

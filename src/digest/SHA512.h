@@ -21,8 +21,8 @@ struct SHA512Digest {
     uint8_t bytes[64];
 };
 
-// Starts a digest on the active path, or on the path given (which must be
-// available: see AvailableDigestPaths).
+// Starts a digest on the active path, or on the path given; a path this
+// processor or build lacks (see AvailableDigestPaths) runs the plain code.
 void SHA512Init(SHA512Context& ctx);
 void SHA512Init(SHA512Context& ctx, DigestPath path);
 void SHA512Update(SHA512Context& ctx, const void* data, size_t length);

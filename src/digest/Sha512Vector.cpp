@@ -1,9 +1,11 @@
 // SHA-512 in vector registers. A 32-bit program has no 64-bit general
 // registers, so its plain code spends two instructions on every 64-bit
-// operation and spills constantly; here each working variable sits in the
-// low half of an XMM register and the message schedule is computed two words
-// at a time (with AVX2, for two blocks at once). Each function is compiled
-// for its own instruction set and called only where CPUID reports it.
+// operation and spills constantly. The SSSE3 kernel keeps each working
+// variable in the low half of an XMM register and computes the message
+// schedule two words at a time; the AVX2 and AVX-512 kernels pair the
+// variables (see "Paired rounds" below) and compute the next two blocks'
+// schedule in YMM lanes during the rounds. Each function is compiled for its
+// own instruction set and called only where CPUID reports it.
 #include "digest/ShaKernels.h"
 
 #if QUILL_DIGEST_X86
@@ -38,15 +40,9 @@ namespace {
 
 // AVX-512VL: one instruction per rotate, one for any three-way logic.
 #define AVX512_XOR3(x, y, z) _mm_ternarylogic_epi64(x, y, z, 0x96)
-#define AVX512_BSIG0(x)                                                                            \
-    AVX512_XOR3(_mm_ror_epi64(x, 28), _mm_ror_epi64(x, 34), _mm_ror_epi64(x, 39))
-#define AVX512_BSIG1(x)                                                                            \
-    AVX512_XOR3(_mm_ror_epi64(x, 14), _mm_ror_epi64(x, 18), _mm_ror_epi64(x, 41))
 #define AVX512_SSIG0(x) AVX512_XOR3(_mm_ror_epi64(x, 1), _mm_ror_epi64(x, 8), _mm_srli_epi64(x, 7))
 #define AVX512_SSIG1(x)                                                                            \
     AVX512_XOR3(_mm_ror_epi64(x, 19), _mm_ror_epi64(x, 61), _mm_srli_epi64(x, 6))
-#define AVX512_CH(e, f, g) _mm_ternarylogic_epi64(e, f, g, 0xCA)
-#define AVX512_MAJ(a, b, c) _mm_ternarylogic_epi64(a, b, c, 0xE8)
 
 // --- The message schedule --------------------------------------------------
 
@@ -137,21 +133,13 @@ namespace {
 // follow it, not two.
 #define PIN(v) __asm__("" : "+x"(v))
 
-// (Sigma0(a), Sigma1(e)); two chains of xors, few registers live.
-#define PAIR_SIGMA_AVX2(p)                                                                         \
-    _mm_xor_si128(_mm_xor_si128(_mm_xor_si128(_mm_srlv_epi64(p, rot1), _mm_sllv_epi64(p, rot1c)),  \
-                                _mm_srlv_epi64(p, rot3)),                                          \
-                  _mm_xor_si128(_mm_xor_si128(_mm_srlv_epi64(p, rot2), _mm_sllv_epi64(p, rot2c)),  \
-                                _mm_sllv_epi64(p, rot3c)))
+// (Sigma0(a), Sigma1(e)).
 #define PAIR_SIGMA_AVX512(p)                                                                       \
     _mm_ternarylogic_epi64(_mm_rorv_epi64(p, rot1), _mm_rorv_epi64(p, rot2),                       \
                            _mm_rorv_epi64(p, rot3), 0x96)
 // (Maj(a,b,c), Ch(e,f,g)) as p ? z1 : z0 with z1 = (b | c, f), z0 = (b & c, g):
-// both come from the older pairs, so the new pair p is one or two
-// operations from the result.
-#define PAIR_FUNC_AVX2(p, q, r)                                                                    \
-    _mm_xor_si128(_mm_and_si128(r, _mm_or_si128(q, highLane)),                                     \
-                  _mm_and_si128(p, _mm_xor_si128(q, r)))
+// both come from the older pairs, so the new pair p is one operation from
+// the result. (The AVX2 round computes the same as z0 ^ (p & (q ^ r)).)
 #define PAIR_FUNC_AVX512(p, q, r)                                                                  \
     _mm_ternarylogic_epi64(p, _mm_ternarylogic_epi64(q, r, lowLane, 0xF8),                         \
                            _mm_ternarylogic_epi64(r, q, highLane, 0xE0), 0xCA)
@@ -159,7 +147,8 @@ namespace {
 #define PAIR_ROUND(SIGMA, FUNC, p, q, r, d, t)                                                     \
     do {                                                                                           \
         /* (0, h + W + K) + (Maj, Ch) + (Sigma0, Sigma1) = (Sigma0 + Maj, T1) */                   \
-        const __m128i hwk = _mm_add_epi64(_mm_and_si128(d, highLane), LOAD(wk + 2 * (t)));         \
+        __m128i hwk = _mm_add_epi64(_mm_and_si128(d, highLane), LOAD(wk + 2 * (t)));               \
+        PIN(hwk);                                                                                  \
         __m128i fh = _mm_add_epi64(FUNC(p, q, r), hwk);                                            \
         PIN(fh);                                                                                   \
         const __m128i u = _mm_add_epi64(SIGMA(p), fh);                                             \
@@ -167,18 +156,55 @@ namespace {
         d = _mm_add_epi64(_mm_unpackhi_epi64(u, u), _mm_unpacklo_epi64(u, d));                     \
     } while (0)
 
+#define PAIR_ROUND_AVX512(p, q, r, d, t)                                                           \
+    PAIR_ROUND(PAIR_SIGMA_AVX512, PAIR_FUNC_AVX512, p, q, r, d, t)
+
+// The same round for AVX2 written out: with the pair state in four registers
+// and four temporaries it fills the eight registers exactly, and GCC, left
+// to itself, spilled state to the stack in the middle of the round, where
+// the reload sits on the chain from one round to the next.
+#define PAIR_ROUND_AVX2(p, q, r, d, t)                                                             \
+    __asm__("vpor     %[high], %[q_], %[t0]\n\t" /* F = (r & (q | high)) */                        \
+            "vpand    %[r_], %[t0], %[t0]\n\t"                                                     \
+            "vpxor    %[r_], %[q_], %[t1]\n\t" /*   ^ (p & (q ^ r)) */                             \
+            "vpand    %[p_], %[t1], %[t1]\n\t"                                                     \
+            "vpxor    %[t1], %[t0], %[t0]\n\t"                                                     \
+            "vpand    %[high], %[d_], %[t1]\n\t" /* + (0, h) + (0, W + K) */                       \
+            "vpaddq   %[wk_], %[t1], %[t1]\n\t"                                                    \
+            "vpaddq   %[t1], %[t0], %[t0]\n\t"                                                     \
+            "vpsrlvq  %[rot1], %[p_], %[t1]\n\t" /* Sigma pair, as a tree of xors */               \
+            "vpsllvq  %[rot1c], %[p_], %[t2]\n\t"                                                  \
+            "vpsrlvq  %[rot2], %[p_], %[t3]\n\t"                                                   \
+            "vpxor    %[t2], %[t1], %[t1]\n\t"                                                     \
+            "vpsllvq  %[rot2c], %[p_], %[t2]\n\t"                                                  \
+            "vpxor    %[t3], %[t2], %[t2]\n\t"                                                     \
+            "vpsrlvq  %[rot3], %[p_], %[t3]\n\t"                                                   \
+            "vpxor    %[t3], %[t1], %[t1]\n\t"                                                     \
+            "vpsllvq  %[rot3c], %[p_], %[t3]\n\t"                                                  \
+            "vpxor    %[t3], %[t2], %[t2]\n\t"                                                     \
+            "vpxor    %[t2], %[t1], %[t1]\n\t"                                                     \
+            "vpaddq   %[t0], %[t1], %[t1]\n\t"    /* (Sigma0 + Maj, T1) */                         \
+            "vpunpcklqdq %[d_], %[t1], %[t2]\n\t" /* (Sigma0 + Maj, d) */                          \
+            "vpunpckhqdq %[t1], %[t1], %[t1]\n\t" /* (T1, T1) */                                   \
+            "vpaddq   %[t2], %[t1], %[d_]"                                                         \
+            : [d_] "+x"(d), [t0] "=&x"(t0), [t1] "=&x"(t1), [t2] "=&x"(t2), [t3] "=&x"(t3)         \
+            : [p_] "x"(p), [q_] "x"(q), [r_] "x"(r),                                               \
+              [wk_] "m"(*reinterpret_cast<const __m128i*>(wk + 2 * (t))), [high] "m"(highLane),    \
+              [rot1] "m"(rot1), [rot1c] "m"(rot1c), [rot2] "m"(rot2), [rot2c] "m"(rot2c),          \
+              [rot3] "m"(rot3), [rot3c] "m"(rot3c))
+
 // Eighty rounds from wk[]; every four rounds, one step of the next two
 // blocks' schedule (STEP), which fills the issue slots the rounds' chain
 // of dependencies leaves idle.
-#define PAIR_ROUNDS_BLOCK(SIGMA, FUNC, STEP)                                                       \
+#define PAIR_ROUNDS_BLOCK(ROUND, STEP)                                                             \
     do {                                                                                           \
         __m128i p = ae, q = bf, r = cg, d = dh;                                                    \
         for (int t = 0; t < 80; t += 4) {                                                          \
             STEP(t / 4);                                                                           \
-            PAIR_ROUND(SIGMA, FUNC, p, q, r, d, t);                                                \
-            PAIR_ROUND(SIGMA, FUNC, d, p, q, r, t + 1);                                            \
-            PAIR_ROUND(SIGMA, FUNC, r, d, p, q, t + 2);                                            \
-            PAIR_ROUND(SIGMA, FUNC, q, r, d, p, t + 3);                                            \
+            ROUND(p, q, r, d, t);                                                                  \
+            ROUND(d, p, q, r, t + 1);                                                              \
+            ROUND(r, d, p, q, t + 2);                                                              \
+            ROUND(q, r, d, p, t + 3);                                                              \
         }                                                                                          \
         ae = _mm_add_epi64(ae, p);                                                                 \
         bf = _mm_add_epi64(bf, q);                                                                 \
@@ -253,7 +279,7 @@ namespace {
 
 // The whole loop of a paired kernel: two blocks at a time, the schedule of
 // the next two computed during the rounds of these, then the last block.
-#define PAIR_KERNEL_BODY(SIGMA, FUNC, YSSIG0, YSSIG1, XSSIG0, XSSIG1)                              \
+#define PAIR_KERNEL_BODY(ROUND, YSSIG0, YSSIG1, XSSIG0, XSSIG1)                                    \
     const __m128i byteSwap = _mm_set_epi64x(0x08090a0b0c0d0e0fULL, 0x0001020304050607ULL);         \
     const __m256i byteSwap2 = _mm256_broadcastsi128_si256(byteSwap);                               \
     [[maybe_unused]] const __m128i lowLane = _mm_set_epi64x(0, -1);                                \
@@ -270,12 +296,12 @@ namespace {
         uint64_t(*const out)[160] = wkPairs[cur ^ 1];                                              \
         if (blocks >= 4) {                                                                         \
             const uint64_t* wk = wkPairs[cur][0];                                                  \
-            PAIR_ROUNDS_BLOCK(SIGMA, FUNC, NEXT_STEP_FIRST);                                       \
+            PAIR_ROUNDS_BLOCK(ROUND, NEXT_STEP_FIRST);                                             \
             wk = wkPairs[cur][1];                                                                  \
-            PAIR_ROUNDS_BLOCK(SIGMA, FUNC, NEXT_STEP_SECOND);                                      \
+            PAIR_ROUNDS_BLOCK(ROUND, NEXT_STEP_SECOND);                                            \
         } else {                                                                                   \
             for (const uint64_t* wk : wkPairs[cur])                                                \
-                PAIR_ROUNDS_BLOCK(SIGMA, FUNC, NO_STEP);                                           \
+                PAIR_ROUNDS_BLOCK(ROUND, NO_STEP);                                                 \
         }                                                                                          \
         data = next;                                                                               \
         blocks -= 2;                                                                               \
@@ -283,7 +309,7 @@ namespace {
     if (blocks) {                                                                                  \
         uint64_t* wk = wkPairs[0][0];                                                              \
         PAIR_SCHEDULE_ONE(XSSIG0, XSSIG1);                                                         \
-        PAIR_ROUNDS_BLOCK(SIGMA, FUNC, NO_STEP);                                                   \
+        PAIR_ROUNDS_BLOCK(ROUND, NO_STEP);                                                         \
     }                                                                                              \
     PAIR_STORE_STATE()
 
@@ -311,9 +337,10 @@ __attribute__((target("avx2"))) void SHA512BlocksAVX2(uint64_t state[8], const u
     const __m128i rot1 = _mm_set_epi64x(14, 28), rot1c = _mm_set_epi64x(50, 36);
     const __m128i rot2 = _mm_set_epi64x(18, 34), rot2c = _mm_set_epi64x(46, 30);
     const __m128i rot3 = _mm_set_epi64x(41, 39), rot3c = _mm_set_epi64x(23, 25);
+    __m128i t0, t1, t2, t3; // the round's temporaries
 #define NEXT_STEP_FIRST(n) PAIR_SCHEDULE_STEP(Y_SSIG0, Y_SSIG1, next, out, (n))
 #define NEXT_STEP_SECOND(n) PAIR_SCHEDULE_STEP(Y_SSIG0, Y_SSIG1, next, out, 20 + (n))
-    PAIR_KERNEL_BODY(PAIR_SIGMA_AVX2, PAIR_FUNC_AVX2, Y_SSIG0, Y_SSIG1, SSE_SSIG0, SSE_SSIG1);
+    PAIR_KERNEL_BODY(PAIR_ROUND_AVX2, Y_SSIG0, Y_SSIG1, SSE_SSIG0, SSE_SSIG1);
 #undef NEXT_STEP_FIRST
 #undef NEXT_STEP_SECOND
 }
@@ -325,8 +352,7 @@ SHA512BlocksAVX512(uint64_t state[8], const uint8_t* data, size_t blocks) {
     const __m128i rot3 = _mm_set_epi64x(41, 39);
 #define NEXT_STEP_FIRST(n) PAIR_SCHEDULE_STEP(Y512_SSIG0, Y512_SSIG1, next, out, (n))
 #define NEXT_STEP_SECOND(n) PAIR_SCHEDULE_STEP(Y512_SSIG0, Y512_SSIG1, next, out, 20 + (n))
-    PAIR_KERNEL_BODY(PAIR_SIGMA_AVX512, PAIR_FUNC_AVX512, Y512_SSIG0, Y512_SSIG1, AVX512_SSIG0,
-                     AVX512_SSIG1);
+    PAIR_KERNEL_BODY(PAIR_ROUND_AVX512, Y512_SSIG0, Y512_SSIG1, AVX512_SSIG0, AVX512_SSIG1);
 #undef NEXT_STEP_FIRST
 #undef NEXT_STEP_SECOND
 }

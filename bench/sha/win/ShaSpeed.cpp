@@ -1,8 +1,11 @@
 // Digests one in-memory buffer with every algorithm on every path this
 // processor runs and prints the rate of each, in MB/s (10^6 bytes, as
-// `openssl speed` counts). Every path's digest must equal the plain one.
-// Usage: qs_shaspeed [MIB] [SECONDS]   (defaults: 64 MiB, 2 s per line)
-#include <chrono>
+// `openssl speed` counts) of the thread's user time, which is what
+// `openssl speed` divides by too: time the thread waited for a core on a
+// busy machine does not count. Every path's digest must equal the plain one.
+// Usage: qs_shaspeed [MIB] [SECONDS]   (defaults: 1 MiB, 2 s per line)
+#include <windows.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,8 +14,19 @@
 #include "digest/Digest.h"
 #include "digest/DigestPath.h"
 
+namespace {
+
+// Seconds of user time this thread has run.
+double ThreadUserSeconds() {
+    FILETIME created, exited, kernel, user;
+    GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+    return double((uint64_t(user.dwHighDateTime) << 32) | user.dwLowDateTime) * 1e-7;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    const size_t mib = argc > 1 ? size_t(std::atoi(argv[1])) : 64;
+    const size_t mib = argc > 1 ? size_t(std::atoi(argv[1])) : 1;
     const double seconds = argc > 2 ? std::atof(argv[2]) : 2.0;
     std::vector<uint8_t> data(mib << 20);
     uint32_t x = 2463534242u;
@@ -27,8 +41,7 @@ int main(int argc, char** argv) {
     for (DigestAlgorithm algorithm : kAllDigestAlgorithms) {
         const std::string plain = DigestToHex(DigestOfBuffer(algorithm, data.data(), data.size()));
         for (DigestPath path : AvailableDigestPaths(algorithm)) {
-            using Clock = std::chrono::steady_clock;
-            const auto start = Clock::now();
+            const double start = ThreadUserSeconds();
             double elapsed = 0;
             size_t rounds = 0;
             std::string hex;
@@ -37,7 +50,7 @@ int main(int argc, char** argv) {
                 h.Update(data.data(), data.size());
                 hex = DigestToHex(h.Final());
                 ++rounds;
-                elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+                elapsed = ThreadUserSeconds() - start;
             } while (elapsed < seconds);
             const double mbs = double(rounds) * double(data.size()) / elapsed / 1e6;
             std::printf("%-8s %-8s %9.1f MB/s%s\n", std::string(DigestName(algorithm)).c_str(),

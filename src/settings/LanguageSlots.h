@@ -8,5 +8,13 @@
 inline constexpr int kLastLanguageSlot = 160;
 
 // 119-129: the SHA family (settings check boxes, result labels, verdicts).
-// 130-139: the result box (its context menu).
+// 130-139: the result box (its context menu), and the message of an action
+// whose system library cannot be loaded.
+inline constexpr int kSlotBoxUndo = 130;
+inline constexpr int kSlotBoxCut = 131;
+inline constexpr int kSlotBoxCopy = 132;
+inline constexpr int kSlotBoxPaste = 133;
+inline constexpr int kSlotBoxDelete = 134;
+inline constexpr int kSlotBoxSelectAll = 135;
+inline constexpr int kSlotLibraryMissing = 136;
 // 140-160: free.

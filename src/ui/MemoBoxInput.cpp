@@ -1,6 +1,8 @@
 // Keyboard, mouse and context menu of the multi-line text box.
 #include <algorithm>
 
+#include "platform/LocalText.h"
+#include "settings/LanguageSlots.h"
 #include "ui/Handles.h"
 #include "ui/MemoBoxImpl.h"
 
@@ -230,16 +232,20 @@ void MemoBox::ContextMenu(POINT screen) {
     const bool readOnly = ReadOnly(), selected = SelStart() != SelEnd();
     auto state = [](bool on) { return MF_STRING | (on ? MF_ENABLED : MF_GRAYED); };
     MenuHandle menu(CreatePopupMenu());
-    AppendMenuW(menu.get(), state(!readOnly && text_.CanUndo()), kUndo, L"&Undo");
+    AppendMenuW(menu.get(), state(!readOnly && text_.CanUndo()), kUndo,
+                platform::LocalText(kSlotBoxUndo, L"&Undo").c_str());
     AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu.get(), state(!readOnly && selected), kCut, L"Cu&t");
-    AppendMenuW(menu.get(), state(selected), kCopy, L"&Copy");
+    AppendMenuW(menu.get(), state(!readOnly && selected), kCut,
+                platform::LocalText(kSlotBoxCut, L"Cu&t").c_str());
+    AppendMenuW(menu.get(), state(selected), kCopy,
+                platform::LocalText(kSlotBoxCopy, L"&Copy").c_str());
     AppendMenuW(menu.get(), state(!readOnly && IsClipboardFormatAvailable(CF_UNICODETEXT)), kPaste,
-                L"&Paste");
-    AppendMenuW(menu.get(), state(!readOnly && selected), kDelete, L"&Delete");
+                platform::LocalText(kSlotBoxPaste, L"&Paste").c_str());
+    AppendMenuW(menu.get(), state(!readOnly && selected), kDelete,
+                platform::LocalText(kSlotBoxDelete, L"&Delete").c_str());
     AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu.get(), state(SelStart() != 0 || SelEnd() != text_.Length()), kSelectAll,
-                L"Select &All");
+                platform::LocalText(kSlotBoxSelectAll, L"Select &All").c_str());
     const UINT command = static_cast<UINT>(
         TrackPopupMenu(menu.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
                        screen.x, screen.y, 0, wnd_, nullptr));

@@ -69,7 +69,8 @@ void TellCannotBind(const DelayedImport& import, DWORD error) {
 // The function's address, or null with the last error set.
 void* Bind(const DelayedImport& import) {
     HMODULE module = platform::LoadSystemLibrary(import.dll);
-    void* function = module ? reinterpret_cast<void*>(GetProcAddress(module, import.name)) : nullptr;
+    void* function =
+        module ? reinterpret_cast<void*>(GetProcAddress(module, import.name)) : nullptr;
     if (!function) {
         DWORD error = GetLastError();
         if (error == ERROR_SUCCESS)
@@ -88,13 +89,13 @@ template <typename F> struct Delayed;
 template <typename R, typename... A> struct Delayed<R(__stdcall*)(A...)> {
     // What the linker's "@n" counts: the bytes of the arguments on the stack,
     // where a reference is a pointer.
-    template <typename T> static constexpr size_t kStackBytes =
-        std::is_reference_v<T> ? sizeof(void*) : (sizeof(T) + 3) & ~size_t(3);
+    template <typename T>
+    static constexpr size_t kStackBytes = std::is_reference_v<T> ? sizeof(void*)
+                                                                 : (sizeof(T) + 3) & ~size_t(3);
     static constexpr size_t kArgumentBytes = (0 + ... + kStackBytes<A>);
 
     // Failed() gives what the function returns when it fails.
-    template <const DelayedImport& Import, R (*Failed)()>
-    static R __stdcall First(A... arguments) {
+    template <const DelayedImport& Import, R (*Failed)()> static R __stdcall First(A... arguments) {
         if (void* function = Bind(Import))
             return reinterpret_cast<R(__stdcall*)(A...)>(function)(arguments...);
         return Failed();
@@ -102,30 +103,42 @@ template <typename R, typename... A> struct Delayed<R(__stdcall*)(A...)> {
 };
 
 // What each kind of function answers when it cannot run.
-BOOL FailedFalse() { return FALSE; }
-UINT FailedZero() { return 0; }
-DWORD FailedNoSize() { return 0; }
-HRESULT FailedResult() { return HRESULT_FROM_WIN32(GetLastError()); }
+BOOL FailedFalse() {
+    return FALSE;
+}
+UINT FailedZero() {
+    return 0;
+}
+DWORD FailedNoSize() {
+    return 0;
+}
+HRESULT FailedResult() {
+    return HRESULT_FROM_WIN32(GetLastError());
+}
 void FailedNothing() {}
-template <typename T> T FailedNull() { return nullptr; }
-HINSTANCE FailedToOpen() { return reinterpret_cast<HINSTANCE>(SE_ERR_DLLNOTFOUND); }
+template <typename T> T FailedNull() {
+    return nullptr;
+}
+HINSTANCE FailedToOpen() {
+    return reinterpret_cast<HINSTANCE>(SE_ERR_DLLNOTFOUND);
+}
 
 } // namespace
 
-#define QS_DELAYED(dll, function, bytes, failed, onFailure)                                 \
-    extern "C" void* delayed_##function asm("__imp__" #function "@" #bytes);               \
-    namespace {                                                                            \
-    constexpr DelayedImport import_##function{dll, #function, &delayed_##function,         \
-                                              OnFailure::onFailure};                       \
-    using Delayed_##function = Delayed<decltype(&::function)>;                             \
-    static_assert(Delayed_##function::kArgumentBytes == bytes);                            \
-    }                                                                                      \
-    void* delayed_##function = reinterpret_cast<void*>(                                    \
-        &Delayed_##function::First<import_##function, failed>);                            \
-    /* Headers that declare a function without dllimport call it by name. */              \
-    extern "C" void stub_##function() asm("_" #function "@" #bytes);                      \
-    extern "C" __attribute__((naked)) void stub_##function() {                            \
-        asm("jmp *__imp__" #function "@" #bytes);                                          \
+#define QS_DELAYED(dll, function, bytes, failed, onFailure)                                        \
+    extern "C" void* delayed_##function asm("__imp__" #function "@" #bytes);                       \
+    namespace {                                                                                    \
+    constexpr DelayedImport import_##function{dll, #function, &delayed_##function,                 \
+                                              OnFailure::onFailure};                               \
+    using Delayed_##function = Delayed<decltype(&::function)>;                                     \
+    static_assert(Delayed_##function::kArgumentBytes == bytes);                                    \
+    }                                                                                              \
+    void* delayed_##function =                                                                     \
+        reinterpret_cast<void*>(&Delayed_##function::First<import_##function, failed>);            \
+    /* Headers that declare a function without dllimport call it by name. */                       \
+    extern "C" void stub_##function() asm("_" #function "@" #bytes);                               \
+    extern "C" __attribute__((naked)) void stub_##function() {                                     \
+        asm("jmp *__imp__" #function "@" #bytes);                                                  \
     }
 
 // The dialogs return as if cancelled when they cannot open.

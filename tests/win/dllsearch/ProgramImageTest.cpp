@@ -1,5 +1,6 @@
-// The built program's import tables name only libraries that the system
-// always takes from its own folder, whatever lies beside the program.
+// The built program's file: its import tables name only libraries that the
+// system always takes from its own folder, whatever lies beside the
+// program; and it may use the whole address space a 64-bit system gives it.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,15 @@ TEST(ProgramImports, OnlyLibrariesTheSystemTakesFromItsOwnFolder) {
     }
     EXPECT_TRUE(program.delayImports.empty())
         << "the linker's delay-load searches beside the program: " << Joined(program.delayImports);
+}
+
+TEST(ProgramImage, IsLargeAddressAware) {
+    const PeFacts program = ReadPe(HostPath(QUILLSUM_EXE));
+    ASSERT_TRUE(program.read) << QUILLSUM_EXE;
+    EXPECT_TRUE(program.characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE)
+        << "characteristics " << std::hex << program.characteristics;
+    EXPECT_TRUE(program.characteristics & IMAGE_FILE_32BIT_MACHINE);
+    EXPECT_TRUE(program.characteristics & IMAGE_FILE_EXECUTABLE_IMAGE);
 }
 
 } // namespace

@@ -143,11 +143,16 @@ LRESULT MemoBox::GetText(size_t size, wchar_t* buffer) const {
     return static_cast<LRESULT>(all.size());
 }
 
+// -1 stands for the caret's line, any other negative number for the first,
+// as for the platform's edit control.
+int MemoBox::LineArgument(int line) const {
+    return line == -1 ? text_.LineOf(caret_) : std::max(line, 0);
+}
+
 LRESULT MemoBox::GetLine(int line, wchar_t* buffer) const {
     if (!buffer || line >= text_.LineCount())
         return 0;
-    if (line < 0)
-        line = text_.LineOf(caret_);
+    line = LineArgument(line);
     const std::wstring_view text = text_.Line(line);
     WORD room;
     std::memcpy(&room, buffer, sizeof room);
@@ -391,7 +396,7 @@ LRESULT MemoBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
         const auto line = static_cast<int>(wParam);
         if (line >= text_.LineCount())
             return -1;
-        return static_cast<LRESULT>(text_.LineStart(line < 0 ? text_.LineOf(caret_) : line));
+        return static_cast<LRESULT>(text_.LineStart(LineArgument(line)));
     }
     case EM_LINELENGTH:
         return LineLength(static_cast<LPARAM>(static_cast<int>(wParam)));

@@ -57,6 +57,7 @@ class MemoBox {
     void Changed(const MemoText::Change& change);
     void SetText(const wchar_t* text);
     LRESULT GetText(size_t size, wchar_t* buffer) const;
+    int LineArgument(int line) const;
     LRESULT GetLine(int line, wchar_t* buffer) const;
     int LineLength(LPARAM index) const;
     void Copy() const;

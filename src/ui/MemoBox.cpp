@@ -7,6 +7,7 @@
 #include <windowsx.h>
 
 #include "ui/Application.h"
+#include "ui/Handles.h"
 #include "ui/MemoBoxImpl.h"
 
 namespace ui {
@@ -114,6 +115,33 @@ void MemoBox::ReplaceSel(std::wstring_view text, bool canUndo, bool honourLimit)
     }
 }
 
+void MemoBox::Append(std::wstring_view text) {
+    const size_t end = text_.Length();
+    const bool caretAtEnd = anchor_ == caret_ && caret_ == end;
+    const bool viewAtEnd = firstLine_ + VisibleLines() >= text_.LineCount();
+    const int keepX = wantX_;
+    const MemoText::Change change = text_.Replace(end, end, text, false, true);
+    if (caretAtEnd)
+        anchor_ = caret_ = change.end;
+    if (change.changed)
+        Changed(change);
+    if (!caretAtEnd)
+        wantX_ = keepX; // Up and Down keep their column
+    if (viewAtEnd) {
+        if (caretAtEnd)
+            ScrollCaret();
+        else
+            LineScroll(0, text_.LineCount() - VisibleLines() - firstLine_);
+    }
+    PlaceCaret();
+    if (change.cut)
+        Notify(EN_MAXTEXT);
+    if (change.changed) {
+        Notify(EN_UPDATE);
+        Notify(EN_CHANGE);
+    }
+}
+
 void MemoBox::Changed(const MemoText::Change& change) {
     wantX_ = -1;
     // From the first changed line down: the lines below may have moved.
@@ -174,25 +202,65 @@ int MemoBox::LineLength(LPARAM index) const {
     return static_cast<int>(text_.Line(text_.LineOf(pos)).size());
 }
 
+namespace {
+
+// The clipboard, open while this lives.
+class OpenedClipboard {
+  public:
+    explicit OpenedClipboard(HWND owner) : open_(OpenClipboard(owner) != FALSE) {}
+    ~OpenedClipboard() {
+        if (open_)
+            CloseClipboard();
+    }
+    OpenedClipboard(const OpenedClipboard&) = delete;
+    OpenedClipboard& operator=(const OpenedClipboard&) = delete;
+    explicit operator bool() const { return open_; }
+
+  private:
+    bool open_;
+};
+
+// A global memory block, locked while this lives.
+class LockedGlobal {
+  public:
+    explicit LockedGlobal(HGLOBAL mem) : mem_(mem), p_(mem ? GlobalLock(mem) : nullptr) {}
+    ~LockedGlobal() {
+        if (p_)
+            GlobalUnlock(mem_);
+    }
+    LockedGlobal(const LockedGlobal&) = delete;
+    LockedGlobal& operator=(const LockedGlobal&) = delete;
+    void* get() const { return p_; }
+
+  private:
+    HGLOBAL mem_;
+    void* p_;
+};
+
+} // namespace
+
 void MemoBox::Copy() const {
     if (SelStart() == SelEnd())
         return;
     const std::wstring text = text_.Range(SelStart(), SelEnd());
-    if (!OpenClipboard(wnd_))
+    OpenedClipboard clipboard(wnd_);
+    if (!clipboard)
         return;
     EmptyClipboard();
     const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    if (HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-        if (void* p = GlobalLock(mem)) {
-            std::memcpy(p, text.c_str(), bytes);
-            GlobalUnlock(mem);
-            if (!SetClipboardData(CF_UNICODETEXT, mem))
-                GlobalFree(mem);
-        } else {
-            GlobalFree(mem);
+    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!mem)
+        return;
+    bool filled = false;
+    {
+        LockedGlobal locked(mem);
+        if (locked.get()) {
+            std::memcpy(locked.get(), text.c_str(), bytes);
+            filled = true;
         }
     }
-    CloseClipboard();
+    if (!filled || !SetClipboardData(CF_UNICODETEXT, mem))
+        GlobalFree(mem);
 }
 
 void MemoBox::Clear() {
@@ -209,16 +277,22 @@ void MemoBox::Cut() {
 }
 
 void MemoBox::Paste() {
-    if (ReadOnly() || !OpenClipboard(wnd_))
+    if (ReadOnly())
         return;
     std::wstring text;
-    if (HANDLE mem = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* p = static_cast<const wchar_t*>(GlobalLock(mem))) {
-            text = p;
-            GlobalUnlock(mem);
+    {
+        OpenedClipboard clipboard(wnd_);
+        if (!clipboard)
+            return;
+        HANDLE mem = GetClipboardData(CF_UNICODETEXT);
+        LockedGlobal locked(mem);
+        if (const auto* p = static_cast<const wchar_t*>(locked.get())) {
+            // Up to the terminator, and never past the block: another
+            // program's text may lack the terminator.
+            const size_t units = GlobalSize(mem) / sizeof(wchar_t);
+            text.assign(p, std::find(p, p + units, L'\0'));
         }
     }
-    CloseClipboard();
     if (!text.empty())
         ReplaceSel(text, true, true);
 }
@@ -273,10 +347,8 @@ LRESULT MemoBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
             Paint(reinterpret_cast<HDC>(wParam), r);
             return 0;
         }
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(wnd_, &ps);
-        Paint(dc, ps.rcPaint);
-        EndPaint(wnd_, &ps);
+        PaintDC paint(wnd_);
+        Paint(paint.get(), paint.info().rcPaint);
         return 0;
     }
     case WM_PRINTCLIENT: {
@@ -360,6 +432,9 @@ LRESULT MemoBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case MM_QUIET:
         quiet_ = wParam && GetFocus() != wnd_ && GetCapture() != wnd_;
+        return 0;
+    case MM_APPEND:
+        Append(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"");
         return 0;
     case MM_SCROLLINFO:
         scrollPosted_ = false;

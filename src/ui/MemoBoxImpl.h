@@ -54,6 +54,7 @@ class MemoBox {
     void SetSel(size_t anchor, size_t caret);
     // Replaces the selection; honourLimit cuts what does not fit.
     void ReplaceSel(std::wstring_view text, bool canUndo, bool honourLimit);
+    void Append(std::wstring_view text);
     void Changed(const MemoText::Change& change);
     void SetText(const wchar_t* text);
     LRESULT GetText(size_t size, wchar_t* buffer) const;
@@ -90,6 +91,7 @@ class MemoBox {
     void Char(wchar_t c);
     void Move(size_t to, bool extend);
     void MoveVertically(int lines, bool extend);
+    void MovePage(int direction, bool extend);
     void ButtonDown(POINT p, bool shift);
     void DoubleClick(POINT p);
     void MouseMove(POINT p);

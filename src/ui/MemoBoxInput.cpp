@@ -14,6 +14,12 @@ bool Down(int key) {
     return (GetKeyState(key) & 0x8000) != 0;
 }
 
+// Ctrl without Alt: Ctrl+Alt is AltGr, which types characters on many
+// keyboard layouts (AltGr+A may be a letter, not Select All).
+bool CtrlOnly() {
+    return Down(VK_CONTROL) && !Down(VK_MENU);
+}
+
 // The context menu's commands are numbered after the messages they stand for.
 enum : UINT {
     kUndo = WM_UNDO,
@@ -43,8 +49,23 @@ void MemoBox::MoveVertically(int lines, bool extend) {
     wantX_ = keep;
 }
 
+void MemoBox::MovePage(int direction, bool extend) {
+    // The view scrolls a page and the caret goes with it, a page of lines
+    // further at the same x (to the first or last line where the view
+    // cannot scroll on).
+    const LineCol lc = text_.ToLineCol(caret_);
+    if (wantX_ < 0)
+        wantX_ = XOfCol(lc.line, lc.col);
+    const int keep = wantX_;
+    const int page = VisibleLines();
+    LineScroll(0, direction * page);
+    const int line = std::clamp(lc.line + direction * page, 0, text_.LineCount() - 1);
+    Move(text_.Snap(text_.ToIndex(line, ColOfX(line, keep))), extend);
+    wantX_ = keep;
+}
+
 void MemoBox::KeyDown(WPARAM key) {
-    const bool shift = Down(VK_SHIFT), ctrl = Down(VK_CONTROL);
+    const bool shift = Down(VK_SHIFT), ctrl = CtrlOnly();
     const LineCol lc = text_.ToLineCol(caret_);
     switch (key) {
     case VK_LEFT:
@@ -62,10 +83,10 @@ void MemoBox::KeyDown(WPARAM key) {
         MoveVertically(1, shift);
         break;
     case VK_PRIOR:
-        MoveVertically(-VisibleLines(), shift);
+        MovePage(-1, shift);
         break;
     case VK_NEXT:
-        MoveVertically(VisibleLines(), shift);
+        MovePage(1, shift);
         break;
     case VK_HOME:
         wantX_ = -1;
@@ -109,6 +130,9 @@ void MemoBox::KeyDown(WPARAM key) {
 }
 
 void MemoBox::Char(wchar_t c) {
+    // Control characters typed with AltGr are not the Ctrl shortcuts.
+    if (c < 0x20 && c != L'\t' && c != L'\r' && c != L'\n' && c != VK_BACK && Down(VK_MENU))
+        return;
     switch (c) {
     case 0x01: // Ctrl+A comes as a key, not typed
         return;

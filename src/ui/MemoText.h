@@ -5,6 +5,10 @@
 // Appending at the end costs the appended text only: the line starts are
 // prefix sums kept from the first changed line on, and the widest line is
 // tracked as lines come and go (found again only when the widest one shrinks).
+//
+// An edit that fails (no memory, a measure that throws) leaves the text, its
+// lines and the undo step as they were: the new lines are made and measured
+// first, and put in place by moves that cannot fail.
 #pragma once
 
 #include <cstddef>
@@ -38,7 +42,7 @@ class MemoText {
 
     MemoText();
 
-    // Measures every line again with the new measure.
+    // Measures every line again with the new measure; the measure may throw.
     void SetMeasure(Measure measure);
 
     int LineCount() const { return static_cast<int>(lines_.size()); }
@@ -82,7 +86,7 @@ class MemoText {
     // the count of characters inserted there since. Undo puts the deleted
     // text back in place of the inserted and returns the range it selects;
     // undoing again redoes.
-    bool CanUndo() const { return undoInserted_ > 0 || !undoDeleted_.empty(); }
+    bool CanUndo() const { return undo_.inserted > 0 || !undo_.deleted.empty(); }
     std::pair<size_t, size_t> Undo();
     void EmptyUndo();
 
@@ -107,9 +111,16 @@ class MemoText {
         std::wstring text;
         int width = 0;
     };
-    void Remeasure(size_t first, size_t last);
+    // One undo step: the text deleted at pos and the count inserted there since.
+    struct UndoStep {
+        std::wstring deleted;
+        size_t pos = 0;
+        size_t inserted = 0;
+    };
+    int MeasureLine(std::wstring_view text) const;
     void RebuildStarts(size_t first);
-    void Record(size_t from, size_t to, const std::wstring& deleted, size_t inserted, bool canUndo);
+    UndoStep NextUndo(size_t from, size_t to, const std::wstring& deleted, size_t inserted,
+                      bool canUndo) const;
 
     std::vector<Row> lines_;
     std::vector<size_t> starts_;
@@ -118,9 +129,7 @@ class MemoText {
     mutable bool maxStale_ = false;
     size_t limit_ = kDefaultLimit;
     bool modified_ = false;
-    std::wstring undoDeleted_;
-    size_t undoPos_ = 0;
-    size_t undoInserted_ = 0;
+    UndoStep undo_;
 };
 
 // Turns lone CRs and LFs into CR LF.

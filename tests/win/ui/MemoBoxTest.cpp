@@ -339,12 +339,14 @@ TEST_F(MemoBoxTest, AnswersMessagesAndKeysAsThePlatformEditControl) {
              SendMessageW(h, EM_SCROLLCARET, 0, 0);
              return out + L" " + Send(EM_GETFIRSTVISIBLELINE)(h);
          }},
+        // Wine's box scrolls only as far as the caret needs; Windows' turns the
+        // whole page, as ours does (tests/win/memobox).
         {"page down moves the caret a page",
          [](HWND h) {
              SendMessageW(h, WM_VSCROLL, SB_TOP, 0);
              SendMessageW(h, EM_SETSEL, 0, 0);
              Key(VK_NEXT)(h);
-             return Send(EM_GETFIRSTVISIBLELINE)(h);
+             return Send(EM_LINEFROMCHAR, static_cast<WPARAM>(-1))(h);
          }},
     };
     for (const auto& [what, act] : steps) {

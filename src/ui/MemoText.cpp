@@ -25,6 +25,13 @@ std::vector<std::wstring_view> SplitBreaks(std::wstring_view text) {
     }
 }
 
+// Room for count elements, growing as push_back would: appending line by
+// line must not copy every line each time.
+template <typename T> void Reserve(std::vector<T>& v, size_t count) {
+    if (count > v.capacity())
+        v.reserve(std::max(count, v.capacity() * 2));
+}
+
 } // namespace
 
 std::wstring NormaliseBreaks(std::wstring_view text) {
@@ -203,8 +210,8 @@ MemoText::Change MemoText::Replace(size_t from, size_t to, std::wstring_view tex
     }
     UndoStep undo = NextUndo(from, to, deleted, ins.size(), canUndo);
     const size_t count = lines_.size() - (last - first + 1) + rows.size();
-    lines_.reserve(count);
-    starts_.reserve(count);
+    Reserve(lines_, count);
+    Reserve(starts_, count);
 
     // The widest line so far stays known unless it was changed into a
     // narrower one.

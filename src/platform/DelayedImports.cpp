@@ -3,7 +3,8 @@
 // Loading comdlg32, shell32, ole32, wininet and version with their own
 // dependencies costs about a fifth of the program's start-up under Wine, and
 // most of them serve only what the user asks for later: a file dialog, the
-// folder browser, the update check. Each function below replaces the import
+// folder browser, the update check; oleacc and oleaut32 serve screen
+// readers, which may never ask. Each function below replaces the import
 // table's pointer the compiler calls through (__imp__Name@n) with one that
 // starts out at a loader: the first call loads the DLL from the system
 // folder, stores the real address in the pointer and goes on to it, so later
@@ -20,6 +21,7 @@
 #include <windows.h>
 
 #include <commdlg.h>
+#include <oleacc.h>
 #include <shellapi.h>
 #include <shlobj.h>
 #include <wininet.h>
@@ -47,6 +49,8 @@ constexpr wchar_t kShell32[] = L"shell32.dll";
 constexpr wchar_t kOle32[] = L"ole32.dll";
 constexpr wchar_t kWininet[] = L"wininet.dll";
 constexpr wchar_t kVersion[] = L"version.dll";
+constexpr wchar_t kOleacc[] = L"oleacc.dll";
+constexpr wchar_t kOleaut32[] = L"oleaut32.dll";
 
 void TellCannotBind(const DelayedImport& import, DWORD error) {
     std::wstring text = platform::LocalText(
@@ -169,6 +173,11 @@ QS_DELAYED(kWininet, InternetReadFile, 16, FailedFalse, Quiet)
 QS_DELAYED(kVersion, GetFileVersionInfoSizeW, 8, FailedNoSize, Quiet)
 QS_DELAYED(kVersion, GetFileVersionInfoW, 16, FailedFalse, Quiet)
 QS_DELAYED(kVersion, VerQueryValueW, 16, FailedFalse, Quiet)
+
+// What screen readers are given, on their first question.
+QS_DELAYED(kOleacc, AccessibleObjectFromWindow, 16, FailedResult, Quiet)
+QS_DELAYED(kOleacc, LresultFromObject, 12, FailedResult, Quiet)
+QS_DELAYED(kOleaut32, SysAllocStringLen, 8, FailedNull<BSTR>, Quiet)
 
 // gdi32 has had msimg32's TransparentBlt under its own name since Windows
 // 2000; msimg32 is not among the libraries the system always takes from its

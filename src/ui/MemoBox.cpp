@@ -98,6 +98,7 @@ void MemoBox::SetSel(size_t anchor, size_t caret) {
     // The lines of the old and the new selection.
     InvalidateLines(std::min(oldFirst, newFirst), std::max(oldLast, newLast));
     PlaceCaret();
+    RaiseSelectionChanged(wnd_);
 }
 
 void MemoBox::ReplaceSel(std::wstring_view text, bool canUndo, bool honourLimit) {
@@ -144,6 +145,7 @@ void MemoBox::Append(std::wstring_view text) {
 
 void MemoBox::Changed(const MemoText::Change& change) {
     wantX_ = -1;
+    RaiseValueChanged(wnd_);
     // From the first changed line down: the lines below may have moved.
     InvalidateLines(change.firstLine, text_.LineCount() + VisibleLines());
     ScrollInfoChanged();
@@ -158,6 +160,7 @@ void MemoBox::SetText(const wchar_t* text) {
     InvalidateAll();
     ScrollInfoChanged();
     PlaceCaret();
+    RaiseValueChanged(wnd_);
     Notify(EN_UPDATE);
     Notify(EN_CHANGE);
 }
@@ -433,6 +436,13 @@ LRESULT MemoBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case MM_QUIET:
         quiet_ = wParam && GetFocus() != wnd_ && GetCapture() != wnd_;
         return 0;
+    case WM_GETOBJECT:
+        if (const LRESULT object = access_.Answer(wParam, lParam))
+            return object;
+        break;
+    case WM_NCDESTROY:
+        access_.Disconnect();
+        break;
     case MM_APPEND:
         Append(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"");
         return 0;

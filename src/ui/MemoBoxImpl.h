@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/MemoBox.h"
+#include "ui/MemoBoxAccessible.h"
 #include "ui/MemoText.h"
 
 namespace ui {
@@ -126,6 +127,7 @@ class MemoBox {
     bool vTracking_ = false, hTracking_ = false;
     int wheelRest_ = 0, hWheelRest_ = 0;
     std::vector<int> dx_; // drawing advances, kept between paints
+    MemoBoxAccessibility access_{wnd_};
 };
 
 inline constexpr int kMemoMargin = 2;

@@ -302,7 +302,11 @@ void MemoBox::PlaceCaret() {
     if (!focused_)
         return;
     const POINT p = PosOf(caret_);
+    POINT was{};
+    GetCaretPos(&was);
     SetCaretPos(p.x, p.y);
+    if (was.x != p.x || was.y != p.y)
+        RaiseCaretMoved(wnd_);
 }
 
 } // namespace ui

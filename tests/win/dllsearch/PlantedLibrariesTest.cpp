@@ -10,6 +10,8 @@
 // can have its own order.
 #include <windows.h>
 
+#include <oleacc.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -230,7 +232,7 @@ TEST_F(PlantedLibraries, NeverLoadedWhileEveryPageWorks) {
 }
 
 // The program itself: started with a file, which it digests at once, shown,
-// painted with the skin, and closed.
+// painted with the skin, read by a screen reader, and closed.
 TEST_F(PlantedLibraries, NeverLoadedByTheProgram) {
     const std::wstring program = dir.Path(L"quillsum-planted.exe");
     ASSERT_TRUE(CopyFileW(HostPath(QUILLSUM_EXE).c_str(), program.c_str(), FALSE));
@@ -248,6 +250,15 @@ TEST_F(PlantedLibraries, NeverLoadedByTheProgram) {
     ASSERT_TRUE(CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                dir.Path().c_str(), &si, &pi));
     CloseHandle(pi.hThread);
+    // Whatever fails below, the program does not outlive the test.
+    struct Ended {
+        HANDLE process;
+        ~Ended() {
+            if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT)
+                TerminateProcess(process, 99);
+            CloseHandle(process);
+        }
+    } ended{pi.hProcess};
 
     // Its main window, and the digest in the first page's result box.
     HWND form = nullptr;
@@ -275,13 +286,25 @@ TEST_F(PlantedLibraries, NeverLoadedByTheProgram) {
     }
     EXPECT_NE(shown.find(L"900150983cd24fb0d6963f7d28e17f72"), std::wstring::npos)
         << "the program did not show the file's digest: " << Narrow(shown);
+    // A screen reader reads the digest from the result box.
+    if (HWND memo = form ? VisibleMemo(form) : nullptr) {
+        IAccessible* box = nullptr;
+        ASSERT_EQ(AccessibleObjectFromWindow(memo, static_cast<DWORD>(OBJID_CLIENT),
+                                             __uuidof(IAccessible), reinterpret_cast<void**>(&box)),
+                  S_OK);
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR value = nullptr;
+        EXPECT_EQ(box->get_accValue(self, &value), S_OK);
+        EXPECT_EQ(Lower(value ? std::wstring(value, SysStringLen(value)) : L""), shown);
+        SysFreeString(value);
+        box->Release();
+    }
     if (form)
         PostMessageW(form, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(pi.hProcess, 30000) != WAIT_OBJECT_0) {
-        TerminateProcess(pi.hProcess, 99);
-        ADD_FAILURE() << "the program did not end when closed";
-    }
-    CloseHandle(pi.hProcess);
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 30000), WAIT_OBJECT_0)
+        << "the program did not end when closed";
     ExpectNoneLoaded(dir);
 }
 
@@ -402,11 +425,23 @@ TEST(PlantedChild, EveryPageWorks) {
     KillTimer(nullptr, closer);
     EXPECT_NE(Form2, nullptr);
 
+    // A screen reader's question to a result box.
+    IAccessible* box = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(form.Memo1->Handle(), static_cast<DWORD>(OBJID_CLIENT),
+                                         __uuidof(IAccessible), reinterpret_cast<void**>(&box)),
+              S_OK);
+    VARIANT self{}, role{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    EXPECT_EQ(box->get_accRole(self, &role), S_OK);
+    EXPECT_EQ(role.lVal, ROLE_SYSTEM_TEXT);
+    box->Release();
+
     // Each library bound on first use was loaded, from the system folder.
     wchar_t system[MAX_PATH];
     GetSystemDirectoryW(system, MAX_PATH);
-    for (const wchar_t* name :
-         {L"comdlg32.dll", L"shell32.dll", L"ole32.dll", L"wininet.dll", L"version.dll"}) {
+    for (const wchar_t* name : {L"comdlg32.dll", L"shell32.dll", L"ole32.dll", L"wininet.dll",
+                                L"version.dll", L"oleacc.dll", L"oleaut32.dll"}) {
         const HMODULE module = GetModuleHandleW(name);
         ASSERT_NE(module, nullptr) << Narrow(name) << " was not used";
         wchar_t path[MAX_PATH];

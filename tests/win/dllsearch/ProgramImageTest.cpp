@@ -50,6 +50,19 @@ TEST(ProgramImports, OnlyLibrariesTheSystemTakesFromItsOwnFolder) {
         << "the linker's delay-load searches beside the program: " << Joined(program.delayImports);
 }
 
+// Libraries that serve what the user asks for later, and screen readers,
+// are bound on first use: start-up loads none of them.
+TEST(ProgramImports, NoneOfTheLibrariesBoundOnFirstUse) {
+    const PeFacts program = ReadPe(HostPath(QUILLSUM_EXE));
+    ASSERT_TRUE(program.read) << QUILLSUM_EXE;
+    for (const char* later :
+         {"comdlg32.dll", "shell32.dll", "ole32.dll", "wininet.dll", "version.dll", "oleacc.dll",
+          "oleaut32.dll", "usp10.dll", "msimg32.dll"})
+        EXPECT_EQ(std::find(program.imports.begin(), program.imports.end(), later),
+                  program.imports.end())
+            << later << " is imported: give its new function a delayed binding";
+}
+
 TEST(ProgramImage, IsLargeAddressAware) {
     const PeFacts program = ReadPe(HostPath(QUILLSUM_EXE));
     ASSERT_TRUE(program.read) << QUILLSUM_EXE;

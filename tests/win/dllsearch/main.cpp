@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     TApplication application;
     application.Initialize();
     application.SetTitle(L"Quillsum");
+    application.UseCom(); // the program has COM from its first paint on
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

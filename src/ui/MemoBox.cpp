@@ -103,7 +103,8 @@ void MemoBox::SetSel(size_t anchor, size_t caret) {
 
 void MemoBox::ReplaceSel(std::wstring_view text, bool canUndo, bool honourLimit) {
     const MemoText::Change change = text_.Replace(SelStart(), SelEnd(), text, canUndo, honourLimit);
-    anchor_ = caret_ = change.end;
+    // A mark typed after a base joins it: the caret goes after the whole.
+    anchor_ = caret_ = text_.Snap(change.end, true);
     if (change.changed)
         Changed(change);
     ScrollCaret();
@@ -306,8 +307,8 @@ bool MemoBox::Undo() {
     if (!text_.CanUndo())
         return true;
     const auto [from, to] = text_.Undo();
-    anchor_ = from;
-    caret_ = to;
+    anchor_ = text_.Snap(from);
+    caret_ = text_.Snap(to, true);
     MemoText::Change change;
     change.firstLine = text_.LineOf(from);
     Changed(change);

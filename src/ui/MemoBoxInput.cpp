@@ -152,8 +152,13 @@ void MemoBox::Char(wchar_t c) {
     case VK_BACK:
         if (ReadOnly())
             return;
-        if (SelStart() == SelEnd() && caret_ > 0)
-            SetSel(text_.CharLeft(caret_), caret_);
+        if (SelStart() == SelEnd() && caret_ > 0) {
+            // The last code point only: a mark typed by mistake goes alone.
+            // The selection is set directly, as it may stand inside a cluster.
+            const size_t from = text_.CodePointLeft(caret_);
+            anchor_ = from;
+            InvalidateLines(text_.LineOf(from), text_.LineOf(caret_));
+        }
         Clear();
         return;
     case L'\r':

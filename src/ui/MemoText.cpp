@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/TextClusters.h"
+
 namespace ui {
 
 namespace {
@@ -146,6 +148,19 @@ size_t MemoText::Snap(size_t pos, bool forward) const {
     const size_t col = static_cast<size_t>(lc.col);
     if (col > text.size()) // between CR and LF
         return forward && lc.line + 1 < LineCount() ? LineStart(lc.line + 1) : LineEnd(lc.line);
+    if (IsClusterStop(text, col))
+        return pos;
+    const size_t start = LineStart(lc.line);
+    return start + (forward ? NextClusterStop(text, col) : ClusterStart(text, col));
+}
+
+size_t MemoText::SnapUnit(size_t pos, bool forward) const {
+    pos = std::min(pos, Length());
+    const LineCol lc = ToLineCol(pos);
+    const std::wstring_view text = Line(lc.line);
+    const auto col = static_cast<size_t>(lc.col);
+    if (col > text.size()) // between CR and LF
+        return forward && lc.line + 1 < LineCount() ? LineStart(lc.line + 1) : LineEnd(lc.line);
     if (col > 0 && col < text.size() && IsHigh(text[col - 1]) && IsLow(text[col]))
         return forward ? pos + 1 : pos - 1;
     return pos;
@@ -156,7 +171,7 @@ size_t MemoText::CharLeft(size_t pos) const {
     const LineCol lc = ToLineCol(pos);
     if (lc.col == 0)
         return lc.line > 0 ? LineEnd(lc.line - 1) : 0;
-    return Snap(pos - 1);
+    return LineStart(lc.line) + ClusterStart(Line(lc.line), static_cast<size_t>(lc.col) - 1);
 }
 
 size_t MemoText::CharRight(size_t pos) const {
@@ -164,15 +179,23 @@ size_t MemoText::CharRight(size_t pos) const {
     const LineCol lc = ToLineCol(pos);
     if (static_cast<size_t>(lc.col) >= Line(lc.line).size())
         return lc.line + 1 < LineCount() ? LineStart(lc.line + 1) : pos;
-    return Snap(pos + 1, true);
+    return LineStart(lc.line) + NextClusterStop(Line(lc.line), static_cast<size_t>(lc.col));
+}
+
+size_t MemoText::CodePointLeft(size_t pos) const {
+    pos = Snap(pos);
+    const LineCol lc = ToLineCol(pos);
+    if (lc.col == 0)
+        return lc.line > 0 ? LineEnd(lc.line - 1) : 0;
+    return LineStart(lc.line) + PreviousCodePoint(Line(lc.line), static_cast<size_t>(lc.col));
 }
 
 MemoText::Change MemoText::Replace(size_t from, size_t to, std::wstring_view text, bool canUndo,
                                    bool honourLimit) {
     if (from > to)
         std::swap(from, to);
-    from = Snap(from);
-    to = Snap(to, true);
+    from = SnapUnit(from, false);
+    to = SnapUnit(to, true);
     std::wstring ins = NormaliseBreaks(text);
     Change change;
     if (honourLimit) {

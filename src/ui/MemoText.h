@@ -61,14 +61,19 @@ class MemoText {
     std::wstring Text() const;
     std::wstring Range(size_t from, size_t to) const;
     // The nearest position a caret may take: within the text, never between
-    // CR and LF (moved to the line's end) nor inside a surrogate pair (moved
+    // CR and LF (moved to the line's end) nor inside a character made of
+    // several units or of a base with its marks (ui/TextClusters.h; moved
     // before it, or after it with forward).
     size_t Snap(size_t pos, bool forward = false) const;
     // The previous and next positions a caret can take.
     size_t CharLeft(size_t pos) const;
     size_t CharRight(size_t pos) const;
+    // The start of the code point before pos (the line break before a
+    // line's start): Backspace takes back one mark at a time.
+    size_t CodePointLeft(size_t pos) const;
 
     // Replaces [from, to) with text; a lone CR or LF becomes a line break.
+    // The range may split a cluster, not a surrogate pair or a line break.
     // With honourLimit, what does not fit under the limit is cut off (the
     // result says so). With canUndo the change joins the undo step as the
     // platform's edit control keeps it; without, the undo step is dropped.
@@ -118,6 +123,9 @@ class MemoText {
         size_t inserted = 0;
     };
     int MeasureLine(std::wstring_view text) const;
+    // Snap for the text itself: an edit may split a cluster (Backspace takes
+    // a mark), never a surrogate pair or a line break.
+    size_t SnapUnit(size_t pos, bool forward) const;
     void RebuildStarts(size_t first);
     UndoStep NextUndo(size_t from, size_t to, const std::wstring& deleted, size_t inserted,
                       bool canUndo) const;

@@ -144,7 +144,7 @@ size_t NextClusterStop(std::wstring_view line, size_t col) {
 }
 
 bool IsPlainLine(std::wstring_view line) {
-    for (const wchar_t c : line) {
+    for (const char32_t c : line) {
         if (c < 0x0300)
             continue;
         // Greek, Cyrillic, Armenian letters; CJK, kana, Hangul syllables; the

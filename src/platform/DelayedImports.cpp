@@ -4,11 +4,10 @@
 // dependencies costs about a fifth of the program's start-up under Wine, and
 // most of them serve only what the user asks for later: a file dialog, the
 // folder browser, the update check; oleacc and oleaut32 serve screen
-// readers, which may never ask. Each function below replaces the import
-// table's pointer the compiler calls through (__imp__Name@n) with one that
-// starts out at a loader: the first call loads the DLL from the system
-// folder, stores the real address in the pointer and goes on to it, so later
-// calls cost what an ordinary import costs.
+// readers, which may never ask, and usp10 text that is not plain. Each function below replaces the
+// import table's pointer the compiler calls through (__imp__Name@n) with one that starts out at a
+// loader: the first call loads the DLL from the system folder, stores the real address in the
+// pointer and goes on to it, so later calls cost what an ordinary import costs.
 //
 // A bind that fails (library or function missing, no room left in the
 // address space) fails the call the way the function itself reports
@@ -24,6 +23,7 @@
 #include <oleacc.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <usp10.h>
 #include <wininet.h>
 
 #include <string>
@@ -51,6 +51,7 @@ constexpr wchar_t kWininet[] = L"wininet.dll";
 constexpr wchar_t kVersion[] = L"version.dll";
 constexpr wchar_t kOleacc[] = L"oleacc.dll";
 constexpr wchar_t kOleaut32[] = L"oleaut32.dll";
+constexpr wchar_t kUsp10[] = L"usp10.dll";
 
 void TellCannotBind(const DelayedImport& import, DWORD error) {
     std::wstring text = platform::LocalText(
@@ -178,6 +179,17 @@ QS_DELAYED(kVersion, VerQueryValueW, 16, FailedFalse, Quiet)
 QS_DELAYED(kOleacc, AccessibleObjectFromWindow, 16, FailedResult, Quiet)
 QS_DELAYED(kOleacc, LresultFromObject, 12, FailedResult, Quiet)
 QS_DELAYED(kOleaut32, SysAllocStringLen, 8, FailedNull<BSTR>, Quiet)
+
+// Uniscribe, for the first line of text that is not plain; a line it cannot
+// shape is drawn with advance widths.
+QS_DELAYED(kUsp10, ScriptCPtoX, 36, FailedResult, Quiet)
+QS_DELAYED(kUsp10, ScriptFreeCache, 4, FailedResult, Quiet)
+QS_DELAYED(kUsp10, ScriptItemize, 28, FailedResult, Quiet)
+QS_DELAYED(kUsp10, ScriptLayout, 16, FailedResult, Quiet)
+QS_DELAYED(kUsp10, ScriptPlace, 36, FailedResult, Quiet)
+QS_DELAYED(kUsp10, ScriptShape, 40, FailedResult, Quiet)
+QS_DELAYED(kUsp10, ScriptTextOut, 56, FailedResult, Quiet)
+QS_DELAYED(kUsp10, ScriptXtoCP, 36, FailedResult, Quiet)
 
 // gdi32 has had msimg32's TransparentBlt under its own name since Windows
 // 2000; msimg32 is not among the libraries the system always takes from its

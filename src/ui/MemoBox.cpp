@@ -67,8 +67,9 @@ const wchar_t* MemoBoxClass() {
 }
 
 MemoBox::MemoBox(HWND wnd) : wnd_(wnd) {
-    text_.SetMeasure([this](std::wstring_view line) { return Measure(line); });
     widths_.Reset(wnd_, nullptr);
+    shaper_.Reset(wnd_, nullptr, widths_.Tab());
+    text_.SetMeasure([this](std::wstring_view line) { return Measure(line); });
 }
 
 void MemoBox::Notify(WORD code) {

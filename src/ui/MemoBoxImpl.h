@@ -11,13 +11,15 @@
 
 #include "ui/MemoBox.h"
 #include "ui/MemoBoxAccessible.h"
+#include "ui/MemoBoxShaping.h"
 #include "ui/MemoText.h"
 
 namespace ui {
 
 // Advance widths of one font per UTF-16 unit, read a block of 256 at a
-// time on first use; a surrogate pair is measured whole. No shaping: the
-// same advances lay out, hit-test and draw a line.
+// time on first use; a surrogate pair is measured whole. For plain lines
+// (and any line when Uniscribe cannot be had) the same advances lay out,
+// hit-test and draw a line; other lines are shaped (ui/MemoBoxShaping.h).
 class CharWidths {
   public:
     void Reset(HWND wnd, HFONT font);
@@ -84,6 +86,8 @@ class MemoBox {
     void InvalidateAll();
     void Paint(HDC dc, const RECT& area);
     void PaintLine(HDC dc, int line, int y, COLORREF text);
+    // The line shaped, or null when it is plain or cannot be shaped.
+    const ShapedLine* Shaped(std::wstring_view line);
     void CreateCaret();
     void PlaceCaret();
 
@@ -113,6 +117,7 @@ class MemoBox {
     HWND wnd_;
     MemoText text_;
     CharWidths widths_;
+    LineShaper shaper_; // lines that are not plain (ui/TextClusters.h)
     HFONT font_ = nullptr;
     size_t anchor_ = 0, caret_ = 0;
     int firstLine_ = 0;

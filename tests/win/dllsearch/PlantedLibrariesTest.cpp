@@ -425,6 +425,10 @@ TEST(PlantedChild, EveryPageWorks) {
     KillTimer(nullptr, closer);
     EXPECT_NE(Form2, nullptr);
 
+    // Text that is not plain in a result box: shaped with Uniscribe.
+    form.Memo1->SetText(L"\u05E9\u05DC\u05D5\u05DD e\u0301");
+    RedrawWindow(form.Memo1->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+
     // A screen reader's question to a result box.
     IAccessible* box = nullptr;
     ASSERT_EQ(AccessibleObjectFromWindow(form.Memo1->Handle(), static_cast<DWORD>(OBJID_CLIENT),
@@ -441,7 +445,7 @@ TEST(PlantedChild, EveryPageWorks) {
     wchar_t system[MAX_PATH];
     GetSystemDirectoryW(system, MAX_PATH);
     for (const wchar_t* name : {L"comdlg32.dll", L"shell32.dll", L"ole32.dll", L"wininet.dll",
-                                L"version.dll", L"oleacc.dll", L"oleaut32.dll"}) {
+                                L"version.dll", L"oleacc.dll", L"oleaut32.dll", L"usp10.dll"}) {
         const HMODULE module = GetModuleHandleW(name);
         ASSERT_NE(module, nullptr) << Narrow(name) << " was not used";
         wchar_t path[MAX_PATH];

@@ -31,7 +31,11 @@ const Line kLines[] = {
     {"ASCII", L"ab c", {0, 1, 2, 3, 4}, true},
     {"Latin with a combining accent", L"e\u0301x", {0, 2, 3}, false},
     {"Latin, Greek and Cyrillic letters", L"\u00E9\u03B1\u0436", {0, 1, 2, 3}, true},
-    {"a character beyond 16 bits", L"a\xD83D\xDE00" L"b", {0, 1, 3, 4}, false},
+    {"a character beyond 16 bits",
+     L"a\xD83D\xDE00"
+     L"b",
+     {0, 1, 3, 4},
+     false},
     {"an emoji with its skin tone", L"\xD83D\xDC4D\xD83C\xDFFD!", {0, 4, 5}, false},
     {"emoji joined by ZWJ", L"\xD83D\xDC68\u200D\xD83D\xDC69", {0, 5}, false},
     {"an emoji with a variation selector", L"\u2764\uFE0Fx", {0, 2, 3}, false},

@@ -53,7 +53,7 @@ function(quill_make_libraries)
     add_library(qwin STATIC ${win32})
     quill_target(qwin)
     target_link_libraries(qwin PUBLIC qcore comctl32 comdlg32 gdi32 user32 shell32 ole32
-                          oleaut32 uuid version wininet shlwapi msimg32 uxtheme)
+                          oleaut32 uuid version wininet shlwapi uxtheme)
   else()
     add_library(qcore_san STATIC ${portable})
     quill_target(qcore_san)

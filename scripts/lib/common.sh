@@ -11,7 +11,7 @@ export WINEARCH=win32
 PACKAGES=(
   mingw-w64 wine wine32:i386 xvfb cmake ninja-build clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
-  imagemagick x11-utils xdotool hashdeep python3 git ca-certificates bc
+  imagemagick x11-utils xdotool hashdeep python3 git ca-certificates bc fonts-dejavu-core
 )
 
 as_root() {

@@ -16,7 +16,15 @@ inline constexpr int kSha1LineSlot = 122;
 inline constexpr int kSha256LineSlot = 123;
 inline constexpr int kSha512LineSlot = 124;
 inline constexpr int kHashAlgorithmsSlot = 125;
-// 130-139: the result box (its context menu).
+// 130-139: the result box (its context menu), and the message of an action
+// whose system library cannot be loaded.
+inline constexpr int kSlotBoxUndo = 130;
+inline constexpr int kSlotBoxCut = 131;
+inline constexpr int kSlotBoxCopy = 132;
+inline constexpr int kSlotBoxPaste = 133;
+inline constexpr int kSlotBoxDelete = 134;
+inline constexpr int kSlotBoxSelectAll = 135;
+inline constexpr int kSlotLibraryMissing = 136;
 // 140-149: checksum lists: the verdict words, the summary, the messages,
 // the save dialog's list types.
 inline constexpr int kListOkSlot = 140;

@@ -7,6 +7,7 @@
 #include <windowsx.h>
 
 #include "ui/Application.h"
+#include "ui/Handles.h"
 #include "ui/MemoBoxImpl.h"
 
 namespace ui {
@@ -66,8 +67,9 @@ const wchar_t* MemoBoxClass() {
 }
 
 MemoBox::MemoBox(HWND wnd) : wnd_(wnd) {
-    text_.SetMeasure([this](std::wstring_view line) { return Measure(line); });
     widths_.Reset(wnd_, nullptr);
+    shaper_.Reset(wnd_, nullptr, widths_.Tab());
+    text_.SetMeasure([this](std::wstring_view line) { return Measure(line); });
 }
 
 void MemoBox::Notify(WORD code) {
@@ -97,11 +99,13 @@ void MemoBox::SetSel(size_t anchor, size_t caret) {
     // The lines of the old and the new selection.
     InvalidateLines(std::min(oldFirst, newFirst), std::max(oldLast, newLast));
     PlaceCaret();
+    RaiseSelectionChanged(wnd_);
 }
 
 void MemoBox::ReplaceSel(std::wstring_view text, bool canUndo, bool honourLimit) {
     const MemoText::Change change = text_.Replace(SelStart(), SelEnd(), text, canUndo, honourLimit);
-    anchor_ = caret_ = change.end;
+    // A mark typed after a base joins it: the caret goes after the whole.
+    anchor_ = caret_ = text_.Snap(change.end, true);
     if (change.changed)
         Changed(change);
     ScrollCaret();
@@ -114,8 +118,36 @@ void MemoBox::ReplaceSel(std::wstring_view text, bool canUndo, bool honourLimit)
     }
 }
 
+void MemoBox::Append(std::wstring_view text) {
+    const size_t end = text_.Length();
+    const bool caretAtEnd = anchor_ == caret_ && caret_ == end;
+    const bool viewAtEnd = firstLine_ + VisibleLines() >= text_.LineCount();
+    const int keepX = wantX_;
+    const MemoText::Change change = text_.Replace(end, end, text, false, true);
+    if (caretAtEnd)
+        anchor_ = caret_ = change.end;
+    if (change.changed)
+        Changed(change);
+    if (!caretAtEnd)
+        wantX_ = keepX; // Up and Down keep their column
+    if (viewAtEnd) {
+        if (caretAtEnd)
+            ScrollCaret();
+        else
+            LineScroll(0, text_.LineCount() - VisibleLines() - firstLine_);
+    }
+    PlaceCaret();
+    if (change.cut)
+        Notify(EN_MAXTEXT);
+    if (change.changed) {
+        Notify(EN_UPDATE);
+        Notify(EN_CHANGE);
+    }
+}
+
 void MemoBox::Changed(const MemoText::Change& change) {
     wantX_ = -1;
+    RaiseValueChanged(wnd_);
     // From the first changed line down: the lines below may have moved.
     InvalidateLines(change.firstLine, text_.LineCount() + VisibleLines());
     ScrollInfoChanged();
@@ -130,6 +162,7 @@ void MemoBox::SetText(const wchar_t* text) {
     InvalidateAll();
     ScrollInfoChanged();
     PlaceCaret();
+    RaiseValueChanged(wnd_);
     Notify(EN_UPDATE);
     Notify(EN_CHANGE);
 }
@@ -143,11 +176,16 @@ LRESULT MemoBox::GetText(size_t size, wchar_t* buffer) const {
     return static_cast<LRESULT>(all.size());
 }
 
+// -1 stands for the caret's line, any other negative number for the first,
+// as for the platform's edit control.
+int MemoBox::LineArgument(int line) const {
+    return line == -1 ? text_.LineOf(caret_) : std::max(line, 0);
+}
+
 LRESULT MemoBox::GetLine(int line, wchar_t* buffer) const {
     if (!buffer || line >= text_.LineCount())
         return 0;
-    if (line < 0)
-        line = text_.LineOf(caret_);
+    line = LineArgument(line);
     const std::wstring_view text = text_.Line(line);
     WORD room;
     std::memcpy(&room, buffer, sizeof room);
@@ -169,25 +207,65 @@ int MemoBox::LineLength(LPARAM index) const {
     return static_cast<int>(text_.Line(text_.LineOf(pos)).size());
 }
 
+namespace {
+
+// The clipboard, open while this lives.
+class OpenedClipboard {
+  public:
+    explicit OpenedClipboard(HWND owner) : open_(OpenClipboard(owner) != FALSE) {}
+    ~OpenedClipboard() {
+        if (open_)
+            CloseClipboard();
+    }
+    OpenedClipboard(const OpenedClipboard&) = delete;
+    OpenedClipboard& operator=(const OpenedClipboard&) = delete;
+    explicit operator bool() const { return open_; }
+
+  private:
+    bool open_;
+};
+
+// A global memory block, locked while this lives.
+class LockedGlobal {
+  public:
+    explicit LockedGlobal(HGLOBAL mem) : mem_(mem), p_(mem ? GlobalLock(mem) : nullptr) {}
+    ~LockedGlobal() {
+        if (p_)
+            GlobalUnlock(mem_);
+    }
+    LockedGlobal(const LockedGlobal&) = delete;
+    LockedGlobal& operator=(const LockedGlobal&) = delete;
+    void* get() const { return p_; }
+
+  private:
+    HGLOBAL mem_;
+    void* p_;
+};
+
+} // namespace
+
 void MemoBox::Copy() const {
     if (SelStart() == SelEnd())
         return;
     const std::wstring text = text_.Range(SelStart(), SelEnd());
-    if (!OpenClipboard(wnd_))
+    OpenedClipboard clipboard(wnd_);
+    if (!clipboard)
         return;
     EmptyClipboard();
     const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    if (HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-        if (void* p = GlobalLock(mem)) {
-            std::memcpy(p, text.c_str(), bytes);
-            GlobalUnlock(mem);
-            if (!SetClipboardData(CF_UNICODETEXT, mem))
-                GlobalFree(mem);
-        } else {
-            GlobalFree(mem);
+    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!mem)
+        return;
+    bool filled = false;
+    {
+        LockedGlobal locked(mem);
+        if (locked.get()) {
+            std::memcpy(locked.get(), text.c_str(), bytes);
+            filled = true;
         }
     }
-    CloseClipboard();
+    if (!filled || !SetClipboardData(CF_UNICODETEXT, mem))
+        GlobalFree(mem);
 }
 
 void MemoBox::Clear() {
@@ -204,16 +282,22 @@ void MemoBox::Cut() {
 }
 
 void MemoBox::Paste() {
-    if (ReadOnly() || !OpenClipboard(wnd_))
+    if (ReadOnly())
         return;
     std::wstring text;
-    if (HANDLE mem = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* p = static_cast<const wchar_t*>(GlobalLock(mem))) {
-            text = p;
-            GlobalUnlock(mem);
+    {
+        OpenedClipboard clipboard(wnd_);
+        if (!clipboard)
+            return;
+        HANDLE mem = GetClipboardData(CF_UNICODETEXT);
+        LockedGlobal locked(mem);
+        if (const auto* p = static_cast<const wchar_t*>(locked.get())) {
+            // Up to the terminator, and never past the block: another
+            // program's text may lack the terminator.
+            const size_t units = GlobalSize(mem) / sizeof(wchar_t);
+            text.assign(p, std::find(p, p + units, L'\0'));
         }
     }
-    CloseClipboard();
     if (!text.empty())
         ReplaceSel(text, true, true);
 }
@@ -224,8 +308,8 @@ bool MemoBox::Undo() {
     if (!text_.CanUndo())
         return true;
     const auto [from, to] = text_.Undo();
-    anchor_ = from;
-    caret_ = to;
+    anchor_ = text_.Snap(from);
+    caret_ = text_.Snap(to, true);
     MemoText::Change change;
     change.firstLine = text_.LineOf(from);
     Changed(change);
@@ -268,10 +352,8 @@ LRESULT MemoBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
             Paint(reinterpret_cast<HDC>(wParam), r);
             return 0;
         }
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(wnd_, &ps);
-        Paint(dc, ps.rcPaint);
-        EndPaint(wnd_, &ps);
+        PaintDC paint(wnd_);
+        Paint(paint.get(), paint.info().rcPaint);
         return 0;
     }
     case WM_PRINTCLIENT: {
@@ -356,6 +438,16 @@ LRESULT MemoBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case MM_QUIET:
         quiet_ = wParam && GetFocus() != wnd_ && GetCapture() != wnd_;
         return 0;
+    case WM_GETOBJECT:
+        if (const LRESULT object = access_.Answer(wParam, lParam))
+            return object;
+        break;
+    case WM_NCDESTROY:
+        access_.Disconnect();
+        break;
+    case MM_APPEND:
+        Append(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"");
+        return 0;
     case MM_SCROLLINFO:
         scrollPosted_ = false;
         if (scrollPending_)
@@ -391,7 +483,7 @@ LRESULT MemoBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
         const auto line = static_cast<int>(wParam);
         if (line >= text_.LineCount())
             return -1;
-        return static_cast<LRESULT>(text_.LineStart(line < 0 ? text_.LineOf(caret_) : line));
+        return static_cast<LRESULT>(text_.LineStart(LineArgument(line)));
     }
     case EM_LINELENGTH:
         return LineLength(static_cast<LPARAM>(static_cast<int>(wParam)));

@@ -17,5 +17,9 @@ const wchar_t* MemoBoxClass();
 constexpr UINT MM_QUIET = WM_USER + 0x200;
 // Applies a scroll-bar update that changes left pending (posted once).
 constexpr UINT MM_SCROLLINFO = WM_USER + 0x201;
+// lParam: text to add at the end (no undo). The user's selection stays where
+// it is (a caret at the end moves on with it), and the view follows the end
+// only when it showed the end: a running listing can be read and copied from.
+constexpr UINT MM_APPEND = WM_USER + 0x202;
 
 } // namespace ui

@@ -10,13 +10,16 @@
 #include <vector>
 
 #include "ui/MemoBox.h"
+#include "ui/MemoBoxAccessible.h"
+#include "ui/MemoBoxShaping.h"
 #include "ui/MemoText.h"
 
 namespace ui {
 
 // Advance widths of one font per UTF-16 unit, read a block of 256 at a
-// time on first use; a surrogate pair is measured whole. No shaping: the
-// same advances lay out, hit-test and draw a line.
+// time on first use; a surrogate pair is measured whole. For plain lines
+// (and any line when Uniscribe cannot be had) the same advances lay out,
+// hit-test and draw a line; other lines are shaped (ui/MemoBoxShaping.h).
 class CharWidths {
   public:
     void Reset(HWND wnd, HFONT font);
@@ -54,9 +57,11 @@ class MemoBox {
     void SetSel(size_t anchor, size_t caret);
     // Replaces the selection; honourLimit cuts what does not fit.
     void ReplaceSel(std::wstring_view text, bool canUndo, bool honourLimit);
+    void Append(std::wstring_view text);
     void Changed(const MemoText::Change& change);
     void SetText(const wchar_t* text);
     LRESULT GetText(size_t size, wchar_t* buffer) const;
+    int LineArgument(int line) const;
     LRESULT GetLine(int line, wchar_t* buffer) const;
     int LineLength(LPARAM index) const;
     void Copy() const;
@@ -81,6 +86,8 @@ class MemoBox {
     void InvalidateAll();
     void Paint(HDC dc, const RECT& area);
     void PaintLine(HDC dc, int line, int y, COLORREF text);
+    // The line shaped, or null when it is plain or cannot be shaped.
+    const ShapedLine* Shaped(std::wstring_view line);
     void CreateCaret();
     void PlaceCaret();
 
@@ -89,6 +96,7 @@ class MemoBox {
     void Char(wchar_t c);
     void Move(size_t to, bool extend);
     void MoveVertically(int lines, bool extend);
+    void MovePage(int direction, bool extend);
     void ButtonDown(POINT p, bool shift);
     void DoubleClick(POINT p);
     void MouseMove(POINT p);
@@ -109,6 +117,7 @@ class MemoBox {
     HWND wnd_;
     MemoText text_;
     CharWidths widths_;
+    LineShaper shaper_; // lines that are not plain (ui/TextClusters.h)
     HFONT font_ = nullptr;
     size_t anchor_ = 0, caret_ = 0;
     int firstLine_ = 0;
@@ -123,6 +132,7 @@ class MemoBox {
     bool vTracking_ = false, hTracking_ = false;
     int wheelRest_ = 0, hWheelRest_ = 0;
     std::vector<int> dx_; // drawing advances, kept between paints
+    MemoBoxAccessibility access_{wnd_};
 };
 
 inline constexpr int kMemoMargin = 2;

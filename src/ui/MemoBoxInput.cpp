@@ -1,6 +1,8 @@
 // Keyboard, mouse and context menu of the multi-line text box.
 #include <algorithm>
 
+#include "platform/LocalText.h"
+#include "settings/LanguageSlots.h"
 #include "ui/Handles.h"
 #include "ui/MemoBoxImpl.h"
 
@@ -10,6 +12,12 @@ namespace {
 
 bool Down(int key) {
     return (GetKeyState(key) & 0x8000) != 0;
+}
+
+// Ctrl without Alt: Ctrl+Alt is AltGr, which types characters on many
+// keyboard layouts (AltGr+A may be a letter, not Select All).
+bool CtrlOnly() {
+    return Down(VK_CONTROL) && !Down(VK_MENU);
 }
 
 // The context menu's commands are numbered after the messages they stand for.
@@ -41,8 +49,23 @@ void MemoBox::MoveVertically(int lines, bool extend) {
     wantX_ = keep;
 }
 
+void MemoBox::MovePage(int direction, bool extend) {
+    // The view scrolls a page and the caret goes with it, a page of lines
+    // further at the same x (to the first or last line where the view
+    // cannot scroll on).
+    const LineCol lc = text_.ToLineCol(caret_);
+    if (wantX_ < 0)
+        wantX_ = XOfCol(lc.line, lc.col);
+    const int keep = wantX_;
+    const int page = VisibleLines();
+    LineScroll(0, direction * page);
+    const int line = std::clamp(lc.line + direction * page, 0, text_.LineCount() - 1);
+    Move(text_.Snap(text_.ToIndex(line, ColOfX(line, keep))), extend);
+    wantX_ = keep;
+}
+
 void MemoBox::KeyDown(WPARAM key) {
-    const bool shift = Down(VK_SHIFT), ctrl = Down(VK_CONTROL);
+    const bool shift = Down(VK_SHIFT), ctrl = CtrlOnly();
     const LineCol lc = text_.ToLineCol(caret_);
     switch (key) {
     case VK_LEFT:
@@ -60,10 +83,10 @@ void MemoBox::KeyDown(WPARAM key) {
         MoveVertically(1, shift);
         break;
     case VK_PRIOR:
-        MoveVertically(-VisibleLines(), shift);
+        MovePage(-1, shift);
         break;
     case VK_NEXT:
-        MoveVertically(VisibleLines(), shift);
+        MovePage(1, shift);
         break;
     case VK_HOME:
         wantX_ = -1;
@@ -107,6 +130,9 @@ void MemoBox::KeyDown(WPARAM key) {
 }
 
 void MemoBox::Char(wchar_t c) {
+    // Control characters typed with AltGr are not the Ctrl shortcuts.
+    if (c < 0x20 && c != L'\t' && c != L'\r' && c != L'\n' && c != VK_BACK && Down(VK_MENU))
+        return;
     switch (c) {
     case 0x01: // Ctrl+A comes as a key, not typed
         return;
@@ -126,8 +152,13 @@ void MemoBox::Char(wchar_t c) {
     case VK_BACK:
         if (ReadOnly())
             return;
-        if (SelStart() == SelEnd() && caret_ > 0)
-            SetSel(text_.CharLeft(caret_), caret_);
+        if (SelStart() == SelEnd() && caret_ > 0) {
+            // The last code point only: a mark typed by mistake goes alone.
+            // The selection is set directly, as it may stand inside a cluster.
+            const size_t from = text_.CodePointLeft(caret_);
+            anchor_ = from;
+            InvalidateLines(text_.LineOf(from), text_.LineOf(caret_));
+        }
         Clear();
         return;
     case L'\r':
@@ -230,16 +261,20 @@ void MemoBox::ContextMenu(POINT screen) {
     const bool readOnly = ReadOnly(), selected = SelStart() != SelEnd();
     auto state = [](bool on) { return MF_STRING | (on ? MF_ENABLED : MF_GRAYED); };
     MenuHandle menu(CreatePopupMenu());
-    AppendMenuW(menu.get(), state(!readOnly && text_.CanUndo()), kUndo, L"&Undo");
+    AppendMenuW(menu.get(), state(!readOnly && text_.CanUndo()), kUndo,
+                platform::LocalText(kSlotBoxUndo, L"&Undo").c_str());
     AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu.get(), state(!readOnly && selected), kCut, L"Cu&t");
-    AppendMenuW(menu.get(), state(selected), kCopy, L"&Copy");
+    AppendMenuW(menu.get(), state(!readOnly && selected), kCut,
+                platform::LocalText(kSlotBoxCut, L"Cu&t").c_str());
+    AppendMenuW(menu.get(), state(selected), kCopy,
+                platform::LocalText(kSlotBoxCopy, L"&Copy").c_str());
     AppendMenuW(menu.get(), state(!readOnly && IsClipboardFormatAvailable(CF_UNICODETEXT)), kPaste,
-                L"&Paste");
-    AppendMenuW(menu.get(), state(!readOnly && selected), kDelete, L"&Delete");
+                platform::LocalText(kSlotBoxPaste, L"&Paste").c_str());
+    AppendMenuW(menu.get(), state(!readOnly && selected), kDelete,
+                platform::LocalText(kSlotBoxDelete, L"&Delete").c_str());
     AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu.get(), state(SelStart() != 0 || SelEnd() != text_.Length()), kSelectAll,
-                L"Select &All");
+                platform::LocalText(kSlotBoxSelectAll, L"Select &All").c_str());
     const UINT command = static_cast<UINT>(
         TrackPopupMenu(menu.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
                        screen.x, screen.y, 0, wnd_, nullptr));

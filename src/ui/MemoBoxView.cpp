@@ -3,6 +3,7 @@
 
 #include "ui/Handles.h"
 #include "ui/MemoBoxImpl.h"
+#include "ui/TextClusters.h"
 
 namespace ui {
 
@@ -72,6 +73,7 @@ int CharWidths::Pair(wchar_t high, wchar_t low) {
 void MemoBox::SetFont(HFONT font, bool redraw) {
     font_ = font;
     widths_.Reset(wnd_, font);
+    shaper_.Reset(wnd_, font, widths_.Tab());
     text_.SetMeasure([this](std::wstring_view line) { return Measure(line); });
     if (focused_) {
         DestroyCaret();
@@ -96,7 +98,16 @@ int MemoBox::Advance(std::wstring_view line, size_t i, int x) {
     return widths_.Of(c);
 }
 
+const ShapedLine* MemoBox::Shaped(std::wstring_view line) {
+    if (IsPlainLine(line))
+        return nullptr;
+    const ShapedLine& shaped = shaper_.Shape(line);
+    return shaped.shaped ? &shaped : nullptr;
+}
+
 int MemoBox::Measure(std::wstring_view line) {
+    if (const ShapedLine* shaped = Shaped(line))
+        return shaped->width;
     int x = 0;
     for (size_t i = 0; i < line.size(); ++i)
         x += Advance(line, i, x);
@@ -105,6 +116,8 @@ int MemoBox::Measure(std::wstring_view line) {
 
 int MemoBox::XOfCol(int line, int col) {
     const std::wstring_view text = text_.Line(line);
+    if (const ShapedLine* shaped = Shaped(text))
+        return shaper_.XOfCol(*shaped, static_cast<size_t>(std::max(col, 0)));
     int x = 0;
     for (size_t i = 0; i < static_cast<size_t>(col) && i < text.size(); ++i)
         x += Advance(text, i, x);
@@ -113,6 +126,8 @@ int MemoBox::XOfCol(int line, int col) {
 
 int MemoBox::ColOfX(int line, int x) {
     const std::wstring_view text = text_.Line(line);
+    if (const ShapedLine* shaped = Shaped(text))
+        return static_cast<int>(shaper_.ColOfX(*shaped, text.size(), x));
     int at = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const int a = Advance(text, i, at);
@@ -233,18 +248,23 @@ void MemoBox::PaintLine(HDC dc, int line, int y, COLORREF colour) {
     RECT client;
     GetClientRect(wnd_, &client);
 
-    // x of every column; the selection's columns on this line.
+    // The selection's columns on this line, shown without the focus too, as
+    // ES_NOHIDESEL asks.
+    size_t selA = 0, selB = 0;
+    if (SelStart() != SelEnd() && SelStart() <= start + len && SelEnd() > start) {
+        selA = SelStart() > start ? SelStart() - start : 0;
+        selB = std::min(SelEnd() - start, len);
+    }
+    if (const ShapedLine* shaped = Shaped(text)) {
+        shaper_.Draw(dc, *shaped, x0, y, lh, colour, selA, selB);
+        return;
+    }
+    // x of every column.
     std::vector<int>& xs = dx_;
     xs.resize(len + 1);
     xs[0] = 0;
     for (size_t i = 0; i < len; ++i)
         xs[i + 1] = xs[i] + Advance(text, i, xs[i]);
-    size_t selA = 0, selB = 0;
-    // Shown without the focus too, as ES_NOHIDESEL asks.
-    if (SelStart() != SelEnd() && SelStart() <= start + len && SelEnd() > start) {
-        selA = SelStart() > start ? SelStart() - start : 0;
-        selB = std::min(SelEnd() - start, len);
-    }
     // Only the characters in sight are drawn.
     size_t vis0 = 0, vis1 = len;
     while (vis0 < len && x0 + xs[vis0 + 1] < 0)
@@ -302,7 +322,11 @@ void MemoBox::PlaceCaret() {
     if (!focused_)
         return;
     const POINT p = PosOf(caret_);
+    POINT was{};
+    GetCaretPos(&was);
     SetCaretPos(p.x, p.y);
+    if (was.x != p.x || was.y != p.y)
+        RaiseCaretMoved(wnd_);
 }
 
 } // namespace ui

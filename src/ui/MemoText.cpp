@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/TextClusters.h"
+
 namespace ui {
 
 namespace {
@@ -23,6 +25,13 @@ std::vector<std::wstring_view> SplitBreaks(std::wstring_view text) {
         pieces.push_back(text.substr(start, br - start));
         start = br + 2;
     }
+}
+
+// Room for count elements, growing as push_back would: appending line by
+// line must not copy every line each time.
+template <typename T> void Reserve(std::vector<T>& v, size_t count) {
+    if (count > v.capacity())
+        v.reserve(std::max(count, v.capacity() * 2));
 }
 
 } // namespace
@@ -48,19 +57,20 @@ std::wstring NormaliseBreaks(std::wstring_view text) {
 MemoText::MemoText() : lines_(1), starts_(1, 0) {}
 
 void MemoText::SetMeasure(Measure measure) {
-    measure_ = std::move(measure);
+    std::vector<int> widths(lines_.size());
+    for (size_t i = 0; i < lines_.size(); ++i)
+        widths[i] = measure ? measure(lines_[i].text) : static_cast<int>(lines_[i].text.size());
+    measure_.swap(measure);
     maxWidth_ = 0;
     maxStale_ = false;
-    Remeasure(0, lines_.size());
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        lines_[i].width = widths[i];
+        maxWidth_ = std::max(maxWidth_, widths[i]);
+    }
 }
 
-void MemoText::Remeasure(size_t first, size_t last) {
-    for (size_t i = first; i < last; ++i) {
-        Row& l = lines_[i];
-        l.width = measure_ ? measure_(l.text) : static_cast<int>(l.text.size());
-        if (!maxStale_)
-            maxWidth_ = std::max(maxWidth_, l.width);
-    }
+int MemoText::MeasureLine(std::wstring_view text) const {
+    return measure_ ? measure_(text) : static_cast<int>(text.size());
 }
 
 void MemoText::RebuildStarts(size_t first) {
@@ -138,6 +148,19 @@ size_t MemoText::Snap(size_t pos, bool forward) const {
     const size_t col = static_cast<size_t>(lc.col);
     if (col > text.size()) // between CR and LF
         return forward && lc.line + 1 < LineCount() ? LineStart(lc.line + 1) : LineEnd(lc.line);
+    if (IsClusterStop(text, col))
+        return pos;
+    const size_t start = LineStart(lc.line);
+    return start + (forward ? NextClusterStop(text, col) : ClusterStart(text, col));
+}
+
+size_t MemoText::SnapUnit(size_t pos, bool forward) const {
+    pos = std::min(pos, Length());
+    const LineCol lc = ToLineCol(pos);
+    const std::wstring_view text = Line(lc.line);
+    const auto col = static_cast<size_t>(lc.col);
+    if (col > text.size()) // between CR and LF
+        return forward && lc.line + 1 < LineCount() ? LineStart(lc.line + 1) : LineEnd(lc.line);
     if (col > 0 && col < text.size() && IsHigh(text[col - 1]) && IsLow(text[col]))
         return forward ? pos + 1 : pos - 1;
     return pos;
@@ -148,7 +171,7 @@ size_t MemoText::CharLeft(size_t pos) const {
     const LineCol lc = ToLineCol(pos);
     if (lc.col == 0)
         return lc.line > 0 ? LineEnd(lc.line - 1) : 0;
-    return Snap(pos - 1);
+    return LineStart(lc.line) + ClusterStart(Line(lc.line), static_cast<size_t>(lc.col) - 1);
 }
 
 size_t MemoText::CharRight(size_t pos) const {
@@ -156,15 +179,23 @@ size_t MemoText::CharRight(size_t pos) const {
     const LineCol lc = ToLineCol(pos);
     if (static_cast<size_t>(lc.col) >= Line(lc.line).size())
         return lc.line + 1 < LineCount() ? LineStart(lc.line + 1) : pos;
-    return Snap(pos + 1, true);
+    return LineStart(lc.line) + NextClusterStop(Line(lc.line), static_cast<size_t>(lc.col));
+}
+
+size_t MemoText::CodePointLeft(size_t pos) const {
+    pos = Snap(pos);
+    const LineCol lc = ToLineCol(pos);
+    if (lc.col == 0)
+        return lc.line > 0 ? LineEnd(lc.line - 1) : 0;
+    return LineStart(lc.line) + PreviousCodePoint(Line(lc.line), static_cast<size_t>(lc.col));
 }
 
 MemoText::Change MemoText::Replace(size_t from, size_t to, std::wstring_view text, bool canUndo,
                                    bool honourLimit) {
     if (from > to)
         std::swap(from, to);
-    from = Snap(from);
-    to = Snap(to, true);
+    from = SnapUnit(from, false);
+    to = SnapUnit(to, true);
     std::wstring ins = NormaliseBreaks(text);
     Change change;
     if (honourLimit) {
@@ -184,106 +215,119 @@ MemoText::Change MemoText::Replace(size_t from, size_t to, std::wstring_view tex
     if (deleted.empty() && ins.empty())
         return change;
 
+    // What may fail is done aside: the new lines, their widths, the undo
+    // step and the room for them.
     const LineCol a = ToLineCol(from), b = ToLineCol(to);
     const auto first = static_cast<size_t>(a.line), last = static_cast<size_t>(b.line);
+    const std::vector<std::wstring_view> pieces = SplitBreaks(ins);
+    std::vector<Row> rows(pieces.size());
+    rows[0].text.assign(lines_[first].text, 0, static_cast<size_t>(a.col));
+    rows[0].text += pieces[0];
+    for (size_t i = 1; i < pieces.size(); ++i)
+        rows[i].text.assign(pieces[i]);
+    rows.back().text.append(lines_[last].text, static_cast<size_t>(b.col));
+    int widestNew = 0;
+    for (Row& row : rows) {
+        row.width = MeasureLine(row.text);
+        widestNew = std::max(widestNew, row.width);
+    }
+    UndoStep undo = NextUndo(from, to, deleted, ins.size(), canUndo);
+    const size_t count = lines_.size() - (last - first + 1) + rows.size();
+    Reserve(lines_, count);
+    Reserve(starts_, count);
+
+    // The widest line so far stays known unless it was changed into a
+    // narrower one.
     bool hadWidest = false;
     for (size_t i = first; i <= last; ++i)
         hadWidest = hadWidest || (lines_[i].width > 0 && lines_[i].width >= maxWidth_);
 
-    const std::vector<std::wstring_view> pieces = SplitBreaks(ins);
-    std::wstring suffix = lines_[last].text.substr(static_cast<size_t>(b.col));
+    // From here on nothing can fail: moves within the room made above.
+    lines_[first] = std::move(rows[0]);
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(first) + 1,
                  lines_.begin() + static_cast<std::ptrdiff_t>(last) + 1);
-    std::wstring& head = lines_[first].text;
-    head.resize(static_cast<size_t>(a.col));
-    head += pieces[0];
-    if (pieces.size() == 1) {
-        head += suffix;
-    } else {
-        std::vector<Row> added(pieces.size() - 1);
-        for (size_t i = 1; i < pieces.size(); ++i)
-            added[i - 1].text.assign(pieces[i]);
-        added.back().text += suffix;
-        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(first) + 1,
-                      std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
-    }
-
-    // The widest line so far stays known unless it was changed into a
-    // narrower one.
-    const int before = maxWidth_;
-    const bool stale = maxStale_;
-    maxStale_ = true;
-    Remeasure(first, first + pieces.size());
-    int widestNew = 0;
-    for (size_t i = first; i < first + pieces.size(); ++i)
-        widestNew = std::max(widestNew, lines_[i].width);
-    maxStale_ = stale;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(first) + 1,
+                  std::make_move_iterator(rows.begin() + 1), std::make_move_iterator(rows.end()));
     if (!maxStale_) {
-        if (widestNew >= before)
+        if (widestNew >= maxWidth_)
             maxWidth_ = widestNew;
         else if (hadWidest)
             maxStale_ = true;
     }
-
     RebuildStarts(first);
+    undo_ = std::move(undo);
     change.end = from + ins.size();
     change.changed = true;
     modified_ = true;
-    Record(from, to, deleted, ins.size(), canUndo);
     return change;
 }
 
-void MemoText::Record(size_t from, size_t to, const std::wstring& deleted, size_t inserted,
-                      bool canUndo) {
-    if (!canUndo) {
-        EmptyUndo();
-        return;
-    }
+MemoText::UndoStep MemoText::NextUndo(size_t from, size_t to, const std::wstring& deleted,
+                                      size_t inserted, bool canUndo) const {
+    if (!canUndo)
+        return {};
+    UndoStep next = undo_;
     if (!deleted.empty()) {
-        if (!undoInserted_ && !undoDeleted_.empty() && from == undoPos_) {
-            undoDeleted_ += deleted; // deleting forwards
-        } else if (!undoInserted_ && !undoDeleted_.empty() && to == undoPos_) {
-            undoDeleted_.insert(0, deleted); // deleting backwards
-            undoPos_ = from;
+        if (!next.inserted && !next.deleted.empty() && from == next.pos) {
+            next.deleted += deleted; // deleting forwards
+        } else if (!next.inserted && !next.deleted.empty() && to == next.pos) {
+            next.deleted.insert(0, deleted); // deleting backwards
+            next.pos = from;
         } else {
-            undoDeleted_ = deleted;
-            undoPos_ = from;
+            next.deleted = deleted;
+            next.pos = from;
         }
-        undoInserted_ = 0;
+        next.inserted = 0;
     }
     if (inserted) {
-        if (from == undoPos_ || (undoInserted_ && from == undoPos_ + undoInserted_)) {
-            undoInserted_ += inserted;
+        if (from == next.pos || (next.inserted && from == next.pos + next.inserted)) {
+            next.inserted += inserted;
         } else {
-            undoPos_ = from;
-            undoInserted_ = inserted;
-            undoDeleted_.clear();
+            next.pos = from;
+            next.inserted = inserted;
+            next.deleted.clear();
         }
     }
+    return next;
 }
 
 std::pair<size_t, size_t> MemoText::Undo() {
-    const std::wstring text = undoDeleted_;
-    const size_t pos = undoPos_, count = undoInserted_;
-    EmptyUndo();
-    Replace(pos, pos + count, text, true, true);
-    return {undoPos_, undoPos_ + undoInserted_};
+    const std::wstring text = undo_.deleted;
+    const size_t pos = undo_.pos, count = undo_.inserted;
+    // Undone as a fresh step, so that undoing again redoes; a failure puts
+    // the step back.
+    UndoStep saved = std::move(undo_);
+    undo_ = {};
+    try {
+        Replace(pos, pos + count, text, true, true);
+    } catch (...) {
+        undo_ = std::move(saved);
+        throw;
+    }
+    return {undo_.pos, undo_.pos + undo_.inserted};
 }
 
 void MemoText::EmptyUndo() {
-    undoDeleted_.clear();
-    undoInserted_ = 0;
+    undo_.deleted.clear();
+    undo_.inserted = 0;
 }
 
 void MemoText::SetText(std::wstring_view text) {
     const std::wstring normal = NormaliseBreaks(text);
     const std::vector<std::wstring_view> pieces = SplitBreaks(normal);
-    lines_.assign(pieces.size(), Row{});
-    for (size_t i = 0; i < pieces.size(); ++i)
-        lines_[i].text.assign(pieces[i]);
-    maxWidth_ = 0;
+    std::vector<Row> rows(pieces.size());
+    int widest = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        rows[i].text.assign(pieces[i]);
+        rows[i].width = MeasureLine(rows[i].text);
+        widest = std::max(widest, rows[i].width);
+    }
+    std::vector<size_t> starts;
+    starts.reserve(rows.size());
+    lines_.swap(rows);
+    starts_.swap(starts);
+    maxWidth_ = widest;
     maxStale_ = false;
-    Remeasure(0, lines_.size());
     RebuildStarts(0);
     EmptyUndo();
     modified_ = false;

@@ -5,6 +5,10 @@
 // Appending at the end costs the appended text only: the line starts are
 // prefix sums kept from the first changed line on, and the widest line is
 // tracked as lines come and go (found again only when the widest one shrinks).
+//
+// An edit that fails (no memory, a measure that throws) leaves the text, its
+// lines and the undo step as they were: the new lines are made and measured
+// first, and put in place by moves that cannot fail.
 #pragma once
 
 #include <cstddef>
@@ -38,7 +42,7 @@ class MemoText {
 
     MemoText();
 
-    // Measures every line again with the new measure.
+    // Measures every line again with the new measure; the measure may throw.
     void SetMeasure(Measure measure);
 
     int LineCount() const { return static_cast<int>(lines_.size()); }
@@ -57,14 +61,19 @@ class MemoText {
     std::wstring Text() const;
     std::wstring Range(size_t from, size_t to) const;
     // The nearest position a caret may take: within the text, never between
-    // CR and LF (moved to the line's end) nor inside a surrogate pair (moved
+    // CR and LF (moved to the line's end) nor inside a character made of
+    // several units or of a base with its marks (ui/TextClusters.h; moved
     // before it, or after it with forward).
     size_t Snap(size_t pos, bool forward = false) const;
     // The previous and next positions a caret can take.
     size_t CharLeft(size_t pos) const;
     size_t CharRight(size_t pos) const;
+    // The start of the code point before pos (the line break before a
+    // line's start): Backspace takes back one mark at a time.
+    size_t CodePointLeft(size_t pos) const;
 
     // Replaces [from, to) with text; a lone CR or LF becomes a line break.
+    // The range may split a cluster, not a surrogate pair or a line break.
     // With honourLimit, what does not fit under the limit is cut off (the
     // result says so). With canUndo the change joins the undo step as the
     // platform's edit control keeps it; without, the undo step is dropped.
@@ -82,7 +91,7 @@ class MemoText {
     // the count of characters inserted there since. Undo puts the deleted
     // text back in place of the inserted and returns the range it selects;
     // undoing again redoes.
-    bool CanUndo() const { return undoInserted_ > 0 || !undoDeleted_.empty(); }
+    bool CanUndo() const { return undo_.inserted > 0 || !undo_.deleted.empty(); }
     std::pair<size_t, size_t> Undo();
     void EmptyUndo();
 
@@ -107,9 +116,19 @@ class MemoText {
         std::wstring text;
         int width = 0;
     };
-    void Remeasure(size_t first, size_t last);
+    // One undo step: the text deleted at pos and the count inserted there since.
+    struct UndoStep {
+        std::wstring deleted;
+        size_t pos = 0;
+        size_t inserted = 0;
+    };
+    int MeasureLine(std::wstring_view text) const;
+    // Snap for the text itself: an edit may split a cluster (Backspace takes
+    // a mark), never a surrogate pair or a line break.
+    size_t SnapUnit(size_t pos, bool forward) const;
     void RebuildStarts(size_t first);
-    void Record(size_t from, size_t to, const std::wstring& deleted, size_t inserted, bool canUndo);
+    UndoStep NextUndo(size_t from, size_t to, const std::wstring& deleted, size_t inserted,
+                      bool canUndo) const;
 
     std::vector<Row> lines_;
     std::vector<size_t> starts_;
@@ -118,9 +137,7 @@ class MemoText {
     mutable bool maxStale_ = false;
     size_t limit_ = kDefaultLimit;
     bool modified_ = false;
-    std::wstring undoDeleted_;
-    size_t undoPos_ = 0;
-    size_t undoInserted_ = 0;
+    UndoStep undo_;
 };
 
 // Turns lone CRs and LFs into CR LF.

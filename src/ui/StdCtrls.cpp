@@ -148,10 +148,8 @@ void TMemo::Append(const std::wstring& text) {
         text_ += text;
         return;
     }
-    HWND h = Handle();
-    LRESULT len = GetWindowTextLengthW(h);
-    SendMessageW(h, EM_SETSEL, static_cast<WPARAM>(len), len);
-    SendMessageW(h, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    // At the end, the user's selection and view left alone.
+    SendMessageW(Handle(), ui::MM_APPEND, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 namespace {

@@ -87,7 +87,8 @@ public:
     explicit TMemo(TComponent* AOwner);
     std::wstring ClassName() const override { return L"TMemo"; }
     TMemoLines& Lines() { return lines_; }
-    // Inserts text at the end (selection moved there, then replaced).
+    // Adds text at the end; the user's selection stays, and the view follows
+    // the end only when it showed the end (ui::MM_APPEND).
     void Append(const std::wstring& text);
 
 protected:

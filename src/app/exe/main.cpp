@@ -1,6 +1,6 @@
-// Process entry: application, main window (FormCreate runs inside its
-// creation), message loop; the hidden pages' windows and the hidden About
-// window follow the first paint.
+// Process entry: libraries from the system folder only, application, main
+// window (FormCreate runs inside its creation), message loop; the hidden
+// pages' windows and the hidden About window follow the first paint.
 #include <windows.h>
 
 #include <cstdlib>
@@ -8,8 +8,13 @@
 #include "app/Constants.h"
 #include "app/Unit1.h"
 #include "app/uAbout.h"
+#include "platform/LibrarySearch.h"
+#include "platform/LocalText.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    platform::KeepLibrarySearchInSystemFolder();
+    // The framework's own texts (the text box's menu) in the chosen language.
+    platform::SetTextProvider(&LanguageText);
     TApplication application;
     try {
         application.Initialize();

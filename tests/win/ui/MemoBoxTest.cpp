@@ -253,6 +253,38 @@ TEST_F(MemoBoxTest, AnswersMessagesAndKeysAsThePlatformEditControl) {
              SendMessageW(h, EM_SETLIMITTEXT, 0, 0);
              return Send(EM_GETLIMITTEXT)(h);
          }},
+        {"limits at the edges",
+         [](HWND h) {
+             std::wstring out;
+             for (WPARAM limit : {WPARAM(0), WPARAM(1), WPARAM(0x7FFFFFFE), WPARAM(0x7FFFFFFF),
+                                  WPARAM(0x80000000u), WPARAM(0xFFFFFFFEu), WPARAM(0xFFFFFFFFu)}) {
+                 SendMessageW(h, EM_SETLIMITTEXT, limit, 0);
+                 out += Send(EM_GETLIMITTEXT)(h) + L" ";
+                 SendMessageW(h, EM_LIMITTEXT, limit, 0);
+                 out += Send(EM_GETLIMITTEXT)(h) + L" ";
+             }
+             SendMessageW(h, EM_SETLIMITTEXT, 0, 0);
+             Replace(0, 0, L"room")(h);
+             return out;
+         }},
+        {"get line at the edges",
+         [](HWND h) {
+             SetText(L"ab\r\n\r\nlonger line\r\n")(h);
+             SendMessageW(h, EM_SETSEL, 6, 6);
+             std::wstring out = Each(EM_LINEINDEX, {-1, -2, -100})(h);
+             for (int line : {-1, -2, 0, 1, 2, 3, 4, 100})
+                 for (WORD room : {0, 1, 2, 3, 11, 12, 300}) {
+                     std::wstring buffer(302, L'#');
+                     buffer[0] = static_cast<wchar_t>(room);
+                     const auto n =
+                         static_cast<size_t>(SendMessageW(h, EM_GETLINE, static_cast<WPARAM>(line),
+                                                          reinterpret_cast<LPARAM>(buffer.data())));
+                     // What was copied, and whether a terminator follows it.
+                     out += std::to_wstring(n) + L":" + buffer.substr(0, n) +
+                            (buffer[n] ? L"#" : L"0") + L"|";
+                 }
+             return out;
+         }},
         {"read-only refuses the user",
          [](HWND h) {
              SendMessageW(h, EM_SETREADONLY, TRUE, 0);
@@ -307,12 +339,14 @@ TEST_F(MemoBoxTest, AnswersMessagesAndKeysAsThePlatformEditControl) {
              SendMessageW(h, EM_SCROLLCARET, 0, 0);
              return out + L" " + Send(EM_GETFIRSTVISIBLELINE)(h);
          }},
+        // Wine's box scrolls only as far as the caret needs; Windows' turns the
+        // whole page, as ours does (tests/win/memobox).
         {"page down moves the caret a page",
          [](HWND h) {
              SendMessageW(h, WM_VSCROLL, SB_TOP, 0);
              SendMessageW(h, EM_SETSEL, 0, 0);
              Key(VK_NEXT)(h);
-             return Send(EM_GETFIRSTVISIBLELINE)(h);
+             return Send(EM_LINEFROMCHAR, static_cast<WPARAM>(-1))(h);
          }},
     };
     for (const auto& [what, act] : steps) {

@@ -14,7 +14,7 @@
 namespace {
 
 class MainWindowTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { Create(); }
     void TearDown() override { Destroy(); }
     void Create() {
@@ -150,9 +150,8 @@ TEST_F(MainWindowTest, WindowStartsAsDesigned) {
 
     auto pages = Form1->PageControl1;
     ASSERT_EQ(pages->PageCount(), 6);
-    const wchar_t* captions[] = {L"  File Hash  ",      L"  Folder Scan  ",
-                                 L"  String Hash  ",    L"  Compare  Hash   ",
-                                 L"  Compare File  ",   L"  Settings  "};
+    const wchar_t* captions[] = {L"  File Hash  ",      L"  Folder Scan  ",  L"  String Hash  ",
+                                 L"  Compare  Hash   ", L"  Compare File  ", L"  Settings  "};
     const wchar_t* names[] = {L"TabSheet1", L"TabSheet4", L"TabSheet2",
                               L"TabSheet3", L"TabSheet6", L"TabSheet5"};
     for (int i = 0; i < 6; ++i) {
@@ -190,10 +189,11 @@ TEST_F(MainWindowTest, TabOrderWithinEachPage) {
     const std::vector<std::vector<std::wstring>> order = {
         {L"Edit1", L"BitBtn2", L"Memo1", L"BitBtn1", L"BitBtn12"},
         {L"Edit5", L"BitBtn5", L"BitBtn6", L"Memo2", L"Edit6", L"BitBtn11", L"BitBtn13"},
-        {L"Edit3", L"Edit2", L"BitBtn4"},
+        {L"Edit3", L"Edit2", L"BitBtn4", L"Sha1Edit", L"Sha256Edit", L"Sha512Edit"},
         {L"Edit4", L"BitBtn3", L"Edit7", L"BitBtn7"},
         {L"Edit8", L"BitBtn8", L"Edit9", L"BitBtn9", L"BitBtn10"},
-        {L"CheckBox1", L"CheckBox2", L"CheckBox3", L"CheckBox4", L"cb", L"CheckBox5"}};
+        {L"CheckBox1", L"CheckBox2", L"CheckBox3", L"CheckBox4", L"cb", L"CheckBox5",
+         L"AlsoSha1Box", L"AlsoSha256Box", L"AlsoSha512Box"}};
     for (int i = 0; i < 6; ++i) {
         std::vector<std::wstring> stops;
         for (auto c : Form1->PageControl1->Pages(i)->Controls())
@@ -204,11 +204,12 @@ TEST_F(MainWindowTest, TabOrderWithinEachPage) {
 }
 
 TEST_F(MainWindowTest, FirstShowAppendsTranslatorCreditsOnce) {
-    Translators = {L"Deutsch: A. Translator", L"Fran\x00E7" L"ais: B. Traductrice"};
+    Translators = {L"Deutsch: A. Translator", L"Fran\x00E7"
+                                              L"ais: B. Traductrice"};
     std::wstring before = Form2->Memo1->Text();
     Form1->Show();
-    EXPECT_EQ(Form2->Memo1->Text(),
-              before + L"Deutsch: A. Translator\r\nFran\x00E7" L"ais: B. Traductrice\r\n");
+    EXPECT_EQ(Form2->Memo1->Text(), before + L"Deutsch: A. Translator\r\nFran\x00E7"
+                                             L"ais: B. Traductrice\r\n");
     EXPECT_TRUE(Translators.empty());
     Translators = {L"again"};
     Form1->Hide();
@@ -267,7 +268,9 @@ TEST_F(MainWindowTest, DroppedFileAndFolderFillTheirBoxesAndTurnThePage) {
     while (dir.Path(deep).size() < 300)
         deep += std::wstring(60, L'd') + L"\\";
     std::wstring folder = dir.Folder(deep);
-    std::wstring longFile = dir.File(deep + L"\x00FC" L"ber.txt", "x");
+    std::wstring longFile = dir.File(deep + L"\x00FC"
+                                            L"ber.txt",
+                                     "x");
     std::wstring file = dir.File(L"\x03A9mega \x30D5\x30A1\x30A4\x30EB.txt", "x");
     ASSERT_GT(longFile.size(), 300u);
     std::wstring missing = dir.Path(L"missing.txt");

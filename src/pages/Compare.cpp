@@ -92,8 +92,8 @@ void TForm1::BitBtn10Click(TObject*) {
         ShowErrorMessage(lng(105), MB_ICONWARNING);
         return;
     }
-    const auto digests = DigestFilesKeepingWindowAlive({second, first},
-                                                       DigestSet{DigestAlgorithm::MD5}, *StatusBar1);
+    const auto digests = DigestFilesKeepingWindowAlive(
+        {second, first}, DigestSet{DigestAlgorithm::MD5}, *StatusBar1);
     if (!digests)
         return; // cancelled: the last verdict stays
     const std::optional<MD5Digest> secondDigest = MD5DigestOf((*digests)[0]);

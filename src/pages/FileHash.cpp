@@ -58,7 +58,8 @@ void TForm1::BitBtn12Click(TObject* /*Sender*/) {
     Memo1->Lines().Add(ResultLine(lng(35), FileNamePart(path)));
     Memo1->Lines().Add(ResultLine(lng(36), SizeText(size)));
     Memo1->Lines().Add(ResultLine(lng(37), publisher));
-    Memo1->Lines().Add(ResultLine(lng(38), DigestText(MD5DigestOf(digests->front()), UnreadableFileText())));
+    Memo1->Lines().Add(
+        ResultLine(lng(38), DigestText(MD5DigestOf(digests->front()), UnreadableFileText())));
 }
 
 void TForm1::BitBtn1Click(TObject* /*Sender*/) {

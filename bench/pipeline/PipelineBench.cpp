@@ -47,7 +47,8 @@ class PatternSource : public ByteSource {
     PatternSource(uint64_t total, double bytesPerSecond) : left_(total), rate_(bytesPerSecond) {}
     std::optional<size_t> Read(uint8_t* buffer, size_t capacity) override {
         const auto& block = Pattern();
-        const size_t n = size_t(std::min<uint64_t>(std::min<uint64_t>(capacity, left_), block.size()));
+        const size_t n =
+            size_t(std::min<uint64_t>(std::min<uint64_t>(capacity, left_), block.size()));
         std::memcpy(buffer, block.data(), n);
         left_ -= n;
         if (rate_ > 0 && n > 0)

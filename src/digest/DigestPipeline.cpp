@@ -65,10 +65,9 @@ BlockPool& Pool() {
 class LentBlock {
   public:
     explicit LentBlock(size_t bytes)
-        : block_(bytes == kPooledBlockBytes
-                     ? Pool().Lend()
-                     : Block(static_cast<uint8_t*>(
-                           ::operator new[](bytes, std::align_val_t(kBlockAlignment))))),
+        : block_(bytes == kPooledBlockBytes ? Pool().Lend()
+                                            : Block(static_cast<uint8_t*>(::operator new[](
+                                                  bytes, std::align_val_t(kBlockAlignment))))),
           bytes_(bytes) {}
     LentBlock(LentBlock&&) = default;
     LentBlock& operator=(LentBlock&&) = default;
@@ -221,9 +220,8 @@ class Pipeline {
             std::unique_lock<std::mutex> lock(mutex_);
             DigestHereWithoutWorkers();
             while (!ended_ && !stopped_) {
-                space_.wait(lock, [this] {
-                    return stopped_ || produced_ - released_ < ring_.size();
-                });
+                space_.wait(lock,
+                            [this] { return stopped_ || produced_ - released_ < ring_.size(); });
                 if (stopped_)
                     break;
                 const size_t slot = size_t(produced_ % ring_.size());

@@ -63,5 +63,4 @@ unsigned DigestCores();
 // control->done grows; exceptions of the source reach the caller, and no
 // thread outlives the call.
 SourceDigests DigestSource(ByteSource& source, DigestSet algorithms,
-                           DigestControl* control = nullptr,
-                           const DigestPipelineShape& shape = {});
+                           DigestControl* control = nullptr, const DigestPipelineShape& shape = {});

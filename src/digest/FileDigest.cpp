@@ -29,11 +29,9 @@ SourceDigests DigestFile(const std::wstring& path, DigestSet algorithms, DigestC
     // Sequential reads in large blocks rather than one mapped view: a 32-bit
     // process cannot map files of several GiB, and a read fault of a network
     // or removable file comes back as an error instead of an access violation.
-    platform::FileHandle file(CreateFileW(platform::LongPath(path).c_str(), GENERIC_READ,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                          OPEN_EXISTING,
-                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
-                                          nullptr));
+    platform::FileHandle file(CreateFileW(
+        platform::LongPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file)
         return SourceDigests{DigestOutcome::Unreadable, {}};
     FileSource source(file.get());

@@ -72,12 +72,12 @@ class ScanDigestPrefetch {
 
     const DigestSet algorithms_;
     std::mutex mutex_;
-    std::condition_variable room_;   // the page took entries, or everything must stop
-    std::condition_variable listed_; // a file to digest, the walk ended, or stop
-    std::deque<Entry> entries_;      // listed, in the walk's order, not yet taken
-    uint64_t firstNumber_ = 0;       // the walk's number of entries_.front()
+    std::condition_variable room_;    // the page took entries, or everything must stop
+    std::condition_variable listed_;  // a file to digest, the walk ended, or stop
+    std::deque<Entry> entries_;       // listed, in the walk's order, not yet taken
+    uint64_t firstNumber_ = 0;        // the walk's number of entries_.front()
     std::deque<uint64_t> forWorkers_; // the walk's numbers of the files left to the workers
-    size_t readyInFront_ = 0;        // entries from the front, all ready
+    size_t readyInFront_ = 0;         // entries from the front, all ready
     unsigned idleWorkers_ = 0;
     bool walked_ = false; // the walk listed its last file
     bool pageWaiting_ = false;

@@ -112,7 +112,8 @@ int wmain(int argc, wchar_t** argv) {
         }
     }
     std::vector<std::wstring> paths(argv + first, argv + argc);
-    const DigestSet chosen = readOnly ? DigestSet{} : algorithms.value_or(DigestSet{DigestAlgorithm::MD5});
+    const DigestSet chosen =
+        readOnly ? DigestSet{} : algorithms.value_or(DigestSet{DigestAlgorithm::MD5});
     const bool plain = !page && !readOnly && !serial && !memoryMiB && !algorithms;
     DigestPipelineShape shape;
     shape.threads = !serial;

@@ -28,9 +28,9 @@ class TestSource : public ByteSource {
   public:
     explicit TestSource(const std::vector<uint8_t>& data) : data_(data) {}
 
-    size_t maxRead = SIZE_MAX;            // short reads of at most this many bytes
-    size_t failAt = SIZE_MAX;             // a read that reaches this offset fails
-    size_t throwAt = SIZE_MAX;            // a read that reaches this offset throws
+    size_t maxRead = SIZE_MAX;              // short reads of at most this many bytes
+    size_t failAt = SIZE_MAX;               // a read that reaches this offset fails
+    size_t throwAt = SIZE_MAX;              // a read that reaches this offset throws
     std::function<void(size_t)> beforeRead; // called with the offset of each read
 
     size_t delivered = 0; // bytes handed out
@@ -101,8 +101,11 @@ TEST(DigestPipeline, OneReadGivesEveryDigestAtEveryBlockBoundary) {
     // Small blocks and a short ring reach the ring's wrap-around, one worker
     // sharing all lanes and more workers than lanes in a few kilobytes.
     constexpr size_t kBlock = 64;
-    const size_t sizes[] = {0,          1,          kBlock - 1, kBlock,     kBlock + 1,
-                            2 * kBlock - 1, 2 * kBlock, 2 * kBlock + 1, 3 * kBlock, 17 * kBlock + 5,
+    const size_t sizes[] = {0,           1,
+                            kBlock - 1,  kBlock,
+                            kBlock + 1,  2 * kBlock - 1,
+                            2 * kBlock,  2 * kBlock + 1,
+                            3 * kBlock,  17 * kBlock + 5,
                             100 * kBlock};
     for (unsigned workers : {0u, 1u, 2u, 5u, 99u}) {
         for (size_t ring : {2u, 3u, 8u}) {
@@ -129,7 +132,8 @@ TEST(DigestPipeline, OneReadGivesEveryDigestAtEveryBlockBoundary) {
 TEST(DigestPipeline, FileSizedBlocksAroundTheBlockSize) {
     constexpr size_t kBlock = DigestPipelineShape{}.blockBytes;
     const DigestSet all = kSets[3];
-    for (size_t size : {kBlock - 1, kBlock, kBlock + 1, 2 * kBlock, 2 * kBlock + 1, 9 * kBlock + 7}) {
+    for (size_t size :
+         {kBlock - 1, kBlock, kBlock + 1, 2 * kBlock, 2 * kBlock + 1, 9 * kBlock + 7}) {
         const auto data = Bytes(size, 7);
         for (DigestSet set : {kSets[0], all}) {
             TestSource source(data);
@@ -157,8 +161,8 @@ TEST(DigestPipeline, ReadErrorAnywhereGivesNoDigest) {
     const auto data = Bytes(40 * kBlock, 5);
     // In the first block, the second (still read before any thread), the
     // third (the pipeline's first own read), deep inside, in the last byte.
-    for (size_t failAt : {size_t(0), size_t(10), kBlock + 1, 2 * kBlock + 5, 25 * kBlock,
-                          data.size() - 1}) {
+    for (size_t failAt :
+         {size_t(0), size_t(10), kBlock + 1, 2 * kBlock + 5, 25 * kBlock, data.size() - 1}) {
         for (DigestSet set : kSets) {
             for (unsigned workers : {0u, 1u, 3u}) {
                 TestSource source(data);
@@ -185,7 +189,8 @@ TEST(DigestPipeline, CancelStopsBetweenBlocks) {
                 if (offset >= cancelAt)
                     control.cancel = true;
             };
-            const std::string what = SetName(set) + "cancelled at " + std::to_string(cancelAt) + ": ";
+            const std::string what =
+                SetName(set) + "cancelled at " + std::to_string(cancelAt) + ": ";
             ExpectNoDigests(DigestSource(source, set, &control, {kBlock, kRing, 0}),
                             DigestOutcome::Cancelled, what);
             EXPECT_LE(source.delivered, cancelAt + kBlock) << what << "no reading on";

@@ -42,10 +42,14 @@ struct MixedTree {
 
     MixedTree() {
         const std::pair<const wchar_t*, size_t> files[] = {
-            {L"a-small.txt", 5},          {L"b-large.bin", kWorker},
-            {L"c-empty.txt", 0},          {L"d-below.bin", kWorker - 1},
-            {L"e-blocks.bin", (3u << 20) + 7}, {L"sub\\f-large.bin", (1u << 20) + 1},
-            {L"sub\\g-small.txt", 4000}, {L"sub\\deeper\\h-large.bin", 2 * kWorker},
+            {L"a-small.txt", 5},
+            {L"b-large.bin", kWorker},
+            {L"c-empty.txt", 0},
+            {L"d-below.bin", kWorker - 1},
+            {L"e-blocks.bin", (3u << 20) + 7},
+            {L"sub\\f-large.bin", (1u << 20) + 1},
+            {L"sub\\g-small.txt", 4000},
+            {L"sub\\deeper\\h-large.bin", 2 * kWorker},
             {L"z-locked.bin", 2 * kWorker},
         };
         unsigned seed = 1;

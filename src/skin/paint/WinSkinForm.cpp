@@ -7,9 +7,9 @@
 
 #include <windowsx.h>
 
-#include "skin/data/SkinManage.h"
 #include "skin/paint/WinSkinMenu.h"
 #include "skin/paint/WinSubClass.h"
+#include "skin/win32/SkinManage.h"
 #include "ui/Application.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"

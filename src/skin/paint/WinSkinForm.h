@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "skin/data/DibBridge.h"
-#include "skin/data/FormSkin.h"
-#include "skin/data/WinSkinData.h"
-#include "skin/paint/CaptionButtons.h"
-#include "skin/paint/FrameMetrics.h"
-#include "skin/paint/FrameWindow.h"
-#include "skin/paint/TitleLayout.h"
+#include "skin/rules/CaptionButtons.h"
+#include "skin/rules/FrameMetrics.h"
+#include "skin/rules/FrameWindow.h"
+#include "skin/rules/TitleLayout.h"
+#include "skin/win32/DibBridge.h"
+#include "skin/win32/FormSkin.h"
+#include "skin/win32/WinSkinData.h"
 #include "ui/Types.h"
 
 class TForm;
@@ -41,7 +41,7 @@ inline constexpr UINT WM_SKIN_PROBE = 0xBC4D;
 inline constexpr UINT WM_SKIN_AFTERSKIN = 0xBC4E;
 inline constexpr LPARAM kSkinSignature = 0x41A2;
 
-// The window facts of the frame rules (skin/paint/FrameWindow.h).
+// The window facts of the frame rules (skin/rules/FrameWindow.h).
 using TBorderKind = BorderKind;
 using TShowState = ShowState;
 using TMdiRole = MdiRole;

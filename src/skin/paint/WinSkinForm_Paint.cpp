@@ -5,9 +5,9 @@
 
 #include "skin/data/BitmapOps.h"
 #include "skin/data/NineSlice.h"
-#include "skin/data/SkinManage.h"
 #include "skin/paint/WinSkinForm.h"
 #include "skin/paint/WinSkinMenu.h"
+#include "skin/win32/SkinManage.h"
 #include "ui/Handles.h"
 
 namespace skin {

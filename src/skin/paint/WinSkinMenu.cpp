@@ -7,7 +7,7 @@
 
 #include "skin/data/BitmapOps.h"
 #include "skin/data/NineSlice.h"
-#include "skin/data/SkinManage.h"
+#include "skin/win32/SkinManage.h"
 #include "ui/AccessKeys.h"
 #include "ui/Application.h"
 #include "ui/Menus.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "skin/data/DibBridge.h"
 #include "skin/paint/WinSkinForm.h"
+#include "skin/win32/DibBridge.h"
 
 class TMainMenu;
 class TMenuItem;

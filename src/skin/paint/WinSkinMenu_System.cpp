@@ -2,7 +2,7 @@
 // one, its items owner-drawn from the skin with the four window glyphs.
 #include "skin/paint/WinSkinMenu.h"
 
-#include "skin/data/SkinManage.h"
+#include "skin/win32/SkinManage.h"
 
 namespace skin {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "skin/data/Bitmap.h"
-#include "skin/data/DibBridge.h"
-#include "skin/data/WinSkinData.h"
-#include "skin/paint/ControlSkinChoice.h"
+#include "skin/rules/ControlSkinChoice.h"
+#include "skin/win32/DibBridge.h"
+#include "skin/win32/WinSkinData.h"
 #include "ui/Control.h"
 
 namespace skin {

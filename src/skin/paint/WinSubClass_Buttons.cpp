@@ -9,8 +9,8 @@
 #include "skin/data/BitmapOps.h"
 #include "skin/data/NineSlice.h"
 #include "skin/data/SkinObjects.h"
-#include "skin/paint/ButtonLayout.h"
 #include "skin/paint/WinSubClassKinds.h"
+#include "skin/rules/ButtonLayout.h"
 #include "ui/Properties.h"
 
 namespace skin {

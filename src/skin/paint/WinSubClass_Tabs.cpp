@@ -8,9 +8,9 @@
 #include "skin/data/BitmapOps.h"
 #include "skin/data/NineSlice.h"
 #include "skin/data/SkinObjects.h"
-#include "skin/paint/TabTurn.h"
 #include "skin/paint/WinSkinForm.h"
 #include "skin/paint/WinSubClassKinds.h"
+#include "skin/rules/TabTurn.h"
 #include "ui/ComCtrls.h"
 
 namespace skin {

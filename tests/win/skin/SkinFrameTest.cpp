@@ -15,10 +15,10 @@
 #include "app/Unit1.h"
 #include "app/uAbout.h"
 #include "skin/data/NineSlice.h"
-#include "skin/data/SkinManage.h"
-#include "skin/data/WinSkinData.h"
 #include "skin/paint/WinSkinForm.h"
 #include "skin/paint/WinSkinMenu.h"
+#include "skin/win32/SkinManage.h"
+#include "skin/win32/WinSkinData.h"
 #include "ui/Forms.h"
 
 using namespace skin;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "skin/data/Bitmap.h"
-#include "skin/data/DibBridge.h"
+#include "skin/win32/DibBridge.h"
 
 namespace skintest {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "skin/data/Bitmap.h"
-#include "skin/data/DibBridge.h"
+#include "skin/win32/DibBridge.h"
 #include "ui/Handles.h"
 
 class TTimer;

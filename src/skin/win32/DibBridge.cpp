@@ -1,10 +1,10 @@
-#include "skin/data/DibBridge.h"
+#include "skin/win32/DibBridge.h"
 
 #include <cstring>
 #include <utility>
 #include <vector>
 
-#include "skin/data/SystemInfoWin32.h"
+#include "skin/win32/SystemInfoWin32.h"
 
 namespace skin {
 

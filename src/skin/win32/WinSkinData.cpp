@@ -1,13 +1,13 @@
-#include "skin/data/WinSkinData.h"
+#include "skin/win32/WinSkinData.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <cwctype>
 
-#include "skin/data/DibBridge.h"
-#include "skin/data/SkinManage.h"
 #include "skin/data/SkinReader.h"
+#include "skin/win32/DibBridge.h"
+#include "skin/win32/SkinManage.h"
 #include "ui/Application.h"
 #include "ui/Forms.h"
 #include "ui/HintWindow.h"

@@ -1,12 +1,12 @@
-#include "skin/data/SkinManage.h"
+#include "skin/win32/SkinManage.h"
 
 #include <algorithm>
 #include <cwctype>
 #include <map>
 
-#include "skin/data/FormSkin.h"
 #include "skin/data/NineSlice.h"
-#include "skin/data/WinSkinData.h"
+#include "skin/win32/FormSkin.h"
+#include "skin/win32/WinSkinData.h"
 #include "ui/Application.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"

@@ -423,7 +423,7 @@ LRESULT TWinControl::ColorMessage(HDC dc) {
 
 // WM_COMMAND, WM_NOTIFY and WM_CTLCOLOR* concern the child that sent them:
 // hand them to that control as CN_* so it handles its own notifications.
-bool TWinControl::ReflectToChild(TMessage& msg) {
+Route TWinControl::ReflectToChild(TMessage& msg) {
     HWND child = nullptr;
     switch (msg.Msg) {
     case WM_COMMAND:
@@ -437,13 +437,13 @@ bool TWinControl::ReflectToChild(TMessage& msg) {
         child = reinterpret_cast<NMHDR*>(msg.LParam)->hwndFrom;
         break;
     default:
-        return false;
+        return Route::PassOn;
     }
     TWinControl* control = child && child != handle_ ? ui::FindControl(child) : nullptr;
     if (!control)
-        return false;
+        return Route::PassOn;
     msg.Result = control->Perform(CN_BASE + msg.Msg, msg.WParam, msg.LParam);
-    return true;
+    return Route::Handled;
 }
 
 void TWinControl::MouseMove() {
@@ -463,7 +463,7 @@ void TWinControl::WndProc(TMessage& msg) {
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORSTATIC:
-        if (ReflectToChild(msg))
+        if (ReflectToChild(msg) == Route::Handled)
             return;
         break;
     case CN_CTLCOLOREDIT:

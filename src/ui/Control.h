@@ -178,7 +178,7 @@ private:
     void UpdateZOrder();
     void BackgroundChanged();
     void MouseMove();
-    bool ReflectToChild(TMessage& msg);
+    Route ReflectToChild(TMessage& msg);
 
     HWND handle_ = nullptr;
     // Its window was left for later by WindowOnDemand.

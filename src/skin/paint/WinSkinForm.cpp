@@ -533,17 +533,17 @@ LRESULT TWinSkinForm::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     // Stage 3: frame messages.
     if (child_ && mdi_ != TMdiRole::Child)
         return CallPrev(msg, wParam, lParam);
-    if (StageFrame(msg, wParam, lParam, result))
+    if (StageFrame(msg, wParam, lParam, result) == Route::Handled)
         return result;
     // Stage 4: non-client messages.
     if ((mdi_ == TMdiRole::Child && show_ == TShowState::Maximized) || life_ != flSkinned)
         return CallPrev(msg, wParam, lParam);
-    if (StageNonClient(msg, wParam, lParam, result))
+    if (StageNonClient(msg, wParam, lParam, result) == Route::Handled)
         return result;
     return CallPrev(msg, wParam, lParam);
 }
 
-bool TWinSkinForm::StageFrame(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+Route TWinSkinForm::StageFrame(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (msg) {
     case WM_COMMAND:
         switch (LOWORD(wParam) & 0xFFF0) {
@@ -558,32 +558,32 @@ bool TWinSkinForm::StageFrame(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& r
             if (LOWORD(wParam) >= 0xF000) {
                 PostMessageW(hwnd, WM_SYSCOMMAND, LOWORD(wParam), 0);
                 result = 0;
-                return true;
+                return Route::Handled;
             }
             break;
         default:
             break;
         }
-        return false;
+        return Route::PassOn;
     case WM_WINDOWPOSCHANGED:
         result = CallPrev(msg, wParam, lParam);
         RefreshShowState();
-        return true;
+        return Route::Handled;
     case WM_SIZE:
         result = CallPrev(msg, wParam, lParam);
         OnSize(wParam);
-        return true;
+        return Route::Handled;
     case WM_ACTIVATE:
         active_ = LOWORD(wParam) != WA_INACTIVE;
-        return false;
+        return Route::PassOn;
     case WM_GETMINMAXINFO:
         result = CallPrev(msg, wParam, lParam);
         RefreshShowState();
-        return true;
+        return Route::Handled;
     case WM_SETICON:
         result = CallPrev(msg, wParam, lParam);
         BuildIconBitmap();
-        return true;
+        return Route::Handled;
     case WM_SYSCOMMAND:
         return OnSysCommand(wParam, lParam, result);
     case WM_SKIN_MENUOPEN: {
@@ -592,10 +592,10 @@ bool TWinSkinForm::StageFrame(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& r
             if (TMenuBtn* item = menuBar_->HitTest(FramePoint(pt)))
                 menuBar_->OpenItem(*item);
         result = 0;
-        return true;
+        return Route::Handled;
     }
     default:
-        return false;
+        return Route::PassOn;
     }
 }
 
@@ -613,7 +613,7 @@ void TWinSkinForm::OnSize(WPARAM wParam) {
     BuildRegion();
 }
 
-bool TWinSkinForm::StageNonClient(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+Route TWinSkinForm::StageNonClient(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (msg) {
     case WM_NCACTIVATE: {
         active_ = wParam != 0;
@@ -627,50 +627,50 @@ bool TWinSkinForm::StageNonClient(UINT msg, WPARAM wParam, LPARAM lParam, LRESUL
             CallPrev(msg, wParam, lParam);
         PaintFrame();
         result = TRUE;
-        return true;
+        return Route::Handled;
     }
     case WM_WINDOWPOSCHANGING:
         result = CallPrev(msg, wParam, lParam);
-        return true;
+        return Route::Handled;
     case WM_NCCALCSIZE:
         result = OnNcCalcSize(wParam, lParam);
-        return true;
+        return Route::Handled;
     case WM_NCHITTEST:
         result = OnNcHitTest(wParam, lParam);
-        return true;
+        return Route::Handled;
     case WM_NCPAINT:
         if (!data_->SkinLoaded()) {
             result = 0;
-            return true;
+            return Route::Handled;
         }
         if (border_ == TBorderKind::None) {
             result = CallPrev(msg, wParam, lParam);
-            return true;
+            return Route::Handled;
         }
         if (!(caps_ & wcKeepSysMenu) && (GetLong(GWL_STYLE) & WS_SYSMENU))
             SetLong(GWL_STYLE, GetLong(GWL_STYLE) & ~static_cast<LONG_PTR>(WS_SYSMENU));
         PaintFrame();
         result = 0;
-        return true;
+        return Route::Handled;
     case WM_SKIN_FRAMEREPAINT:
         PaintFrame();
         result = 0;
-        return true;
+        return Route::Handled;
     case WM_MEASUREITEM:
     case WM_DRAWITEM:
         if (TSystemMenuPopup* popup = TSystemMenuPopup::Current();
-            popup && popup->OwnerDraw(msg, lParam, result))
-            return true;
-        if (menuBar_ && menuBar_->OwnerDraw(msg, wParam, lParam, result))
-            return true;
-        return false;
+            popup && popup->OwnerDraw(msg, lParam, result) == Route::Handled)
+            return Route::Handled;
+        if (menuBar_)
+            return menuBar_->OwnerDraw(msg, wParam, lParam, result);
+        return Route::PassOn;
     case WM_MENUSELECT:
         // Sent, not queued: the menu loop's message hook never sees it.
         if (menuBar_)
             menuBar_->MenuSelect(wParam, lParam);
-        return false;
+        return Route::PassOn;
     case WM_MENUCHAR:
-        return menuBar_ && menuBar_->MenuChar(wParam, lParam, result);
+        return menuBar_ ? menuBar_->MenuChar(wParam, lParam, result) : Route::PassOn;
     case WM_NCMOUSEMOVE:
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONUP:
@@ -678,7 +678,7 @@ bool TWinSkinForm::StageNonClient(UINT msg, WPARAM wParam, LPARAM lParam, LRESUL
     case WM_NCRBUTTONDOWN:
         return OnNcMouse(msg, wParam, lParam, result);
     default:
-        return false;
+        return Route::PassOn;
     }
 }
 

@@ -169,12 +169,12 @@ private:
     void UnhookForm();
     void FormMessage(TMessage& msg);
     LRESULT CallPrev(UINT msg, WPARAM wParam, LPARAM lParam);
-    bool StageFrame(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
-    bool StageNonClient(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route StageFrame(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route StageNonClient(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
     LRESULT OnNcCalcSize(WPARAM wParam, LPARAM lParam);
     LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam);
-    bool OnNcMouse(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
-    bool OnSysCommand(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OnNcMouse(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OnSysCommand(WPARAM wParam, LPARAM lParam, LRESULT& result);
     void OnSize(WPARAM wParam);
     bool PaintingAllowed() const;
     LONG_PTR GetLong(int index) const;

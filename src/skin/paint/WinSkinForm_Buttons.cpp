@@ -139,7 +139,7 @@ TNCObject* TWinSkinForm::ObjectAt(POINT pt) {
 // ---------------------------------------------------------------------------
 // The mouse on the frame
 
-bool TWinSkinForm::OnNcMouse(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+Route TWinSkinForm::OnNcMouse(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     const POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     const POINT pt = FramePoint(screen);
     TNCObject* object = ObjectAt(pt);
@@ -147,15 +147,15 @@ bool TWinSkinForm::OnNcMouse(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& re
     switch (msg) {
     case WM_NCMOUSEMOVE:
         if (!active_)
-            return false;
+            return Route::PassOn;
         if (object) {
             object->Hover();
             result = 0;
-            return true;
+            return Route::Handled;
         }
         if (hot_)
             hot_->Leave();
-        return false;
+        return Route::PassOn;
     case WM_NCLBUTTONDOWN:
         data_->HideCaptionHint();
         if (object) {
@@ -165,14 +165,14 @@ bool TWinSkinForm::OnNcMouse(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& re
             if (auto* item = dynamic_cast<TMenuBtn*>(object))
                 menuBar_->OpenItem(*item);
             result = 0;
-            return true;
+            return Route::Handled;
         }
         if (show_ == TShowState::Maximized && active_ && wParam == HTCAPTION) {
             // A maximized window is not dragged by its caption.
             result = CallPrev(msg, HTMENU, lParam);
-            return true;
+            return Route::Handled;
         }
-        return false;
+        return Route::PassOn;
     case WM_NCLBUTTONUP:
         data_->HideCaptionHint();
         if (object) {
@@ -181,9 +181,9 @@ bool TWinSkinForm::OnNcMouse(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& re
                 DoButtonAction(*button);
             }
             result = 0;
-            return true;
+            return Route::Handled;
         }
-        return false;
+        return Route::PassOn;
     case WM_NCLBUTTONDBLCLK:
         if (button) {
             const int action = button->Object().Action;
@@ -192,33 +192,33 @@ bool TWinSkinForm::OnNcMouse(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& re
                 PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
             }
             result = 0;
-            return true;
+            return Route::Handled;
         }
         if (object) {
             result = 0;
-            return true;
+            return Route::Handled;
         }
         if (show_ != TShowState::Normal) {
             PostMessageW(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
             result = 0;
-            return true;
+            return Route::Handled;
         }
         if (caps_ & wcMaximizeBox) {
             PostMessageW(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
             result = 0;
-            return true;
+            return Route::Handled;
         }
-        return false;
+        return Route::PassOn;
     case WM_NCRBUTTONDOWN:
         if (wParam == HTCAPTION && mdi_ != TMdiRole::Child) {
             data_->HideCaptionHint();
             ShowSystemMenu(screen);
             result = 0;
-            return true;
+            return Route::Handled;
         }
-        return false;
+        return Route::PassOn;
     default:
-        return false;
+        return Route::PassOn;
     }
 }
 
@@ -331,9 +331,9 @@ void TWinSkinForm::TimerTick() {
 // ---------------------------------------------------------------------------
 // System commands and the system menu
 
-bool TWinSkinForm::OnSysCommand(WPARAM wParam, LPARAM lParam, LRESULT& result) {
+Route TWinSkinForm::OnSysCommand(WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (PopupOpen)
-        return false;
+        return Route::PassOn;
     const UINT command = static_cast<UINT>(wParam & 0xFFF0);
     if (command == SC_KEYMENU) {
         const auto ch = static_cast<wchar_t>(lParam);
@@ -342,7 +342,7 @@ bool TWinSkinForm::OnSysCommand(WPARAM wParam, LPARAM lParam, LRESULT& result) {
             ClientToScreen(hwnd, &origin);
             ShowSystemMenu(origin);
             result = 0;
-            return true;
+            return Route::Handled;
         }
         // Alt+Shift+letter is not a menu key.
         const bool plainAlt =
@@ -350,7 +350,7 @@ bool TWinSkinForm::OnSysCommand(WPARAM wParam, LPARAM lParam, LRESULT& result) {
         if (ch != L'-' && plainAlt && GetCapture() == nullptr && menuBar_) {
             if (menuBar_->KeyMenu(ch)) {
                 result = 1;
-                return true;
+                return Route::Handled;
             }
         }
     } else if (command == SC_MINIMIZE) {
@@ -363,7 +363,7 @@ bool TWinSkinForm::OnSysCommand(WPARAM wParam, LPARAM lParam, LRESULT& result) {
             if (TSkinManage* m = TSkinManage::Instance(); m && m->MenuLoop())
                 m->SetMenuLoop(false);
     }
-    return false;
+    return Route::PassOn;
 }
 
 void TWinSkinForm::ShowSystemMenu(POINT screen) {

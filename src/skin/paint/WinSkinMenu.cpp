@@ -474,27 +474,27 @@ bool TWinSkinMenu::OpenItem(TMenuBtn& item) {
     return true;
 }
 
-bool TWinSkinMenu::OwnerDraw(UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
+Route TWinSkinMenu::OwnerDraw(UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
     if (msg == WM_MEASUREITEM) {
         auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         if (mis->CtlType != ODT_MENU || !IsTrackedEntry(reinterpret_cast<void*>(mis->itemData)))
-            return false;
+            return Route::PassOn;
         MeasureSkinMenuItem(*form_.SkinData(), *reinterpret_cast<TSkinMenuEntry*>(mis->itemData),
                             false, *mis);
         result = TRUE;
-        return true;
+        return Route::Handled;
     }
     auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
     if (dis->CtlType != ODT_MENU || !IsTrackedEntry(reinterpret_cast<void*>(dis->itemData)))
-        return false;
+        return Route::PassOn;
     DrawSkinMenuItem(*form_.SkinData(), *reinterpret_cast<TSkinMenuEntry*>(dis->itemData), false,
                      *dis);
     result = TRUE;
-    return true;
+    return Route::Handled;
 }
 
 // Where the platform does not read access keys from owner-drawn items.
-bool TWinSkinMenu::MenuChar(WPARAM wParam, LPARAM lParam, LRESULT& result) {
+Route TWinSkinMenu::MenuChar(WPARAM wParam, LPARAM lParam, LRESULT& result) {
     auto menu = reinterpret_cast<HMENU>(lParam);
     std::vector<OwnerDrawnMenu*> stack = TrackedMenus();
     while (!stack.empty()) {
@@ -504,14 +504,14 @@ bool TWinSkinMenu::MenuChar(WPARAM wParam, LPARAM lParam, LRESULT& result) {
             for (size_t i = 0; i < m->entries.size(); ++i)
                 if (ui::IsAccel(static_cast<wchar_t>(LOWORD(wParam)), m->entries[i].Caption)) {
                     result = MAKELRESULT(i, MNC_EXECUTE);
-                    return true;
+                    return Route::Handled;
                 }
-            return false;
+            return Route::PassOn;
         }
         for (auto& sub : m->subs)
             stack.push_back(sub.get());
     }
-    return false;
+    return Route::PassOn;
 }
 
 } // namespace skin

@@ -60,10 +60,10 @@ class TWinSkinMenu {
     bool DialogChar(WPARAM ch, LPARAM keyData);
 
     // Owner-drawn popup items of the form's menus.
-    bool OwnerDraw(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OwnerDraw(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
     // WM_MENUSELECT and WM_MENUCHAR of the owner while a popup of ours is open.
     void MenuSelect(WPARAM wParam, LPARAM lParam);
-    bool MenuChar(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route MenuChar(WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     int OpenIndex = -1; // the item whose popup is open
     // The item highlighted from the keyboard while no popup is open (the
@@ -73,7 +73,8 @@ class TWinSkinMenu {
   private:
     friend class TMenuBtn;
     static LRESULT CALLBACK FilterHook(int code, WPARAM wParam, LPARAM lParam);
-    bool OnFilterMessage(MSG& msg);
+    // Handled: the menu loop does not see the message.
+    Route OnFilterMessage(MSG& msg);
     // Moves the menu loop to another top-level item: one with a submenu
     // opens, one without is only highlighted.
     void SwitchTo(TMenuBtn& target);
@@ -135,7 +136,7 @@ class TSystemMenuPopup {
     UINT Track(POINT screen);
     // The popup being tracked, for the owner's measure and draw messages.
     static TSystemMenuPopup* Current();
-    bool OwnerDraw(UINT msg, LPARAM lParam, LRESULT& result);
+    Route OwnerDraw(UINT msg, LPARAM lParam, LRESULT& result);
 
   private:
     TWinSkinForm& form_;

@@ -100,7 +100,7 @@ UINT TSystemMenuPopup::Track(POINT screen) {
     return chosen;
 }
 
-bool TSystemMenuPopup::OwnerDraw(UINT msg, LPARAM lParam, LRESULT& result) {
+Route TSystemMenuPopup::OwnerDraw(UINT msg, LPARAM lParam, LRESULT& result) {
     auto owns = [this](ULONG_PTR data) {
         for (const auto& e : entries_)
             if (reinterpret_cast<ULONG_PTR>(&e) == data)
@@ -110,19 +110,19 @@ bool TSystemMenuPopup::OwnerDraw(UINT msg, LPARAM lParam, LRESULT& result) {
     if (msg == WM_MEASUREITEM) {
         auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         if (mis->CtlType != ODT_MENU || !owns(mis->itemData))
-            return false;
+            return Route::PassOn;
         MeasureSkinMenuItem(*form_.SkinData(), *reinterpret_cast<TSkinMenuEntry*>(mis->itemData),
                             true, *mis);
         result = TRUE;
-        return true;
+        return Route::Handled;
     }
     auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
     if (dis->CtlType != ODT_MENU || !owns(dis->itemData))
-        return false;
+        return Route::PassOn;
     DrawSkinMenuItem(*form_.SkinData(), *reinterpret_cast<TSkinMenuEntry*>(dis->itemData), true,
                      *dis);
     result = TRUE;
-    return true;
+    return Route::Handled;
 }
 
 } // namespace skin

@@ -138,7 +138,6 @@ LRESULT CALLBACK TSkinControl::SubclassProc(HWND wnd, UINT msg, WPARAM w, LPARAM
 }
 
 void TSkinControl::MessageEntry(TMessage& msg) {
-    handled_ = false;
     if (msg.Msg == WM_SKIN_SWITCH) {
         active_ = msg.WParam > 0;
         // The control repaints its own look when the skin goes off.
@@ -149,7 +148,7 @@ void TSkinControl::MessageEntry(TMessage& msg) {
         PassToControl(msg);
         return;
     }
-    if (BeforeMessage(msg)) {
+    if (BeforeMessage(msg) == Route::PassOn) {
         const std::shared_ptr<Hook> keep = hook_;
         PassToControl(msg);
         // A handler of the message may have deleted this skin.
@@ -184,7 +183,7 @@ void TSkinControl::Repaint() {
     }
 }
 
-bool TSkinControl::BeforeMessage(TMessage& msg) {
+Route TSkinControl::BeforeMessage(TMessage& msg) {
     switch (msg.Msg) {
     case WM_NCDESTROY: {
         life_ = csDestroyed;
@@ -193,13 +192,13 @@ bool TSkinControl::BeforeMessage(TMessage& msg) {
             Unskin();
         if (prevProc_)
             SubclassedWindows().erase(window_);
-        return false;
+        return Route::Handled;
     }
     case WM_SKIN_CTLQUERY:
         msg.Result = 1;
-        return false;
+        return Route::Handled;
     default:
-        return true;
+        return Route::PassOn;
     }
 }
 
@@ -220,16 +219,16 @@ void TSkinControl::AfterMessage(TMessage& msg) {
     }
 }
 
-bool TSkinControl::TakePaint(TMessage& msg) {
+Route TSkinControl::TakePaint(TMessage& msg) {
     if (msg.Msg == WM_PAINT) {
         PaintMessage(msg);
-        return true;
+        return Route::Handled;
     }
     if (msg.Msg == WM_ERASEBKGND) {
         msg.Result = 1;
-        return true;
+        return Route::Handled;
     }
-    return false;
+    return Route::PassOn;
 }
 
 void TSkinControl::PaintMessage(const TMessage& msg) {

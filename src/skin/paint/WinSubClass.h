@@ -48,14 +48,16 @@ class TSkinControl {
                              bool useSkinColour);
     virtual void InitWindow(HWND window, TSkinData* data, TWinSkinForm* formSkin);
     virtual void Unskin();
-    virtual bool BeforeMessage(TMessage& msg);
+    // Before the control's own handling: PassOn lets the control have the
+    // message and runs AfterMessage; Handled answers it here.
+    virtual Route BeforeMessage(TMessage& msg);
     virtual void AfterMessage(TMessage& msg);
     virtual void PaintControl(HDC dc);
     // WM_PAINT: into the context it brings (WM_PRINTCLIENT style), else the window's own.
     void PaintMessage(const TMessage& msg);
     // For a control the skin paints whole: WM_PAINT painted by the skin and
-    // WM_ERASEBKGND answered without erasing. False for any other message.
-    bool TakePaint(TMessage& msg);
+    // WM_ERASEBKGND answered without erasing; any other message passes on.
+    Route TakePaint(TMessage& msg);
     virtual void DrawControl(HDC dc, const RECT& rect);
     virtual void Refresh();
 
@@ -116,7 +118,6 @@ class TSkinControl {
     int mouse_ = 0;
     bool enabled_ = true, focused_ = false;
     RECT windowRect_{};
-    bool handled_ = false;
     bool specialKind_ = false;
 
   private:

@@ -77,7 +77,7 @@ void TSkinButton::PaintNow() {
     PaintControl(nullptr);
 }
 
-bool TSkinButton::BeforeMessage(TMessage& msg) {
+Route TSkinButton::BeforeMessage(TMessage& msg) {
     switch (msg.Msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -85,16 +85,16 @@ bool TSkinButton::BeforeMessage(TMessage& msg) {
             SetFocus(window_);
         mouse_ |= msPressed;
         PaintNow();
-        return false;
+        return Route::Handled;
     case WM_TIMER:
         KillTimer(window_, 1);
-        return false;
+        return Route::Handled;
     case WM_PAINT:
         PaintMessage(msg);
-        return false;
+        return Route::Handled;
     case WM_ERASEBKGND:
         msg.Result = 1;
-        return false;
+        return Route::Handled;
     default:
         return TSkinControl::BeforeMessage(msg);
     }
@@ -406,7 +406,7 @@ int TSkinRadioButton::Frame() const {
     return RadioFrameOf(checked, (Style() & WS_DISABLED) != 0, FrameCount());
 }
 
-bool TSkinCheckBox::BeforeMessage(TMessage& msg) {
+Route TSkinCheckBox::BeforeMessage(TMessage& msg) {
     const bool hasImage = Skin().Buttons && !Picture().Empty();
     switch (msg.Msg) {
     case WM_PAINT:
@@ -421,14 +421,14 @@ bool TSkinCheckBox::BeforeMessage(TMessage& msg) {
             PaintControl(dc);
             EndPaint(window_, &ps);
         }
-        return false;
+        return Route::Handled;
     case WM_ERASEBKGND:
         if (transparent_) {
             RECT r;
             GetClientRect(window_, &r);
             PaintParentBackground(reinterpret_cast<HDC>(msg.WParam), r);
             msg.Result = 1;
-            return false;
+            return Route::Handled;
         }
         break;
     default:

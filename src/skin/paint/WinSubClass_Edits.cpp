@@ -22,12 +22,12 @@ void DrawFlatBorder(HDC dc, const RECT& window, COLORREF shadow) {
     }
 }
 
-bool TSkinEdit::BeforeMessage(TMessage& msg) {
+Route TSkinEdit::BeforeMessage(TMessage& msg) {
     if (msg.Msg == WM_SKIN_PRINTSELF && msg.LParam == kSkinSignature) {
         TMessage paint{WM_PAINT, msg.WParam, 0, 0};
         PassToControl(paint);
         msg.Result = kSkinSignature;
-        return false;
+        return Route::Handled;
     }
     return TSkinControl::BeforeMessage(msg);
 }
@@ -174,7 +174,7 @@ int TSkinComBox::Frame() const {
                         (mouse_ & msHot) != 0);
 }
 
-bool TSkinComBox::BeforeMessage(TMessage& msg) {
+Route TSkinComBox::BeforeMessage(TMessage& msg) {
     return TSkinControl::BeforeMessage(msg);
 }
 

@@ -53,10 +53,10 @@ int TSkinHeader::ItemFrame(int item) const {
     return HeaderFrameOf(!(Style() & WS_DISABLED), pressed_ == item, hot_ == item);
 }
 
-bool TSkinHeader::BeforeMessage(TMessage& msg) {
+Route TSkinHeader::BeforeMessage(TMessage& msg) {
     const bool skinned = Skin().Headerbar && !Skin().Headerbar->Image.Empty();
-    if (skinned && TakePaint(msg))
-        return false;
+    if (skinned && TakePaint(msg) == Route::Handled)
+        return Route::Handled;
     return TSkinControl::BeforeMessage(msg);
 }
 

@@ -39,14 +39,14 @@ void TSkinBox::InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinDa
 // ---------------------------------------------------------------------------
 // TSkinBoxH: a nested dialog or tool bar takes the skin's face colour.
 
-bool TSkinBoxH::BeforeMessage(TMessage& msg) {
+Route TSkinBoxH::BeforeMessage(TMessage& msg) {
     switch (msg.Msg) {
     case WM_ERASEBKGND: {
         RECT r;
         GetClientRect(window_, &r);
         FillRect(reinterpret_cast<HDC>(msg.WParam), &r, data_->FaceBrush());
         msg.Result = 1;
-        return false;
+        return Route::Handled;
     }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
@@ -54,7 +54,7 @@ bool TSkinBoxH::BeforeMessage(TMessage& msg) {
         PassToControl(msg);
         SetBkMode(reinterpret_cast<HDC>(msg.WParam), TRANSPARENT);
         msg.Result = reinterpret_cast<LRESULT>(data_->FaceBrush());
-        return false;
+        return Route::Handled;
     default:
         return TSkinControl::BeforeMessage(msg);
     }
@@ -63,8 +63,10 @@ bool TSkinBoxH::BeforeMessage(TMessage& msg) {
 // ---------------------------------------------------------------------------
 // TSkinStatusBar
 
-bool TSkinStatusBar::BeforeMessage(TMessage& msg) {
-    return TakePaint(msg) ? false : TSkinControl::BeforeMessage(msg);
+Route TSkinStatusBar::BeforeMessage(TMessage& msg) {
+    if (TakePaint(msg) == Route::Handled)
+        return Route::Handled;
+    return TSkinControl::BeforeMessage(msg);
 }
 
 void TSkinStatusBar::DrawControl(HDC dc, const RECT& rect) {
@@ -135,14 +137,14 @@ void TSkinStatusBar::DrawControl(HDC dc, const RECT& rect) {
 // ---------------------------------------------------------------------------
 // TSkinGroupBox
 
-bool TSkinGroupBox::BeforeMessage(TMessage& msg) {
+Route TSkinGroupBox::BeforeMessage(TMessage& msg) {
     if (control_ && msg.Msg == WM_PAINT) {
         PAINTSTRUCT ps;
         HDC dc = msg.WParam ? reinterpret_cast<HDC>(msg.WParam) : BeginPaint(window_, &ps);
         PaintControl(dc);
         if (!msg.WParam)
             EndPaint(window_, &ps);
-        return false;
+        return Route::Handled;
     }
     return TSkinControl::BeforeMessage(msg);
 }

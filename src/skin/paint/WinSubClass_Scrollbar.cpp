@@ -395,7 +395,7 @@ void TSkinScrollbar::PaintCorner() {
     ReleaseDC(window_, dc);
 }
 
-bool TSkinScrollbar::BeforeMessage(TMessage& msg) {
+Route TSkinScrollbar::BeforeMessage(TMessage& msg) {
     switch (msg.Msg) {
     case WM_NCPAINT:
         PassToControl(msg);
@@ -405,12 +405,12 @@ bool TSkinScrollbar::BeforeMessage(TMessage& msg) {
             horz_->Invalidate();
         if (vert_)
             vert_->Invalidate();
-        return false;
+        return Route::Handled;
     case WM_SKIN_FRAMEPAINT:
         if (msg.LParam == kSkinSignature) {
             PaintBorder();
             msg.Result = kSkinSignature;
-            return false;
+            return Route::Handled;
         }
         break;
     case CM_RECREATEWND:

@@ -46,11 +46,11 @@ COLORREF TSkinSpeedButton::FontColour() const {
     return ColorToRGB(button_->Font().Color());
 }
 
-bool TSkinSpeedButton::BeforeMessage(TMessage& msg) {
+Route TSkinSpeedButton::BeforeMessage(TMessage& msg) {
     switch (msg.Msg) {
     case WM_PAINT:
         PaintControl(reinterpret_cast<HDC>(msg.WParam));
-        return false;
+        return Route::Handled;
     default:
         // Not the windowed button's handling: the button itself takes the
         // press, and there is no focus or timer to look after.

@@ -85,9 +85,9 @@ void TSkinTab::Refresh() {
         scroller_->Refresh();
 }
 
-bool TSkinTab::BeforeMessage(TMessage& msg) {
-    if (TakePaint(msg))
-        return false;
+Route TSkinTab::BeforeMessage(TMessage& msg) {
+    if (TakePaint(msg) == Route::Handled)
+        return Route::Handled;
     switch (msg.Msg) {
     case WM_LBUTTONDOWN: {
         const POINT p{static_cast<short>(LOWORD(msg.LParam)),
@@ -96,9 +96,9 @@ bool TSkinTab::BeforeMessage(TMessage& msg) {
             if (!PtInRect(&closeRects_[i].r, p))
                 continue;
             CloseTab(closeRects_[i].index);
-            return false;
+            return Route::Handled;
         }
-        return true;
+        return Route::PassOn;
     }
     default:
         return TSkinControl::BeforeMessage(msg);
@@ -296,7 +296,7 @@ void TSkinTab::DrawControl(HDC dc, const RECT& rect) {
 // ---------------------------------------------------------------------------
 // TSkinTabSheet
 
-bool TSkinTabSheet::BeforeMessage(TMessage& msg) {
+Route TSkinTabSheet::BeforeMessage(TMessage& msg) {
     if (parentBackgroundWasOn_)
         return TSkinControl::BeforeMessage(msg); // the page paints itself in the face colour
     switch (msg.Msg) {
@@ -305,7 +305,7 @@ bool TSkinTabSheet::BeforeMessage(TMessage& msg) {
         GetClientRect(window_, &r);
         FillRect(reinterpret_cast<HDC>(msg.WParam), &r, data_->FaceBrush());
         msg.Result = 1;
-        return false;
+        return Route::Handled;
     }
     case WM_PAINT:
     case WM_PRINTCLIENT: {
@@ -316,7 +316,7 @@ bool TSkinTabSheet::BeforeMessage(TMessage& msg) {
         FillRect(dc, &r, data_->FaceBrush());
         if (!msg.WParam)
             EndPaint(window_, &ps);
-        return false;
+        return Route::Handled;
     }
     default:
         return TSkinControl::BeforeMessage(msg);

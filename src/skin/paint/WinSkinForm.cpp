@@ -137,11 +137,11 @@ void TWinSkinForm::AttachWindow(TSkinData* data) {
         return;
     TSkinManage* manager = TSkinManage::Instance();
     if (manager)
-        manager->State = 1;
+        manager->State = TManagerState::Started;
     data_ = data;
     timer_ = std::make_unique<TTimer>(nullptr);
     timer_->SetEnabled(false);
-    timer_->SetInterval(250);
+    timer_->SetInterval(kHoverTickMs);
     timer_->OnTimer = [this](TObject*) { TimerTick(); };
 
     frameSkinned_ = data->SkinControls.Has(xcMainMenu);
@@ -505,14 +505,15 @@ LRESULT TWinSkinForm::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         life_ = flDestroyed; // the manager frees a foreign window's skin at its next purge
         return r;
     }
-    case 0xAE: // the system's themed caption redraw
+    case WM_THEMED_CAPTION_REDRAW:
         return 0;
     case WM_INITMENUPOPUP:
         if (TSkinManage* m = TSkinManage::Instance())
-            m->MenuKind = reinterpret_cast<HMENU>(wParam) == sysMenu_ ? 2 : 1;
+            m->MenuKind = reinterpret_cast<HMENU>(wParam) == sysMenu_ ? TMenuKind::SystemMenu
+                                                                      : TMenuKind::MenuBar;
         return CallPrev(msg, wParam, lParam);
     case WM_SKIN_POSTSKIN:
-        if (lParam == 1000) {
+        if (lParam == kPostSkinSignature) {
             PerformSkinning();
             return 0;
         }

@@ -40,6 +40,11 @@ inline constexpr UINT WM_SKIN_FRAMEPAINT = 0xBC4B;
 inline constexpr UINT WM_SKIN_PROBE = 0xBC4D;
 inline constexpr UINT WM_SKIN_AFTERSKIN = 0xBC4E;
 inline constexpr LPARAM kSkinSignature = 0x41A2;
+// The system's themed caption redraw: answered with 0, so it paints nothing
+// over the skinned caption.
+inline constexpr UINT WM_THEMED_CAPTION_REDRAW = 0x00AE;
+// How often a form skin looks after the hot caption button and its hint.
+inline constexpr unsigned kHoverTickMs = 250;
 
 // The window facts of the frame rules (skin/rules/FrameWindow.h).
 using TBorderKind = BorderKind;
@@ -72,7 +77,7 @@ public:
     TWinSkinForm& Owner;
     RECT Rect{}; // window coordinates
     bool Visible = false;
-    int State = 1; // 1 normal, 2 pressed, 3 hot
+    ButtonState State = kButtonNormal;
     bool Enabled = true;
 };
 

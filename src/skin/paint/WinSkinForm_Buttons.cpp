@@ -22,14 +22,14 @@ void TNCObject::Press() {
     if (!Visible)
         return;
     Owner.SetHot(this);
-    State = 2;
+    State = kButtonPressed;
     Paint();
 }
 
 void TNCObject::Release() {
     if (!Visible)
         return;
-    State = 3;
+    State = kButtonHot;
     Paint();
 }
 
@@ -39,7 +39,7 @@ void TNCObject::Hover() {
     if (!Visible || Owner.Hot() == this)
         return;
     Owner.SetHot(this);
-    State = 3;
+    State = kButtonHot;
     Paint();
 }
 
@@ -48,7 +48,7 @@ void TNCObject::Leave() {
         return;
     if (Owner.Hot() == this)
         Owner.SetHot(nullptr);
-    State = 1;
+    State = kButtonNormal;
     Paint();
     if (Owner.SkinData())
         Owner.SkinData()->HideCaptionHint();
@@ -309,7 +309,7 @@ void TWinSkinForm::TimerTick() {
         auto* button = dynamic_cast<TWinSysButton*>(hot_);
         if (!button || !Application)
             return;
-        data_->HintElapsed += 250;
+        data_->HintElapsed += kHoverTickMs;
         const int pause = 2 * Application->HintPause;
         const std::wstring_view hint = CaptionButtonHint(button->Object().Action);
         if (data_->HintElapsed >= pause + Application->HintHidePause) {
@@ -387,7 +387,7 @@ void TWinSkinForm::ShowSystemMenu(POINT screen) {
     TSystemMenuPopup popup(*this);
     popup.CopyFrom(sysMenu_);
     if (TSkinManage* m = TSkinManage::Instance())
-        m->MenuKind = 2;
+        m->MenuKind = TMenuKind::SystemMenu;
     const UINT chosen = popup.Track(screen);
     lastSysMenuTime_ = GetTickCount();
     if (chosen)

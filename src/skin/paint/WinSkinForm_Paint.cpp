@@ -91,7 +91,7 @@ int TWinSkinForm::ButtonFrame(const TWinSysButton& b, bool composed) const {
     if (composed)
         return ComposedButtonFrame(b.FrameCount(), active_, b.Enabled);
     return AloneButtonFrame(b.FrameCount(), b.Object().Visibility == 100,
-                            static_cast<ButtonState>(b.State), b.Enabled);
+                            b.State, b.Enabled);
 }
 
 void TWinSkinForm::DrawTitle(HDC dc, const RECT& caption, int width) {

@@ -364,7 +364,7 @@ void TWinSkinMenu::Draw(HDC dc, const RECT& band) {
             continue;
         RECT r = item->Rect;
         OffsetRect(&r, -band.left, -band.top);
-        if (item->State != 1 && form_.Hot() == item.get()) {
+        if (item->State != kButtonNormal && form_.Hot() == item.get()) {
             HBRUSH brush = CreateSolidBrush(data.SkinColour(kSkinButtonHilight));
             FillRect(canvas.DC(), &r, brush);
             DeleteObject(brush);
@@ -389,7 +389,7 @@ void TWinSkinMenu::PaintItem(TMenuBtn& item) {
     if (canvas.Empty())
         return;
     RECT r{0, 0, w, h};
-    if (item.State == 2 || item.State == 3) {
+    if (item.State == kButtonPressed || item.State == kButtonHot) {
         HBRUSH brush = CreateSolidBrush(data.SkinColour(kSkinButtonHilight));
         FillRect(canvas.DC(), &r, brush);
         DeleteObject(brush);
@@ -424,7 +424,7 @@ bool TWinSkinMenu::OpenItem(TMenuBtn& item) {
     form_.PopupOpen = true;
     TSkinManage* manager = TSkinManage::Instance();
     if (manager) {
-        manager->MenuKind = 1;
+        manager->MenuKind = TMenuKind::MenuBar;
         manager->PopupFlag = true;
     }
     RECT wr;
@@ -451,7 +451,7 @@ bool TWinSkinMenu::OpenItem(TMenuBtn& item) {
         RestoreItems(record);
     }
     if (manager = TSkinManage::Instance(); manager) {
-        manager->MenuKind = 0;
+        manager->MenuKind = TMenuKind::Popup;
         manager->PopupFlag = false;
     }
     if (!*alive)

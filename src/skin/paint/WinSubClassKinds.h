@@ -7,6 +7,10 @@
 
 namespace skin {
 
+// A program button with this Tag shows its parent's background around the
+// skin picture, as xoTransparent does for every button.
+inline constexpr int kTransparentTag = 5555;
+
 // Buttons (WinSubClass_Buttons.cpp).
 class TSkinButton : public TSkinControl {
   public:

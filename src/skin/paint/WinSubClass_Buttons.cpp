@@ -30,6 +30,10 @@ std::wstring WithLineBreaks(std::wstring s) {
     return s;
 }
 
+// Timer 1 of a button's own window: the skin stops it and keeps its ticks
+// from the control.
+constexpr UINT_PTR kButtonTimer = 1;
+
 COLORREF Ref(Colour c) {
     return RGB(RedOf(c), GreenOf(c), BlueOf(c));
 }
@@ -59,7 +63,7 @@ class TextScope {
 void TSkinButton::ReadFlags() {
     const std::wstring cls = Lower(control_ ? control_->ClassName() : className_);
     specialKind_ = cls.rfind(L"trz", 0) == 0 || cls.rfind(L"tel", 0) == 0;
-    transparent_ = (control_ && control_->Tag == 5555) || data_->Options.Has(xoTransparent);
+    transparent_ = (control_ && control_->Tag == kTransparentTag) || data_->Options.Has(xoTransparent);
 }
 
 void TSkinButton::InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinData* data,
@@ -87,7 +91,7 @@ Route TSkinButton::BeforeMessage(TMessage& msg) {
         PaintNow();
         return Route::Handled;
     case WM_TIMER:
-        KillTimer(window_, 1);
+        KillTimer(window_, kButtonTimer);
         return Route::Handled;
     case WM_PAINT:
         PaintMessage(msg);
@@ -361,7 +365,7 @@ void TSkinMenuButton::DrawControl(HDC dc, const RECT& rect) {
 // TSkinCheckBox and TSkinRadioButton
 
 void TSkinCheckBox::ReadFlags() {
-    transparent_ = (control_ && control_->Tag == 5555) || data_->Options.Has(xoTransparent);
+    transparent_ = (control_ && control_->Tag == kTransparentTag) || data_->Options.Has(xoTransparent);
 }
 
 void TSkinCheckBox::InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinData* data,

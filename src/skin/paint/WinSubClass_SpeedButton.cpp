@@ -19,7 +19,7 @@ void TSkinSpeedButton::InitSpeedButton(TGraphicControl* button, TWinSkinForm* fo
     formSkin_ = formSkin;
     button_ = button;
     HookHandler(button);
-    transparent_ = button->Tag == 5555 || data_->Options.Has(xoTransparent);
+    transparent_ = button->Tag == kTransparentTag || data_->Options.Has(xoTransparent);
     button->Invalidate();
     attached_ = true;
     life_ = csAttached;

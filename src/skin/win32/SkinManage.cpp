@@ -21,6 +21,12 @@ std::unique_ptr<TSkinManage>& TheManager() {
     return manager;
 }
 
+// The popup menu's frame: the outer pixels of its picture that the menu's
+// own painting inside must not cover.
+constexpr int kMenuRing = 3;
+// WM_NCPAINT's wParam for the whole window (no update region).
+constexpr WPARAM kWholeWindow = 1;
+
 // Set once the manager has gone: the hook then only passes calls on.
 bool hookDisabled = false;
 
@@ -100,14 +106,13 @@ void TWinSkinPopMenu::RenderBack() {
     back_.Assign(RenderSkinObject(*data_->Skin().MenuBackground, w, h, 1));
 }
 
-// The outer three pixels of the back buffer: what the menu's own painting
-// inside them must not cover.
+// The ring of the back buffer.
 void TWinSkinPopMenu::PaintRing(HDC dc) {
     const int w = back_.Width(), h = back_.Height();
-    BitBlt(dc, 0, 0, w, 3, back_.DC(), 0, 0, SRCCOPY);
-    BitBlt(dc, 0, h - 3, w, 3, back_.DC(), 0, h - 3, SRCCOPY);
-    BitBlt(dc, 0, 0, 3, h, back_.DC(), 0, 0, SRCCOPY);
-    BitBlt(dc, w - 3, 0, 3, h, back_.DC(), w - 3, 0, SRCCOPY);
+    BitBlt(dc, 0, 0, w, kMenuRing, back_.DC(), 0, 0, SRCCOPY);
+    BitBlt(dc, 0, h - kMenuRing, w, kMenuRing, back_.DC(), 0, h - kMenuRing, SRCCOPY);
+    BitBlt(dc, 0, 0, kMenuRing, h, back_.DC(), 0, 0, SRCCOPY);
+    BitBlt(dc, w - kMenuRing, 0, kMenuRing, h, back_.DC(), w - kMenuRing, 0, SRCCOPY);
 }
 
 LRESULT TWinSkinPopMenu::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -130,10 +135,10 @@ LRESULT TWinSkinPopMenu::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_NCPAINT: {
-        if (wParam != 1 || !FrameWanted())
+        if (wParam != kWholeWindow || !FrameWanted())
             return CallOwn(msg, wParam, lParam);
         RenderBack();
-        // A whole-window paint (wParam 1) has no region to intersect.
+        // A whole-window paint has no region to intersect.
         ui::NonClientDC dc(wnd_);
         if (dc.get()) {
             PaintRing(dc.get());
@@ -160,7 +165,8 @@ LRESULT TWinSkinPopMenu::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         RenderBack();
         HDC dc = reinterpret_cast<HDC>(wParam);
         BitBlt(dc, 0, 0, back_.Width(), back_.Height(), back_.DC(), 0, 0, SRCCOPY);
-        ui::RegionHandle inner(CreateRectRgn(3, 3, back_.Width() - 3, back_.Height() - 3));
+        ui::RegionHandle inner(CreateRectRgn(kMenuRing, kMenuRing, back_.Width() - kMenuRing,
+                                             back_.Height() - kMenuRing));
         const int oldMode = SetBkMode(dc, TRANSPARENT);
         LRESULT result;
         {
@@ -193,12 +199,12 @@ void TSkinManage::DestroyInstance() { TheManager().reset(); }
 
 TSkinManage::TSkinManage() : timer_(std::make_unique<TTimer>(nullptr)) {
     timer_->SetEnabled(false);
-    timer_->SetInterval(100);
+    timer_->SetInterval(kActionTimerStartMs);
     timer_->OnTimer = [this](TObject*) { RunPendingAction(); };
 }
 
 TSkinManage::~TSkinManage() {
-    State = 4;
+    State = TManagerState::Destroying;
     Enabled = false;
     timer_.reset();
     while (!forms_.empty()) {
@@ -261,10 +267,10 @@ void TSkinManage::UnregisterSkinData(TSkinData* data) {
         popup->Detach();
 }
 
-void TSkinManage::PostAction(int action, int delayMs) {
+void TSkinManage::PostAction(TSkinAction action, int delayMs) {
     PendingAction = action;
     timer_->SetInterval(static_cast<unsigned>(std::max(1, delayMs)));
-    if (State != 0) {
+    if (State != TManagerState::NotStarted) {
         timer_->SetEnabled(false); // restarts the delay
         timer_->SetEnabled(true);
         return;
@@ -291,8 +297,8 @@ LRESULT CALLBACK TSkinManage::HookProc(int code, WPARAM wParam, LPARAM lParam) {
             self->OnDestroyWindow(wnd);
             break;
         case HCBT_ACTIVATE:
-            if (self->State == 0)
-                self->State = 1;
+            if (self->State == TManagerState::NotStarted)
+                self->State = TManagerState::Started;
             self->SkinForm(wnd);
             break;
         default:
@@ -324,7 +330,7 @@ void TSkinManage::OnDestroyWindow(HWND wnd) {
         (*it)->Detach();
         popups_.erase(it);
         if (popups_.empty()) {
-            MenuKind = 0;
+            MenuKind = TMenuKind::Popup;
             PopupFlag = false;
         }
     }
@@ -340,10 +346,18 @@ void TSkinManage::AttachPopup(HWND wnd) {
     if (!data || !data->SkinLoaded())
         return;
     const TSkinControlTypes& kinds = data->SkinControls;
-    const bool allowed = MenuKind == 0   ? kinds.Has(xcPopupMenu)
-                         : MenuKind == 1 ? kinds.Has(xcMainMenu) || kinds.Has(xcMenuItem)
-                         : MenuKind == 2 ? kinds.Has(xcSystemMenu)
-                                         : false;
+    bool allowed = false;
+    switch (MenuKind) {
+    case TMenuKind::Popup:
+        allowed = kinds.Has(xcPopupMenu);
+        break;
+    case TMenuKind::MenuBar:
+        allowed = kinds.Has(xcMainMenu) || kinds.Has(xcMenuItem);
+        break;
+    case TMenuKind::SystemMenu:
+        allowed = kinds.Has(xcSystemMenu);
+        break;
+    }
     if (!allowed)
         return;
     auto record = std::make_unique<TWinSkinPopMenu>(*this, wnd, data);
@@ -354,7 +368,7 @@ void TSkinManage::AttachPopup(HWND wnd) {
 }
 
 void TSkinManage::Purge() {
-    if (State == 4)
+    if (State == TManagerState::Destroying)
         return;
     for (size_t i = forms_.size(); i-- > 0;) {
         TFormSkinBase* form = forms_[i];
@@ -412,7 +426,7 @@ bool TSkinManage::SkinForm(HWND wnd) {
     GetWindowRect(wnd, &r);
     if ((r.right - r.left) * (r.bottom - r.top) == 0 && !mdiChild)
         return false;
-    if (control && control->Tag == 99)
+    if (control && control->Tag == kNeverSkinTag)
         return false;
     if (cls.find(L"TcxPopupEditPopupWindow") != std::wstring::npos ||
         cls.find(L"TTERenderWindow") != std::wstring::npos || cls == L"TApplication")
@@ -442,7 +456,7 @@ bool TSkinManage::SkinForm(HWND wnd) {
         form->InitSkin(data, control);
     else
         form->InitSkin(data);
-    PostMessageW(wnd, WM_SKIN_POSTSKIN, 0, 1000);
+    PostMessageW(wnd, WM_SKIN_POSTSKIN, 0, kPostSkinSignature);
     return true;
 }
 
@@ -453,7 +467,7 @@ void TSkinManage::ReloadForms() {
 }
 
 void TSkinManage::RemoveForm(TFormSkinBase* form) {
-    if (State == 4)
+    if (State == TManagerState::Destroying)
         return;
     forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
 }
@@ -524,7 +538,7 @@ void TSkinManage::RunPendingAction() {
     TSkinData* data = PendingData;
     if (!data)
         return;
-    const int action = PendingAction;
+    const TSkinAction action = PendingAction;
     if (data->SkinFormtype != sfOnlyThisForm) {
         switch (action) {
         case kActionActivate:

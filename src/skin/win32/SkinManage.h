@@ -24,7 +24,9 @@ class TSkinData;
 class TFormSkinBase;
 class TSkinManage;
 
+// What the manager's timer carries out (the numbers are the actions' codes).
 enum TSkinAction : int {
+    kActionNone = 0,
     kActionActivate = 1,
     kActionDeactivate = 2,
     kActionRefresh = 3,
@@ -32,9 +34,28 @@ enum TSkinAction : int {
     kActionReskinWindow = 7,
 };
 
+// How far the manager is. Until the first window activation (or the first
+// turning on of Active) actions only switch Enabled, so the windows of a
+// starting program are skinned one by one as they are activated; from then
+// on actions go through the timer. While it is being destroyed, purging and
+// removing leave the lists alone.
+enum class TManagerState { NotStarted, Started, Destroying };
+
+// What kind of menu the next popup-menu window belongs to.
+enum class TMenuKind { Popup, MenuBar, SystemMenu };
+
 // Private messages every skinned window understands.
-inline constexpr UINT WM_SKIN_QUERY = 0x3523;     // answered with 1
-inline constexpr UINT WM_SKIN_POSTSKIN = 0x3503;  // wParam 0, lParam 1000
+inline constexpr UINT WM_SKIN_QUERY = 0x3523;    // answered with 1
+inline constexpr UINT WM_SKIN_POSTSKIN = 0x3503; // wParam 0, lParam kPostSkinSignature
+inline constexpr LPARAM kPostSkinSignature = 1000;
+
+// The manager's timer as it is made, and the delay of the actions that the
+// skin component posts.
+inline constexpr unsigned kActionTimerStartMs = 100;
+inline constexpr int kActionDelayMs = 250;
+// A form of the program with this Tag is never skinned (whatever the skin
+// component's DisableTag says).
+inline constexpr int kNeverSkinTag = 99;
 
 // One subclassed popup-menu window ("#32768").
 class TWinSkinPopMenu {
@@ -87,7 +108,7 @@ public:
     TSkinData* MainData() const { return mainData_; }
     const std::vector<TSkinData*>& SkinDataList() const { return dataList_; }
 
-    void PostAction(int action, int delayMs);
+    void PostAction(TSkinAction action, int delayMs);
     bool SkinForm(HWND wnd);
     void ReloadForms();
     void RemoveForm(TFormSkinBase* form);
@@ -109,10 +130,10 @@ public:
 
     bool Enabled = false;
     bool Scanning = false;
-    int State = 0; // 0 not started, 1 started, 4 being destroyed
-    int MenuKind = 0; // 0 popup menu, 1 menu-bar drop-down, 2 system menu
+    TManagerState State = TManagerState::NotStarted;
+    TMenuKind MenuKind = TMenuKind::Popup;
     bool PopupFlag = false;
-    int PendingAction = 0;
+    TSkinAction PendingAction = kActionNone;
     TSkinData* PendingData = nullptr;
     HWND ReskinWindow = nullptr;
     HWND MdiClient = nullptr;

@@ -204,19 +204,19 @@ void TSkinData::SetActive(bool active) {
             if (notLoaded_)
                 return;
             manager->PendingData = this;
-            manager->PostAction(kActionActivate, 250);
-            manager->State = 1;
+            manager->PostAction(kActionActivate, kActionDelayMs);
+            manager->State = TManagerState::Started;
         } else {
             manager->PendingData = this;
-            manager->PostAction(kActionDeactivate, 250);
+            manager->PostAction(kActionDeactivate, kActionDelayMs);
         }
         break;
     case sfOnlyThisForm:
         manager->PendingData = this;
         if (!active)
-            manager->PostAction(kActionDeactivate, 250);
+            manager->PostAction(kActionDeactivate, kActionDelayMs);
         else if (!notLoaded_)
-            manager->PostAction(kActionActivate, 250);
+            manager->PostAction(kActionActivate, kActionDelayMs);
         break;
     default:
         break;
@@ -234,7 +234,11 @@ void TSkinData::Loaded() {
     CreateCaptionFont();
     if (SkinFormtype != sfMainform) {
         manager->Enabled = true;
-        manager->State += 1;
+        // Started, however many such components load: counting them would
+        // keep the refresh of ApplySkin from being posted and, at the fourth,
+        // read as "being destroyed", which stops the manager's clean-up.
+        if (manager->State == TManagerState::NotStarted)
+            manager->State = TManagerState::Started;
         if (auto* form = dynamic_cast<TForm*>(Owner()); form && active_ && form->HandleAllocated())
             manager->SkinForm(form->Handle());
     } else {
@@ -244,7 +248,7 @@ void TSkinData::Loaded() {
                 active_ = false;
             } else {
                 manager->PendingData = this;
-                manager->PostAction(kActionActivate, 250);
+                manager->PostAction(kActionActivate, kActionDelayMs);
             }
         }
     }
@@ -264,8 +268,8 @@ void TSkinData::ApplySkin() {
     manager->PendingData = this;
     manager->ReloadForms();
     previous_.reset(); // every form skin has re-read
-    if (manager->State == 1)
-        manager->PostAction(kActionRefresh, 250);
+    if (manager->State == TManagerState::Started)
+        manager->PostAction(kActionRefresh, kActionDelayMs);
 }
 
 Colour TSkinData::SkinColour(int index) const {

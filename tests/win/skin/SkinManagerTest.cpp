@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "DialogAnswerer.h"
@@ -206,6 +207,31 @@ TEST_F(SkinManagerTest, DialogsTakeTheDialogSkinDataWhenOneIsRegistered) {
     EXPECT_EQ(manager_->FindSkinData(box, L"#32770"), dialogs);
     EXPECT_EQ(manager_->FindSkinData(box, L"TMessageForm"), dialogs);
     EXPECT_EQ(manager_->FindSkinData(box, L"TForm"), data_);
+}
+
+// However many skin components of other kinds load, the manager stays
+// started: the main component's refresh still runs, and a form skin that
+// goes still leaves the manager's list. (Counting them as steps of the
+// state made the third one after a skinned form read as "being destroyed".)
+TEST_F(SkinManagerTest, ComponentsOfOtherKindsLeaveTheManagerWorking) {
+    manager_->PendingData = data_;
+    manager_->PostAction(kActionActivate, 250);
+    TPlainForm* f = Form();
+    f->Show();
+    SetActiveWindow(f->Handle());
+    ASSERT_TRUE(WaitFor([&] { return Skinned(f->Handle()); }));
+    for (int i = 0; i < 3; ++i)
+        MakeData(host_, sfDialog, skin::SkinStreamFromResource())->Loaded();
+
+    int changes = 0;
+    data_->OnSkinChanged = [&](TObject*) { ++changes; };
+    data_->ApplySkin();
+    EXPECT_TRUE(WaitFor([&] { return changes == 1; }, 1000)) << "the refresh was posted";
+
+    const size_t before = manager_->Forms().size();
+    forms_.erase(std::find(forms_.begin(), forms_.end(), f));
+    delete f;
+    EXPECT_EQ(manager_->Forms().size(), before - 1);
 }
 
 TEST_F(SkinManagerTest, ActiveOffAndOnWithinTheDelayCarriesOutOnlyTheActivation) {

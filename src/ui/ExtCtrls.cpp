@@ -2,6 +2,14 @@
 
 #include "ui/Application.h"
 #include "ui/Properties.h"
+#include "ui/WindowClass.h"
+
+namespace {
+
+// The one timer of a TTimer's message window.
+constexpr UINT_PTR kTimerId = 1;
+
+} // namespace
 
 // ---- TImage ----
 
@@ -100,20 +108,21 @@ TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = TimerWndProc;
+        wc.cbWndExtra = ui::kWindowObjectBytes;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"TPUtilWindow";
         return RegisterClassExW(&wc) != 0;
     }();
     (void)registered;
     window_ = CreateWindowExW(0, L"TPUtilWindow", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+                              GetModuleHandleW(nullptr), this);
     Update();
 }
 
 TTimer::~TTimer() {
     if (window_) {
-        KillTimer(window_, 1);
+        KillTimer(window_, kTimerId);
+        ui::ReleaseWindowObject(window_);
         DestroyWindow(window_);
     }
 }
@@ -131,14 +140,14 @@ void TTimer::SetInterval(unsigned ms) {
 void TTimer::Update() {
     if (!window_)
         return;
-    KillTimer(window_, 1);
+    KillTimer(window_, kTimerId);
     if (enabled_ && interval_ > 0)
-        SetTimer(window_, 1, interval_, nullptr);
+        SetTimer(window_, kTimerId, interval_, nullptr);
 }
 
 LRESULT CALLBACK TTimer::TimerWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    TTimer* timer = ui::WindowObject<TTimer>(wnd, msg, lParam);
     if (msg == WM_TIMER) {
-        auto timer = reinterpret_cast<TTimer*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
         if (timer && timer->enabled_ && timer->OnTimer)
             ui::Guarded([timer] { timer->OnTimer(timer); });
         return 0;

@@ -3,7 +3,6 @@
 #include "skin/paint/WinSkinForm.h"
 
 #include <algorithm>
-#include <map>
 
 #include <windowsx.h>
 
@@ -19,18 +18,8 @@ namespace skin {
 
 namespace {
 
-// Never destroyed: the skin manager, a static made before this map, detaches
-// the form skins at exit and they still look themselves up here.
-std::map<HWND, TWinSkinForm*>& FormsByWindow() {
-    static auto* forms = new std::map<HWND, TWinSkinForm*>;
-    return *forms;
-}
-
 LRESULT CALLBACK FormSkinProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    TWinSkinForm* form = TWinSkinForm::FromWindow(wnd);
-    if (!form)
-        return DefWindowProcW(wnd, msg, wParam, lParam);
-    return ui::GuardedResult([&] { return form->WindowProc(msg, wParam, lParam); });
+    return ui::WindowSubclass::Dispatch(&FormSkinProc, wnd, msg, wParam, lParam);
 }
 
 } // namespace
@@ -38,8 +27,7 @@ LRESULT CALLBACK FormSkinProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 TFormSkinBase* CreateWinSkinForm(TComponent* owner) { return new TWinSkinForm(owner); }
 
 TWinSkinForm* TWinSkinForm::FromWindow(HWND wnd) {
-    auto it = FormsByWindow().find(wnd);
-    return it == FormsByWindow().end() ? nullptr : it->second;
+    return static_cast<TWinSkinForm*>(ui::WindowSubclass::TargetOf(wnd, &FormSkinProc));
 }
 
 TWinSkinForm::TWinSkinForm(TComponent* owner) : TFormSkinBase(owner) {
@@ -68,10 +56,11 @@ void TWinSkinForm::SetLong(int index, LONG_PTR value) const {
 }
 
 LRESULT TWinSkinForm::CallPrev(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (!prev_)
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
-    return unicode_ ? CallWindowProcW(prev_, hwnd, msg, wParam, lParam)
-                    : CallWindowProcA(prev_, hwnd, msg, wParam, lParam);
+    return subclass_.CallPrevious(msg, wParam, lParam);
+}
+
+LRESULT TWinSkinForm::SubclassMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    return WindowProc(msg, wParam, lParam);
 }
 
 // ---------------------------------------------------------------------------
@@ -155,9 +144,7 @@ void TWinSkinForm::AttachWindow(TSkinData* data) {
     RECT client;
     GetClientRect(hwnd, &client);
     clientAtAttach_ = SIZE{client.right, client.bottom};
-    prev_ = reinterpret_cast<WNDPROC>(GetLong(GWLP_WNDPROC));
-    FormsByWindow()[hwnd] = this;
-    SetLong(GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormSkinProc));
+    subclass_.Install(hwnd, &FormSkinProc, this, unicode_);
     attached_ = true;
 
     if (frameSkinned_) {
@@ -416,9 +403,7 @@ void TWinSkinForm::Detach(bool destroying) {
         timer_->SetEnabled(false);
     sysPopup_.reset();
     UnhookForm();
-    if (IsWindow(hwnd) && GetLong(GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&FormSkinProc))
-        SetLong(GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prev_));
-    FormsByWindow().erase(hwnd);
+    subclass_.Remove();
     attached_ = false;
     FreeControlSkins(destroying);
     if (!frameSkinned_ || !IsWindow(hwnd))
@@ -495,13 +480,8 @@ LRESULT TWinSkinForm::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return CallPrev(msg, wParam, lParam);
     case WM_NCDESTROY: {
         life_ = flDestroying;
-        WNDPROC prev = prev_;
-        const bool unicode = unicode_;
-        HWND wnd = hwnd;
         Detach(true);
-        LRESULT r = prev ? (unicode ? CallWindowProcW(prev, wnd, msg, wParam, lParam)
-                                    : CallWindowProcA(prev, wnd, msg, wParam, lParam))
-                         : DefWindowProcW(wnd, msg, wParam, lParam);
+        const LRESULT r = CallPrev(msg, wParam, lParam);
         life_ = flDestroyed; // the manager frees a foreign window's skin at its next purge
         return r;
     }

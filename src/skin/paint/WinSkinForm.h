@@ -17,6 +17,7 @@
 #include "skin/win32/FormSkin.h"
 #include "skin/win32/WinSkinData.h"
 #include "ui/Types.h"
+#include "ui/WindowSubclass.h"
 
 class TForm;
 class TTimer;
@@ -93,7 +94,7 @@ public:
     Bitmap IconPicture; // the system-menu button without a picture of its own
 };
 
-class TWinSkinForm : public TFormSkinBase {
+class TWinSkinForm : public TFormSkinBase, private ui::SubclassTarget {
 public:
     explicit TWinSkinForm(TComponent* owner);
     ~TWinSkinForm() override;
@@ -174,6 +175,7 @@ private:
     void UnhookForm();
     void FormMessage(TMessage& msg);
     LRESULT CallPrev(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT SubclassMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     Route StageFrame(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
     Route StageNonClient(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
     LRESULT OnNcCalcSize(WPARAM wParam, LPARAM lParam);
@@ -189,7 +191,7 @@ private:
     TForm* form_ = nullptr;
     TFormLife life_ = flNotSkinned;
     bool attached_ = false;
-    WNDPROC prev_ = nullptr;
+    ui::WindowSubclass subclass_;
     TWndMethod prevFormProc_;
     bool formHooked_ = false;
     bool unicode_ = true;

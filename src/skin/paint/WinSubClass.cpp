@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cwctype>
-#include <map>
 
 #include "skin/data/NineSlice.h"
 #include "skin/data/SkinObjects.h"
@@ -27,11 +26,8 @@ struct TSkinControl::Hook {
 
 namespace {
 
-// Never destroyed: the skin manager, a static made before this map, frees
-// the skins at exit and they still look themselves up here.
-std::map<HWND, TSkinControl*>& SubclassedWindows() {
-    static auto* windows = new std::map<HWND, TSkinControl*>;
-    return *windows;
+LRESULT CALLBACK ControlSkinProc(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
+    return ui::WindowSubclass::Dispatch(&ControlSkinProc, wnd, msg, w, l);
 }
 
 } // namespace
@@ -46,15 +42,7 @@ TSkinControl::~TSkinControl() {
         if (hooked_ && life_ != csDestroyed)
             hooked_->WindowProc = hook_->saved;
     }
-    if (prevProc_) {
-        if (IsWindow(window_) && life_ != csDestroyed) {
-            if (unicode_)
-                SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prevProc_));
-            else
-                SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prevProc_));
-        }
-        SubclassedWindows().erase(window_);
-    }
+    subclass_.Remove();
 }
 
 void TSkinControl::InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinData* data,
@@ -95,10 +83,7 @@ void TSkinControl::InitWindow(HWND window, TSkinData* data, TWinSkinForm* formSk
     wchar_t name[256] = {};
     GetClassNameW(window, name, 256);
     className_ = name;
-    SubclassedWindows()[window] = this;
-    const auto proc = reinterpret_cast<LONG_PTR>(&SubclassProc);
-    prevProc_ = reinterpret_cast<WNDPROC>(unicode_ ? SetWindowLongPtrW(window, GWLP_WNDPROC, proc)
-                                                   : SetWindowLongPtrA(window, GWLP_WNDPROC, proc));
+    subclass_.Install(window, &ControlSkinProc, this, unicode_);
     InvalidateRect(window, nullptr, TRUE);
     attached_ = true;
     life_ = csAttached;
@@ -125,16 +110,14 @@ bool TSkinControl::Gone() const {
     return life_ == csDestroyed || !IsWindow(window_);
 }
 
-LRESULT CALLBACK TSkinControl::SubclassProc(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
-    auto it = SubclassedWindows().find(wnd);
-    if (it == SubclassedWindows().end())
-        return DefWindowProcW(wnd, msg, w, l);
-    TSkinControl* skin = it->second;
-    return ui::GuardedResult([&]() -> LRESULT {
-        TMessage m{msg, w, l, 0};
-        skin->MessageEntry(m);
-        return m.Result;
-    });
+LRESULT TSkinControl::SubclassMessage(UINT msg, WPARAM w, LPARAM l) {
+    TMessage m{msg, w, l, 0};
+    MessageEntry(m);
+    return m.Result;
+}
+
+TSkinControl* TSkinControl::FromWindow(HWND wnd) {
+    return static_cast<TSkinControl*>(ui::WindowSubclass::TargetOf(wnd, &ControlSkinProc));
 }
 
 void TSkinControl::MessageEntry(TMessage& msg) {
@@ -166,10 +149,8 @@ void TSkinControl::PassToControl(TMessage& msg) {
             keep->saved(msg);
         return;
     }
-    if (prevProc_)
-        msg.Result = unicode_
-                         ? CallWindowProcW(prevProc_, window_, msg.Msg, msg.WParam, msg.LParam)
-                         : CallWindowProcA(prevProc_, window_, msg.Msg, msg.WParam, msg.LParam);
+    if (subclass_.Window())
+        msg.Result = subclass_.CallPrevious(msg.Msg, msg.WParam, msg.LParam);
 }
 
 void TSkinControl::Repaint() {
@@ -190,8 +171,7 @@ Route TSkinControl::BeforeMessage(TMessage& msg) {
         PassToControl(msg);
         if (active_)
             Unskin();
-        if (prevProc_)
-            SubclassedWindows().erase(window_);
+        // A foreign window's subclass entry goes when this message is done.
         return Route::Handled;
     }
     case WM_SKIN_CTLQUERY:

@@ -15,6 +15,7 @@
 #include "skin/win32/DibBridge.h"
 #include "skin/win32/WinSkinData.h"
 #include "ui/Control.h"
+#include "ui/WindowSubclass.h"
 
 namespace skin {
 
@@ -34,7 +35,7 @@ enum : int { csAttached = 1, csDestroyed = 6 };
 // Mouse state bits.
 enum : int { msHot = 1, msPressed = 2 };
 
-class TSkinControl {
+class TSkinControl : private ui::SubclassTarget {
   public:
     TSkinControl();
     virtual ~TSkinControl();
@@ -64,6 +65,9 @@ class TSkinControl {
     // The message entry: the control's replacement handler, and the target
     // of a foreign window's subclass.
     void MessageEntry(TMessage& msg);
+
+    // The skin whose subclass a foreign window has, or none.
+    static TSkinControl* FromWindow(HWND wnd);
 
     TWinControl* Control() const { return control_; }
     // The object whose WindowProc this skin replaced (a control with or
@@ -122,10 +126,10 @@ class TSkinControl {
 
   private:
     struct Hook;
-    static LRESULT CALLBACK SubclassProc(HWND wnd, UINT msg, WPARAM w, LPARAM l);
+    LRESULT SubclassMessage(UINT msg, WPARAM w, LPARAM l) override;
     std::shared_ptr<Hook> hook_; // shared with the control's WindowProc
     TControl* hooked_ = nullptr;
-    WNDPROC prevProc_ = nullptr;
+    ui::WindowSubclass subclass_; // a foreign window's
     DibSection canvas_;
 };
 

@@ -11,6 +11,7 @@
 #include "skin/paint/WinSubClassKinds.h"
 #include "ui/Application.h"
 #include "ui/Properties.h"
+#include "ui/WindowClass.h"
 
 namespace skin {
 
@@ -19,8 +20,10 @@ namespace {
 constexpr wchar_t kPanelClass[] = L"TWScrollbar";
 
 LRESULT CALLBACK PanelProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto* panel = reinterpret_cast<TWScrollbar*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
-    if (!panel)
+    auto* panel = ui::WindowObject<TWScrollbar>(wnd, msg, lParam);
+    // The panel knows its window once CreateWindowEx has returned: the
+    // messages of the creation are the platform's.
+    if (!panel || !panel->Handle())
         return DefWindowProcW(wnd, msg, wParam, lParam);
     return ui::GuardedResult([&] { return panel->Proc(msg, wParam, lParam); });
 }
@@ -31,6 +34,7 @@ void RegisterPanelClass() {
         return;
     WNDCLASSW wc{};
     wc.lpfnWndProc = &PanelProc;
+    wc.cbWndExtra = ui::kWindowObjectBytes;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = kPanelClass;
@@ -52,14 +56,12 @@ TWScrollbar::TWScrollbar(TSkinScrollbar& owner, HWND target, int kind)
       arrow_(GetSystemMetrics(kind == 0 ? SM_CXHSCROLL : SM_CYVSCROLL)) {
     RegisterPanelClass();
     wnd_ = CreateWindowExW(0, kPanelClass, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0,
-                           GetParent(target), nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (wnd_)
-        SetWindowLongPtrW(wnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+                           GetParent(target), nullptr, GetModuleHandleW(nullptr), this);
 }
 
 TWScrollbar::~TWScrollbar() {
     if (wnd_ && IsWindow(wnd_)) {
-        SetWindowLongPtrW(wnd_, GWLP_USERDATA, 0);
+        ui::ReleaseWindowObject(wnd_);
         DestroyWindow(wnd_);
     }
 }

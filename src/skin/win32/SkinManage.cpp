@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cwctype>
-#include <map>
 
 #include "skin/data/NineSlice.h"
 #include "skin/win32/FormSkin.h"
@@ -30,13 +29,6 @@ constexpr WPARAM kWholeWindow = 1;
 // Set once the manager has gone: the hook then only passes calls on.
 bool hookDisabled = false;
 
-// Never destroyed: the manager, a static made before this map, frees the
-// popup skins at exit and they still look themselves up here.
-std::map<HWND, TWinSkinPopMenu*>& PopupsByWindow() {
-    static auto* popups = new std::map<HWND, TWinSkinPopMenu*>;
-    return *popups;
-}
-
 std::wstring ClassOf(HWND wnd) {
     wchar_t name[256] = {};
     GetClassNameW(wnd, name, 256);
@@ -50,11 +42,7 @@ std::wstring Lower(std::wstring s) {
 }
 
 LRESULT CALLBACK PopupProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto it = PopupsByWindow().find(wnd);
-    if (it == PopupsByWindow().end())
-        return DefWindowProcW(wnd, msg, wParam, lParam);
-    TWinSkinPopMenu* record = it->second;
-    return ui::GuardedResult([&] { return record->WindowProc(msg, wParam, lParam); });
+    return ui::WindowSubclass::Dispatch(&PopupProc, wnd, msg, wParam, lParam);
 }
 
 } // namespace
@@ -69,29 +57,32 @@ TWinSkinPopMenu::TWinSkinPopMenu(TSkinManage& manager, HWND wnd, TSkinData* data
 
 TWinSkinPopMenu::~TWinSkinPopMenu() { Detach(); }
 
+TWinSkinPopMenu* TWinSkinPopMenu::FromWindow(HWND wnd) {
+    return static_cast<TWinSkinPopMenu*>(ui::WindowSubclass::TargetOf(wnd, &PopupProc));
+}
+
 void TWinSkinPopMenu::Attach() {
     if (attached_)
         return;
-    own_ = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(wnd_, GWLP_WNDPROC));
-    PopupsByWindow()[wnd_] = this;
-    SetWindowLongPtrW(wnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PopupProc));
+    // The menu's class is a system one: wide, like every window of ours.
+    subclass_.Install(wnd_, &PopupProc, this, true);
     attached_ = true;
 }
 
 void TWinSkinPopMenu::Detach() {
     if (!attached_)
         return;
-    if (IsWindow(wnd_) &&
-        GetWindowLongPtrW(wnd_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&PopupProc))
-        SetWindowLongPtrW(wnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own_));
-    PopupsByWindow().erase(wnd_);
+    subclass_.Remove();
     back_ = DibSection();
     attached_ = false;
 }
 
 LRESULT TWinSkinPopMenu::CallOwn(UINT msg, WPARAM wParam, LPARAM lParam) {
-    return own_ ? CallWindowProcW(own_, wnd_, msg, wParam, lParam)
-                : DefWindowProcW(wnd_, msg, wParam, lParam);
+    return subclass_.CallPrevious(msg, wParam, lParam);
+}
+
+LRESULT TWinSkinPopMenu::SubclassMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    return WindowProc(msg, wParam, lParam);
 }
 
 bool TWinSkinPopMenu::FrameWanted() const {
@@ -121,12 +112,9 @@ LRESULT TWinSkinPopMenu::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!manager_.Enabled)
         return CallOwn(msg, wParam, lParam);
     switch (msg) {
-    case WM_DESTROY: {
-        WNDPROC own = own_;
-        HWND wnd = wnd_;
+    case WM_DESTROY:
         Detach();
-        return own ? CallWindowProcW(own, wnd, msg, wParam, lParam) : 0;
-    }
+        return CallOwn(msg, wParam, lParam);
     case WM_ERASEBKGND:
         if (manager_.NtFamily()) {
             if (!data_ || !data_->Options.Has(xoMenuBG))

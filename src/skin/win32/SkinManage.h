@@ -14,6 +14,7 @@
 #include "skin/data/Bitmap.h"
 #include "skin/win32/DibBridge.h"
 #include "ui/Handles.h"
+#include "ui/WindowSubclass.h"
 
 class TTimer;
 class TWinControl;
@@ -58,7 +59,7 @@ inline constexpr int kActionDelayMs = 250;
 inline constexpr int kNeverSkinTag = 99;
 
 // One subclassed popup-menu window ("#32768").
-class TWinSkinPopMenu {
+class TWinSkinPopMenu : private ui::SubclassTarget {
 public:
     TWinSkinPopMenu(TSkinManage& manager, HWND wnd, TSkinData* data);
     ~TWinSkinPopMenu();
@@ -73,8 +74,11 @@ public:
     DibSection& BackBuffer() { return back_; }
 
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    // The record whose procedure the window has, or none.
+    static TWinSkinPopMenu* FromWindow(HWND wnd);
 
 private:
+    LRESULT SubclassMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     bool FrameWanted() const;
     void RenderBack();
     void PaintRing(HDC dc);
@@ -83,7 +87,7 @@ private:
     TSkinManage& manager_;
     HWND wnd_;
     TSkinData* data_;
-    WNDPROC own_ = nullptr;
+    ui::WindowSubclass subclass_;
     bool attached_ = false;
     DibSection back_;
 };

@@ -46,12 +46,10 @@ TBevel::TBevel(TComponent* AOwner) : TWinControl(AOwner) {
 // Drawn here rather than by an etched STATIC, which resizes itself.
 void TBevel::WndProc(TMessage& msg) {
     if (msg.Msg == WM_PAINT) {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(Handle(), &ps);
+        const ui::PaintDC dc(Handle());
         RECT r;
         GetClientRect(Handle(), &r);
-        DrawEdge(dc, &r, EDGE_ETCHED, r.bottom <= 2 ? BF_TOP : BF_RECT);
-        EndPaint(Handle(), &ps);
+        DrawEdge(dc.get(), &r, EDGE_ETCHED, r.bottom <= 2 ? BF_TOP : BF_RECT);
         return;
     }
     TWinControl::WndProc(msg);
@@ -82,8 +80,8 @@ void TPanel::CreateParams(TCreateParams& p) {
 
 void TPanel::WndProc(TMessage& msg) {
     if (msg.Msg == WM_PAINT) {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(Handle(), &ps);
+        const ui::PaintDC paint(Handle());
+        const HDC dc = paint.get();
         RECT r;
         GetClientRect(Handle(), &r);
         if (BevelOuter != bvNone)
@@ -95,7 +93,6 @@ void TPanel::WndProc(TMessage& msg) {
             SetTextColor(dc, ColorToRGB(Font().Color()));
             DrawTextW(dc, caption.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         }
-        EndPaint(Handle(), &ps);
         return;
     }
     TWinControl::WndProc(msg);

@@ -38,8 +38,6 @@ TWinSkinForm::~TWinSkinForm() {
     if (attached_)
         Detach(life_ == flDestroying || !IsWindow(hwnd));
     timer_.reset();
-    if (region_)
-        DeleteObject(region_);
     if (TSkinManage* manager = TSkinManage::Instance())
         manager->RemoveForm(this);
 }
@@ -319,12 +317,12 @@ void TWinSkinForm::FitToFrame(bool keepClient) {
     const int h = ch + title_ + bottom_ + (mdi_ == TMdiRole::Child ? 0 : menuHeight_);
     if (dialogClass_ && data_) {
         const std::wstring text = TitleText();
-        HDC dc = GetDC(hwnd);
-        HGDIOBJ old = SelectObject(dc, data_->CaptionFont());
         SIZE size{};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-        SelectObject(dc, old);
-        ReleaseDC(hwnd, dc);
+        {
+            const ui::WindowDC dc(hwnd);
+            const ui::SelectObjectScope font(dc.get(), data_->CaptionFont());
+            GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
+        }
         const TDataSkinTitle& t = *data_->Skin().Title;
         const int need = t.LeftWidth + size.cx + t.RightWidth;
         if (need > w) {
@@ -429,10 +427,7 @@ void TWinSkinForm::Detach(bool destroying) {
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
     SetWindowRgn(hwnd, nullptr, TRUE);
-    if (region_) {
-        DeleteObject(region_);
-        region_ = nullptr;
-    }
+    region_.reset();
     regionW_ = regionH_ = -1;
     life_ = flNotSkinned;
 }

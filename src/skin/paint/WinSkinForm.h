@@ -133,7 +133,7 @@ public:
     TNCObject* Hot() const { return hot_; }
     void SetHot(TNCObject* object) { hot_ = object; }
     bool PopupOpen = false; // a menu-bar popup is being tracked
-    HRGN Region() const { return region_; }
+    HRGN Region() const { return region_.get(); }
 
     // Painting (frame painting and the window region).
     void ComputeMetrics();
@@ -205,14 +205,14 @@ private:
     std::vector<std::unique_ptr<TWinSysButton>> buttons_;
     TNCObject* hot_ = nullptr;
     std::unique_ptr<TWinSkinMenu> menuBar_;
-    HMENU menuBefore_ = nullptr;
-    HMENU sysMenu_ = nullptr;
+    HMENU menuBefore_ = nullptr; // borrowed: the window's own menu, given back at the end
+    HMENU sysMenu_ = nullptr;    // borrowed: the window's system menu
     std::unique_ptr<TPopupMenu> sysPopup_;
     DWORD lastSysMenuTime_ = 0;
     Bitmap iconBitmap_;
-    HICON iconHandle_ = nullptr;
+    HICON iconHandle_ = nullptr; // borrowed: the window's or the class's icon
     DibSection caption_;
-    HRGN region_ = nullptr;
+    ui::RegionHandle region_; // a copy of the window's region, to compare
     int regionW_ = -1, regionH_ = -1;
     LONG style_ = 0;
     bool rtl_ = false, child_ = false, sizeable_ = false;

@@ -11,6 +11,7 @@
 
 #include "skin/paint/WinSkinForm.h"
 #include "skin/win32/DibBridge.h"
+#include "ui/Handles.h"
 
 class TMainMenu;
 class TMenuItem;
@@ -87,11 +88,11 @@ class TWinSkinMenu {
 
     TWinSkinForm& form_;
     TMainMenu* mainMenu_;
-    HMENU menu_ = nullptr;
+    HMENU menu_ = nullptr; // borrowed: the window's menu, which the form skin gives back
     std::vector<std::unique_ptr<TMenuBtn>> items_;
     RECT band_{};
     Bitmap background_;
-    HHOOK hook_ = nullptr;
+    ui::HookHandle hook_; // the menu loop's message filter while a popup is open
     POINT lastMouse_{-1, -1};
     bool firstKey_ = false;
     bool switching_ = false;
@@ -140,7 +141,7 @@ class TSystemMenuPopup {
 
   private:
     TWinSkinForm& form_;
-    HMENU menu_ = nullptr;
+    ui::MenuHandle menu_;
     std::vector<TSkinMenuEntry> entries_;
 };
 

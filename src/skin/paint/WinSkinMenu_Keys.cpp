@@ -107,7 +107,7 @@ void TWinSkinMenu::MenuSelect(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK TWinSkinMenu::FilterHook(int code, WPARAM wParam, LPARAM lParam) {
-    HHOOK hook = tracking_ ? tracking_->hook_ : nullptr;
+    HHOOK hook = tracking_ ? tracking_->hook_.get() : nullptr;
     const LRESULT next = CallNextHookEx(hook, code, wParam, lParam);
     if (next || code != MSGF_MENU || !tracking_)
         return next;

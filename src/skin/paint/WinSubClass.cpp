@@ -229,11 +229,9 @@ void TSkinControl::PaintControl(HDC dc) {
         DrawControl(dc, r);
         return;
     }
-    HDC own = GetWindowDC(window_);
-    if (!own)
-        return;
-    DrawControl(own, r);
-    ReleaseDC(window_, own);
+    const ui::NonClientDC own(window_);
+    if (own.get())
+        DrawControl(own.get(), r);
 }
 
 void TSkinControl::DrawControl(HDC, const RECT&) {}
@@ -314,22 +312,18 @@ COLORREF TSkinControl::ParentColour() const {
 void TSkinControl::PaintParentBackground(HDC dc, const RECT& rect) {
     HWND parent = GetParent(window_);
     if (!parent) {
-        HBRUSH b = CreateSolidBrush(Face());
-        FillRect(dc, &rect, b);
-        DeleteObject(b);
+        FillSolid(dc, rect, Face());
         return;
     }
     RECT wr;
     GetWindowRect(window_, &wr);
     POINT at{wr.left, wr.top};
     ScreenToClient(parent, &at);
-    const int saved = SaveDC(dc);
+    const ui::SavedDC saved(dc);
     IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
-    POINT old;
-    OffsetViewportOrgEx(dc, -at.x, -at.y, &old);
+    OffsetViewportOrgEx(dc, -at.x, -at.y, nullptr);
     SendMessageW(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-    RestoreDC(dc, saved);
 }
 
 void TSkinControl::DrawObject(Bitmap& target, const RECT& r, const TDataSkinObject& object,

@@ -11,6 +11,7 @@
 #include "skin/data/SkinObjects.h"
 #include "skin/paint/WinSubClassKinds.h"
 #include "skin/rules/ButtonLayout.h"
+#include "ui/Handles.h"
 #include "ui/Properties.h"
 
 namespace skin {
@@ -41,18 +42,14 @@ COLORREF Ref(Colour c) {
 // Text drawing state of a memory DC, put back on leaving.
 class TextScope {
   public:
-    TextScope(HDC dc, HFONT font, COLORREF colour) : dc_(dc), saved_(SaveDC(dc)) {
+    TextScope(HDC dc, HFONT font, COLORREF colour) : saved_(dc) {
         SelectObject(dc, font);
         SetTextColor(dc, colour);
         SetBkMode(dc, TRANSPARENT);
     }
-    ~TextScope() { RestoreDC(dc_, saved_); }
-    TextScope(const TextScope&) = delete;
-    TextScope& operator=(const TextScope&) = delete;
 
   private:
-    HDC dc_;
-    int saved_;
+    ui::SavedDC saved_;
 };
 
 } // namespace
@@ -176,9 +173,7 @@ bool TSkinButton::ComposeFace(HDC dc, const RECT& rect, int frame) {
     if (transparent_) {
         PaintParentBackground(dc, rect);
     } else {
-        HBRUSH face = CreateSolidBrush(Face());
-        FillRect(dc, &rect, face);
-        DeleteObject(face);
+        FillSolid(dc, rect, Face());
     }
     const Bitmap picture = RenderSkinObject(*b, w, h, frame);
     if (b->Trans == 1)
@@ -346,17 +341,13 @@ void TSkinMenuButton::DrawControl(HDC dc, const RECT& rect) {
     }
     // The split line and a small arrow pointing down in the caption's colour.
     const int split = w - drop;
-    HBRUSH line = CreateSolidBrush(SkinColourRef(kSkinButtonShadow));
-    const RECT bar{split, 4, split + 1, h - 4};
-    FillRect(canvas.DC(), &bar, line);
-    DeleteObject(line);
-    HBRUSH arrow = CreateSolidBrush(ink);
+    FillSolid(canvas.DC(), RECT{split, 4, split + 1, h - 4}, SkinColourRef(kSkinButtonShadow));
+    const ui::BrushHandle arrow(CreateSolidBrush(ink));
     const int cx = split + (drop + 1) / 2, cy = h / 2 - 1;
     for (int row = 0; row < 3; ++row) {
         const RECT slice{cx - 3 + row, cy + row, cx + 4 - row, cy + row + 1};
-        FillRect(canvas.DC(), &slice, arrow);
+        FillRect(canvas.DC(), &slice, arrow.get());
     }
-    DeleteObject(arrow);
     GdiFlush();
     BitBlt(dc, rect.left, rect.top, w, h, canvas.DC(), 0, 0, SRCCOPY);
 }
@@ -417,14 +408,7 @@ Route TSkinCheckBox::BeforeMessage(TMessage& msg) {
     case WM_PRINTCLIENT:
         if (!hasImage)
             break;
-        if (msg.WParam) {
-            PaintControl(reinterpret_cast<HDC>(msg.WParam));
-        } else {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(window_, &ps);
-            PaintControl(dc);
-            EndPaint(window_, &ps);
-        }
+        PaintMessage(msg);
         return Route::Handled;
     case WM_ERASEBKGND:
         if (transparent_) {
@@ -475,9 +459,7 @@ void TSkinCheckBox::DrawControl(HDC dc, const RECT& rect) {
     if (transparent_) {
         PaintParentBackground(canvas.DC(), r);
     } else {
-        HBRUSH face = CreateSolidBrush(Face());
-        FillRect(canvas.DC(), &r, face);
-        DeleteObject(face);
+        FillSolid(canvas.DC(), r, Face());
     }
     const int count = FrameCount();
     const int fw = picture.Width() / count, fh = picture.Height();

@@ -8,6 +8,7 @@
 #include "skin/data/NineSlice.h"
 #include "skin/data/SkinObjects.h"
 #include "skin/paint/WinSubClassKinds.h"
+#include "ui/Handles.h"
 #include "ui/Properties.h"
 
 namespace skin {
@@ -119,7 +120,7 @@ void TSkinStatusBar::DrawControl(HDC dc, const RECT& rect) {
         for (Part p : parts)
             DrawEdge(canvas.DC(), &p.r, p.frame == 2 ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT);
     }
-    const int saved = SaveDC(canvas.DC());
+    const ui::SavedDC saved(canvas.DC());
     SelectObject(canvas.DC(), ControlFont());
     SetBkMode(canvas.DC(), TRANSPARENT);
     const Colour textColour = edges ? edges->NormalColour2 : data_->SkinColour(kSkinWindowText);
@@ -129,7 +130,6 @@ void TSkinStatusBar::DrawControl(HDC dc, const RECT& rect) {
         DrawSkinnedText(canvas.DC(), p.text, p.r,
                         DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
     }
-    RestoreDC(canvas.DC(), saved);
     GdiFlush();
     BitBlt(dc, rect.left, rect.top, w, h, canvas.DC(), 0, 0, SRCCOPY);
 }
@@ -139,11 +139,7 @@ void TSkinStatusBar::DrawControl(HDC dc, const RECT& rect) {
 
 Route TSkinGroupBox::BeforeMessage(TMessage& msg) {
     if (control_ && msg.Msg == WM_PAINT) {
-        PAINTSTRUCT ps;
-        HDC dc = msg.WParam ? reinterpret_cast<HDC>(msg.WParam) : BeginPaint(window_, &ps);
-        PaintControl(dc);
-        if (!msg.WParam)
-            EndPaint(window_, &ps);
+        PaintMessage(msg);
         return Route::Handled;
     }
     return TSkinControl::BeforeMessage(msg);
@@ -157,7 +153,7 @@ void TSkinGroupBox::DrawControl(HDC dc, const RECT& rect) {
     if (canvas.Empty() || !edge || edge->Image.Empty())
         return;
     const std::wstring text = Caption();
-    const int saved = SaveDC(canvas.DC());
+    const ui::SavedDC saved(canvas.DC());
     SelectObject(canvas.DC(), ControlFont());
     SIZE size{};
     GetTextExtentPoint32W(canvas.DC(), text.c_str(), static_cast<int>(text.size()), &size);
@@ -179,7 +175,6 @@ void TSkinGroupBox::DrawControl(HDC dc, const RECT& rect) {
     SetBkMode(canvas.DC(), TRANSPARENT);
     SetTextColor(canvas.DC(), FontColour());
     DrawSkinnedText(canvas.DC(), text, caption, DT_SINGLELINE | DT_LEFT | DT_NOCLIP);
-    RestoreDC(canvas.DC(), saved);
     GdiFlush();
     BitBlt(dc, rect.left, rect.top, w, h, canvas.DC(), 0, 0, SRCCOPY);
 }

@@ -250,10 +250,8 @@ void TWScrollbar::Press(POINT p) {
 LRESULT TWScrollbar::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(wnd_, &ps);
-        Paint(dc);
-        EndPaint(wnd_, &ps);
+        const ui::PaintDC dc(wnd_);
+        Paint(dc.get());
         return 0;
     }
     case WM_ERASEBKGND:
@@ -362,8 +360,8 @@ void TSkinScrollbar::Refresh() {
 void TSkinScrollbar::PaintBorder() {
     if (!hasBorder_)
         return;
-    HDC dc = GetWindowDC(window_);
-    if (!dc)
+    const ui::NonClientDC dc(window_);
+    if (!dc.get())
         return;
     RECT wr, cr;
     GetWindowRect(window_, &wr);
@@ -372,13 +370,10 @@ void TSkinScrollbar::PaintBorder() {
     if (cr.right < w && cr.bottom < h) {
         // The flat look of the edit boxes, within the control's 2-pixel edge.
         RECT r{0, 0, w, h};
-        HBRUSH shadow = CreateSolidBrush(SkinColourRef(kSkinButtonShadow));
-        FrameRect(dc, &r, shadow);
-        DeleteObject(shadow);
+        FrameSolid(dc.get(), r, SkinColourRef(kSkinButtonShadow));
         InflateRect(&r, -1, -1);
-        FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        FrameRect(dc.get(), &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     }
-    ReleaseDC(window_, dc);
 }
 
 void TSkinScrollbar::PaintCorner() {
@@ -392,9 +387,9 @@ void TSkinScrollbar::PaintCorner() {
     RECT corner{v.left - wr.left, h.top - wr.top, v.right - wr.left, h.bottom - wr.top};
     if (IsRectEmpty(&corner))
         return;
-    HDC dc = GetWindowDC(window_);
-    FillRect(dc, &corner, data_->FaceBrush());
-    ReleaseDC(window_, dc);
+    const ui::NonClientDC dc(window_);
+    if (dc.get())
+        FillRect(dc.get(), &corner, data_->FaceBrush());
 }
 
 Route TSkinScrollbar::BeforeMessage(TMessage& msg) {

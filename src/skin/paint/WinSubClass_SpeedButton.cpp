@@ -147,9 +147,7 @@ void TSkinSpeedButton::DrawControl(HDC dc, const RECT& rect) {
         if (c != -1)
             back = ColorToRGB(static_cast<TColor>(c));
     }
-    const RECT r{0, 0, w, h};
-    ui::BrushHandle brush(CreateSolidBrush(back));
-    FillRect(canvas.DC(), &r, brush.get());
+    FillSolid(canvas.DC(), RECT{0, 0, w, h}, back);
     if (SpeedButtonShowsPicture(flat_, frame)) {
         const Bitmap picture = RenderSkinObject(*b, w, h, frame);
         if (b->Trans == 1)

@@ -44,20 +44,17 @@ TSkinData::TSkinData(TComponent* AOwner)
     getComboBoxInfo_ = UserFunction("GetComboBoxInfo");
     disableGhosting_ = UserFunction("DisableProcessWindowsGhosting");
     maxSize_ = SIZE{GetSystemMetrics(SM_CXMAXIMIZED), GetSystemMetrics(SM_CYMAXIMIZED)};
-    HBITMAP glyphs = static_cast<HBITMAP>(
-        LoadImageW(GetModuleHandleW(nullptr), L"ORBELLEMENU", IMAGE_BITMAP, 0, 0, 0));
+    ui::BitmapHandle glyphs(static_cast<HBITMAP>(
+        LoadImageW(GetModuleHandleW(nullptr), L"ORBELLEMENU", IMAGE_BITMAP, 0, 0, 0)));
     if (glyphs) {
-        glyphs_ = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 4, 0);
+        glyphs_.reset(ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 4, 0));
         if (glyphs_)
-            ImageList_AddMasked(glyphs_, glyphs, RGB(255, 255, 255));
-        DeleteObject(glyphs);
+            ImageList_AddMasked(glyphs_.get(), glyphs.get(), RGB(255, 255, 255));
     }
     hint_ = new THintWindow(this);
 }
 
 TSkinData::~TSkinData() {
-    if (glyphs_)
-        ImageList_Destroy(glyphs_);
     if (TSkinManage* manager = TSkinManage::Instance())
         manager->UnregisterSkinData(this);
     // hint_ is an owned component: freed with the others.

@@ -26,9 +26,8 @@ RECT THintWindow::CalcHintRect(int maxWidth, const std::wstring& hint) {
     RECT r{0, 0, maxWidth, 0};
     {
         const ui::WindowDC screen(nullptr);
-        const ui::SelectObjectScope font(
-            screen.get(),
-            font_ ? static_cast<HGDIOBJ>(font_.get()) : GetStockObject(DEFAULT_GUI_FONT));
+        const ui::SelectObjectScope font(screen.get(), font_ ? static_cast<HGDIOBJ>(font_.get())
+                                                             : GetStockObject(DEFAULT_GUI_FONT));
         DrawTextW(screen.get(), hint.c_str(), static_cast<int>(hint.size()), &r,
                   DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
     }
@@ -62,8 +61,8 @@ void THintWindow::Paint(HDC dc) {
     InflateRect(&r, -kPadding, -kPadding);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
-    const ui::SelectObjectScope font(
-        dc, font_ ? static_cast<HGDIOBJ>(font_.get()) : GetStockObject(DEFAULT_GUI_FONT));
+    const ui::SelectObjectScope font(dc, font_ ? static_cast<HGDIOBJ>(font_.get())
+                                               : GetStockObject(DEFAULT_GUI_FONT));
     const std::wstring text = Text();
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
               DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);

@@ -90,8 +90,7 @@ void TWinSkinForm::LayoutButtons(int width) {
 int TWinSkinForm::ButtonFrame(const TWinSysButton& b, bool composed) const {
     if (composed)
         return ComposedButtonFrame(b.FrameCount(), active_, b.Enabled);
-    return AloneButtonFrame(b.FrameCount(), b.Object().Visibility == 100,
-                            b.State, b.Enabled);
+    return AloneButtonFrame(b.FrameCount(), b.Object().Visibility == 100, b.State, b.Enabled);
 }
 
 void TWinSkinForm::DrawTitle(HDC dc, const RECT& caption, int width) {

@@ -60,7 +60,8 @@ class TextScope {
 void TSkinButton::ReadFlags() {
     const std::wstring cls = Lower(control_ ? control_->ClassName() : className_);
     specialKind_ = cls.rfind(L"trz", 0) == 0 || cls.rfind(L"tel", 0) == 0;
-    transparent_ = (control_ && control_->Tag == kTransparentTag) || data_->Options.Has(xoTransparent);
+    transparent_ =
+        (control_ && control_->Tag == kTransparentTag) || data_->Options.Has(xoTransparent);
 }
 
 void TSkinButton::InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinData* data,
@@ -356,7 +357,8 @@ void TSkinMenuButton::DrawControl(HDC dc, const RECT& rect) {
 // TSkinCheckBox and TSkinRadioButton
 
 void TSkinCheckBox::ReadFlags() {
-    transparent_ = (control_ && control_->Tag == kTransparentTag) || data_->Options.Has(xoTransparent);
+    transparent_ =
+        (control_ && control_->Tag == kTransparentTag) || data_->Options.Has(xoTransparent);
 }
 
 void TSkinCheckBox::InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinData* data,

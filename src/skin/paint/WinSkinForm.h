@@ -173,17 +173,49 @@ private:
     void TimerTick();
     void HookForm();
     void UnhookForm();
-    void FormMessage(TMessage& msg);
     LRESULT CallPrev(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT SubclassMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    bool PaintingAllowed() const;
+
+    // The window procedure's stages (WinSkinForm_Messages.cpp) and their
+    // handlers: Handled leaves the answer in `result`.
+    Route StageAlways(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
     Route StageFrame(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
     Route StageNonClient(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
-    LRESULT OnNcCalcSize(WPARAM wParam, LPARAM lParam);
-    LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam);
-    Route OnNcMouse(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OnNcPaintBeforeSkinning(LRESULT& result);
+    Route OnCtlColor(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OnNcActivateBeforeSkinning(LRESULT& result);
+    Route OnEraseBackground(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OnNcDestroy(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OnInitMenuPopup(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OnPostSkin(LPARAM signature, LRESULT& result);
+    Route OnSkinQuery(LRESULT& result);
+    Route OnScrollReskin(HWND old, LRESULT& result);
+    Route OnCommand(WORD id, LRESULT& result);
+    Route OnPlacementChanged(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OnSize(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OnActivate(bool active);
+    Route OnSetIcon(WPARAM wParam, LPARAM lParam, LRESULT& result);
     Route OnSysCommand(WPARAM wParam, LPARAM lParam, LRESULT& result);
-    void OnSize(WPARAM wParam);
-    bool PaintingAllowed() const;
+    Route OnMenuOpen(POINT screen, LRESULT& result);
+    Route OnNcActivate(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OnNcCalcSize(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OnNcHitTest(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OnNcPaint(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OnFrameRepaint(LRESULT& result);
+    Route OnOwnerDraw(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OnMenuSelect(WPARAM wParam, LPARAM lParam);
+    Route OnNcMouse(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+    // A program form's replaced WindowProc: before and after the form's own.
+    void FormMessage(TMessage& msg);
+    Route FormMessageBefore(TMessage& msg);
+    void FormMessageAfter(TMessage& msg);
+    Route OnFramePaintRequest(HDC dc, LPARAM signature, LRESULT& result);
+    void FormCaptionChanged();
+    void FormWindowsCreated();
+    void FormMenuChanged();
+    void FormDialogChar(WPARAM ch, LPARAM keyData, LRESULT& result);
     LONG_PTR GetLong(int index) const;
     void SetLong(int index, LONG_PTR value) const;
 

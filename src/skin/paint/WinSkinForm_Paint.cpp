@@ -23,6 +23,12 @@ void Blit(HDC dc, int x, int y, const Bitmap& picture) {
 
 } // namespace
 
+bool TWinSkinForm::PaintingAllowed() const {
+    return data_ && data_->SkinLoaded() && (life_ == flSkinned || life_ == flReapplying) &&
+           border_ != TBorderKind::None &&
+           !(mdi_ == TMdiRole::Child && show_ == TShowState::Maximized);
+}
+
 void TWinSkinForm::ComputeMetrics() {
     if (!data_ || data_->SkinNotLoaded())
         return;

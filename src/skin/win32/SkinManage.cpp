@@ -113,61 +113,79 @@ LRESULT TWinSkinPopMenu::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return CallOwn(msg, wParam, lParam);
     switch (msg) {
     case WM_DESTROY:
-        Detach();
-        return CallOwn(msg, wParam, lParam);
+        return OnDestroy(wParam, lParam);
     case WM_ERASEBKGND:
-        if (manager_.NtFamily()) {
-            if (!data_ || !data_->Options.Has(xoMenuBG))
-                CallOwn(msg, wParam, lParam);
-            return 1;
-        }
-        return 0;
-    case WM_NCPAINT: {
-        if (wParam != kWholeWindow || !FrameWanted())
-            return CallOwn(msg, wParam, lParam);
-        RenderBack();
-        // A whole-window paint has no region to intersect.
-        ui::NonClientDC dc(wnd_);
-        if (dc.get()) {
-            PaintRing(dc.get());
-            BitBlt(dc.get(), 0, 0, back_.Width(), back_.Height(), back_.DC(), 0, 0, SRCCOPY);
-        }
-        return 0;
-    }
-    case WM_PAINT: {
-        // Some menus paint their own border in the client area: the ring is
-        // drawn again over it.
-        LRESULT result = CallOwn(msg, wParam, lParam);
-        if (FrameWanted()) {
-            if (back_.Empty())
-                RenderBack();
-            ui::NonClientDC dc(wnd_);
-            if (dc.get())
-                PaintRing(dc.get());
-        }
-        return result;
-    }
-    case WM_PRINT: {
-        if (!FrameWanted())
-            return CallOwn(msg, wParam, lParam);
-        RenderBack();
-        HDC dc = reinterpret_cast<HDC>(wParam);
-        BitBlt(dc, 0, 0, back_.Width(), back_.Height(), back_.DC(), 0, 0, SRCCOPY);
-        ui::RegionHandle inner(CreateRectRgn(kMenuRing, kMenuRing, back_.Width() - kMenuRing,
-                                             back_.Height() - kMenuRing));
-        const int oldMode = SetBkMode(dc, TRANSPARENT);
-        LRESULT result;
-        {
-            ui::ClipRegionScope clip(dc, inner.get());
-            result = CallOwn(msg, wParam, lParam);
-        }
-        SetBkMode(dc, oldMode);
-        PaintRing(dc);
-        return result;
-    }
+        return OnEraseBackground(wParam, lParam);
+    case WM_NCPAINT:
+        return OnNcPaint(wParam, lParam);
+    case WM_PAINT:
+        return OnPaint(wParam, lParam);
+    case WM_PRINT:
+        return OnPrint(reinterpret_cast<HDC>(wParam), lParam);
     default:
         return CallOwn(msg, wParam, lParam);
     }
+}
+
+LRESULT TWinSkinPopMenu::OnDestroy(WPARAM wParam, LPARAM lParam) {
+    Detach();
+    return CallOwn(WM_DESTROY, wParam, lParam);
+}
+
+// The menu erases only without a skinned background.
+LRESULT TWinSkinPopMenu::OnEraseBackground(WPARAM wParam, LPARAM lParam) {
+    if (!manager_.NtFamily())
+        return 0;
+    if (!data_ || !data_->Options.Has(xoMenuBG))
+        CallOwn(WM_ERASEBKGND, wParam, lParam);
+    return 1;
+}
+
+LRESULT TWinSkinPopMenu::OnNcPaint(WPARAM wParam, LPARAM lParam) {
+    if (wParam != kWholeWindow || !FrameWanted())
+        return CallOwn(WM_NCPAINT, wParam, lParam);
+    RenderBack();
+    // A whole-window paint has no region to intersect.
+    const ui::NonClientDC dc(wnd_);
+    if (dc.get()) {
+        PaintRing(dc.get());
+        BitBlt(dc.get(), 0, 0, back_.Width(), back_.Height(), back_.DC(), 0, 0, SRCCOPY);
+    }
+    return 0;
+}
+
+// Some menus paint their own border in the client area: the ring is drawn
+// again over it.
+LRESULT TWinSkinPopMenu::OnPaint(WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CallOwn(WM_PAINT, wParam, lParam);
+    if (FrameWanted()) {
+        if (back_.Empty())
+            RenderBack();
+        const ui::NonClientDC dc(wnd_);
+        if (dc.get())
+            PaintRing(dc.get());
+    }
+    return result;
+}
+
+// The frame, then the menu's own items inside the ring, then the ring again.
+LRESULT TWinSkinPopMenu::OnPrint(HDC dc, LPARAM lParam) {
+    const auto wParam = reinterpret_cast<WPARAM>(dc);
+    if (!FrameWanted())
+        return CallOwn(WM_PRINT, wParam, lParam);
+    RenderBack();
+    BitBlt(dc, 0, 0, back_.Width(), back_.Height(), back_.DC(), 0, 0, SRCCOPY);
+    const ui::RegionHandle inner(CreateRectRgn(kMenuRing, kMenuRing, back_.Width() - kMenuRing,
+                                               back_.Height() - kMenuRing));
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    LRESULT result;
+    {
+        const ui::ClipRegionScope clip(dc, inner.get());
+        result = CallOwn(WM_PRINT, wParam, lParam);
+    }
+    SetBkMode(dc, oldMode);
+    PaintRing(dc);
+    return result;
 }
 
 // ---------------------------------------------------------------------------

@@ -83,6 +83,11 @@ private:
     void RenderBack();
     void PaintRing(HDC dc);
     LRESULT CallOwn(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT OnDestroy(WPARAM wParam, LPARAM lParam);
+    LRESULT OnEraseBackground(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcPaint(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPaint(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPrint(HDC dc, LPARAM lParam);
 
     TSkinManage& manager_;
     HWND wnd_;

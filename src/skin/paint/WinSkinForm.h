@@ -205,7 +205,13 @@ private:
     Route OnFrameRepaint(LRESULT& result);
     Route OnOwnerDraw(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
     Route OnMenuSelect(WPARAM wParam, LPARAM lParam);
-    Route OnNcMouse(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // The mouse on the frame (WinSkinForm_Buttons.cpp); lParam the screen point.
+    TNCObject* ObjectAtScreen(LPARAM lParam);
+    Route OnNcMouseMove(LPARAM lParam, LRESULT& result);
+    Route OnNcLButtonDown(WPARAM hitTest, LPARAM lParam, LRESULT& result);
+    Route OnNcLButtonUp(LPARAM lParam, LRESULT& result);
+    Route OnNcLButtonDblClk(LPARAM lParam, LRESULT& result);
+    Route OnNcRButtonDown(WPARAM hitTest, LPARAM lParam, LRESULT& result);
 
     // A program form's replaced WindowProc: before and after the form's own.
     void FormMessage(TMessage& msg);

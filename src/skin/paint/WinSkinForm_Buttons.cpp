@@ -139,87 +139,90 @@ TNCObject* TWinSkinForm::ObjectAt(POINT pt) {
 // ---------------------------------------------------------------------------
 // The mouse on the frame
 
-Route TWinSkinForm::OnNcMouse(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    const POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    const POINT pt = FramePoint(screen);
-    TNCObject* object = ObjectAt(pt);
-    auto* button = dynamic_cast<TWinSysButton*>(object);
-    switch (msg) {
-    case WM_NCMOUSEMOVE:
-        if (!active_)
-            return Route::PassOn;
-        if (object) {
-            object->Hover();
-            result = 0;
-            return Route::Handled;
-        }
-        if (hot_)
-            hot_->Leave();
+TNCObject* TWinSkinForm::ObjectAtScreen(LPARAM lParam) {
+    return ObjectAt(FramePoint(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
+}
+
+Route TWinSkinForm::OnNcMouseMove(LPARAM lParam, LRESULT& result) {
+    if (!active_)
         return Route::PassOn;
-    case WM_NCLBUTTONDOWN:
-        data_->HideCaptionHint();
-        if (object) {
-            if (!active_)
-                SetForegroundWindow(hwnd);
-            object->Press();
-            if (auto* item = dynamic_cast<TMenuBtn*>(object))
-                menuBar_->OpenItem(*item);
-            result = 0;
-            return Route::Handled;
-        }
-        if (show_ == TShowState::Maximized && active_ && wParam == HTCAPTION) {
-            // A maximized window is not dragged by its caption.
-            result = CallPrev(msg, HTMENU, lParam);
-            return Route::Handled;
-        }
-        return Route::PassOn;
-    case WM_NCLBUTTONUP:
-        data_->HideCaptionHint();
-        if (object) {
-            if (button && hot_ == button) {
-                button->Release();
-                DoButtonAction(*button);
-            }
-            result = 0;
-            return Route::Handled;
-        }
-        return Route::PassOn;
-    case WM_NCLBUTTONDBLCLK:
-        if (button) {
-            const int action = button->Object().Action;
-            if (action == 3 || action == 11) {
-                timer_->SetEnabled(false);
-                PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-            }
-            result = 0;
-            return Route::Handled;
-        }
-        if (object) {
-            result = 0;
-            return Route::Handled;
-        }
-        if (show_ != TShowState::Normal) {
-            PostMessageW(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
-            result = 0;
-            return Route::Handled;
-        }
-        if (caps_ & wcMaximizeBox) {
-            PostMessageW(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-            result = 0;
-            return Route::Handled;
-        }
-        return Route::PassOn;
-    case WM_NCRBUTTONDOWN:
-        if (wParam == HTCAPTION && mdi_ != TMdiRole::Child) {
-            data_->HideCaptionHint();
-            ShowSystemMenu(screen);
-            result = 0;
-            return Route::Handled;
-        }
-        return Route::PassOn;
-    default:
-        return Route::PassOn;
+    if (TNCObject* object = ObjectAtScreen(lParam)) {
+        object->Hover();
+        result = 0;
+        return Route::Handled;
     }
+    if (hot_)
+        hot_->Leave();
+    return Route::PassOn;
+}
+
+Route TWinSkinForm::OnNcLButtonDown(WPARAM hitTest, LPARAM lParam, LRESULT& result) {
+    data_->HideCaptionHint();
+    if (TNCObject* object = ObjectAtScreen(lParam)) {
+        if (!active_)
+            SetForegroundWindow(hwnd);
+        object->Press();
+        if (auto* item = dynamic_cast<TMenuBtn*>(object))
+            menuBar_->OpenItem(*item);
+        result = 0;
+        return Route::Handled;
+    }
+    if (show_ == TShowState::Maximized && active_ && hitTest == HTCAPTION) {
+        // A maximized window is not dragged by its caption.
+        result = CallPrev(WM_NCLBUTTONDOWN, HTMENU, lParam);
+        return Route::Handled;
+    }
+    return Route::PassOn;
+}
+
+Route TWinSkinForm::OnNcLButtonUp(LPARAM lParam, LRESULT& result) {
+    data_->HideCaptionHint();
+    TNCObject* object = ObjectAtScreen(lParam);
+    if (!object)
+        return Route::PassOn;
+    if (auto* button = dynamic_cast<TWinSysButton*>(object); button && hot_ == button) {
+        button->Release();
+        DoButtonAction(*button);
+    }
+    result = 0;
+    return Route::Handled;
+}
+
+Route TWinSkinForm::OnNcLButtonDblClk(LPARAM lParam, LRESULT& result) {
+    TNCObject* object = ObjectAtScreen(lParam);
+    if (auto* button = dynamic_cast<TWinSysButton*>(object)) {
+        const int action = button->Object().Action;
+        if (action == 3 || action == 11) {
+            timer_->SetEnabled(false);
+            PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        result = 0;
+        return Route::Handled;
+    }
+    if (object) {
+        result = 0;
+        return Route::Handled;
+    }
+    if (show_ != TShowState::Normal) {
+        PostMessageW(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+        result = 0;
+        return Route::Handled;
+    }
+    if (caps_ & wcMaximizeBox) {
+        PostMessageW(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        result = 0;
+        return Route::Handled;
+    }
+    return Route::PassOn;
+}
+
+Route TWinSkinForm::OnNcRButtonDown(WPARAM hitTest, LPARAM lParam, LRESULT& result) {
+    if (hitTest != HTCAPTION || mdi_ == TMdiRole::Child)
+        return Route::PassOn;
+    data_->HideCaptionHint();
+    ShowSystemMenu(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    result = 0;
+    return Route::Handled;
 }
 
 void TWinSkinForm::DoButtonAction(TWinSysButton& b) {

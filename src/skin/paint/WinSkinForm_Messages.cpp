@@ -117,11 +117,15 @@ Route TWinSkinForm::StageNonClient(UINT msg, WPARAM wParam, LPARAM lParam, LRESU
     case WM_MENUCHAR:
         return menuBar_ ? menuBar_->MenuChar(wParam, lParam, result) : Route::PassOn;
     case WM_NCMOUSEMOVE:
+        return OnNcMouseMove(lParam, result);
     case WM_NCLBUTTONDOWN:
+        return OnNcLButtonDown(wParam, lParam, result);
     case WM_NCLBUTTONUP:
+        return OnNcLButtonUp(lParam, result);
     case WM_NCLBUTTONDBLCLK:
+        return OnNcLButtonDblClk(lParam, result);
     case WM_NCRBUTTONDOWN:
-        return OnNcMouse(msg, wParam, lParam, result);
+        return OnNcRButtonDown(wParam, lParam, result);
     default:
         return Route::PassOn;
     }

@@ -58,14 +58,7 @@ class SkinManagerTest : public testing::Test {
 
     static TSkinData* MakeData(TComponent* owner, TSkinFormType type,
                                const std::vector<uint8_t>& stream) {
-        auto* data = new TSkinData(owner);
-        data->SetActive(true);
-        data->SkinControls = StoredSkinControls();
-        data->Options = StoredOptions();
-        data->Skin3rd = StoredSkin3rd();
-        data->SkinFormtype = type;
-        data->ReadSkinStream(stream);
-        return data;
+        return skintest::MakeSkinData(owner, type, stream);
     }
 
     TPlainForm* Form(const std::wstring& caption = L"Plain") {

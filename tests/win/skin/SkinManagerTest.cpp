@@ -207,12 +207,9 @@ TEST_F(SkinManagerTest, DialogsTakeTheDialogSkinDataWhenOneIsRegistered) {
 // goes still leaves the manager's list. (Counting them as steps of the
 // state made the third one after a skinned form read as "being destroyed".)
 TEST_F(SkinManagerTest, ComponentsOfOtherKindsLeaveTheManagerWorking) {
-    manager_->PendingData = data_;
-    manager_->PostAction(kActionActivate, 250);
+    manager_->Enabled = true;
     TPlainForm* f = Form();
-    f->Show();
-    SetActiveWindow(f->Handle());
-    ASSERT_TRUE(WaitFor([&] { return Skinned(f->Handle()); }));
+    ASSERT_TRUE(manager_->SkinForm(f->Handle()));
     for (int i = 0; i < 3; ++i)
         MakeData(host_, sfDialog, skin::SkinStreamFromResource())->Loaded();
 

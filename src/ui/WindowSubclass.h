@@ -1,15 +1,9 @@
-// Windows we did not create whose procedure we replace (form skins of
-// foreign windows, popup menus, control skins of the platform's dialogs):
-// one registry leads from the window to the object that took it over, and
-// each object owns its place in it through a WindowSubclass.
-//
-// Each kind of object has a procedure of its own that only forwards:
-//
-//   LRESULT CALLBACK PopupProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-//       return ui::WindowSubclass::Dispatch(&PopupProc, w, m, wp, lp);
-//   }
-//
-// so two kinds may sit on one window, each with its own entry.
+// Windows whose procedure we replace (form skins, popup menus, control
+// skins of the platform's dialogs): one registry leads from the window to
+// the object that took it over, and each object owns its place in it
+// through a WindowSubclass. Each kind of object puts a procedure of its own,
+// SubclassProc<Kind>, in place of the window's, so two kinds may sit on one
+// window, each with its own entry.
 #pragma once
 
 #include <windows.h>
@@ -61,5 +55,11 @@ private:
     WNDPROC previous_ = nullptr;
     bool unicode_ = true;
 };
+
+// The procedure that one kind of object puts on a window.
+template <typename Kind>
+LRESULT CALLBACK SubclassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return WindowSubclass::Dispatch(&SubclassProc<Kind>, wnd, msg, wParam, lParam);
+}
 
 } // namespace ui

@@ -14,18 +14,10 @@
 
 namespace skin {
 
-namespace {
-
-LRESULT CALLBACK FormSkinProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return ui::WindowSubclass::Dispatch(&FormSkinProc, wnd, msg, wParam, lParam);
-}
-
-} // namespace
-
 TFormSkinBase* CreateWinSkinForm(TComponent* owner) { return new TWinSkinForm(owner); }
 
 TWinSkinForm* TWinSkinForm::FromWindow(HWND wnd) {
-    return static_cast<TWinSkinForm*>(ui::WindowSubclass::TargetOf(wnd, &FormSkinProc));
+    return static_cast<TWinSkinForm*>(ui::WindowSubclass::TargetOf(wnd, &ui::SubclassProc<TWinSkinForm>));
 }
 
 TWinSkinForm::TWinSkinForm(TComponent* owner) : TFormSkinBase(owner) {
@@ -140,7 +132,7 @@ void TWinSkinForm::AttachWindow(TSkinData* data) {
     RECT client;
     GetClientRect(hwnd, &client);
     clientAtAttach_ = SIZE{client.right, client.bottom};
-    subclass_.Install(hwnd, &FormSkinProc, this, unicode_);
+    subclass_.Install(hwnd, &ui::SubclassProc<TWinSkinForm>, this, unicode_);
     attached_ = true;
 
     if (frameSkinned_) {

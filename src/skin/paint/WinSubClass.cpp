@@ -24,14 +24,6 @@ struct TSkinControl::Hook {
     TWndMethod saved;
 };
 
-namespace {
-
-LRESULT CALLBACK ControlSkinProc(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
-    return ui::WindowSubclass::Dispatch(&ControlSkinProc, wnd, msg, w, l);
-}
-
-} // namespace
-
 TSkinControl::TSkinControl() = default;
 
 TSkinControl::~TSkinControl() {
@@ -83,7 +75,7 @@ void TSkinControl::InitWindow(HWND window, TSkinData* data, TWinSkinForm* formSk
     wchar_t name[256] = {};
     GetClassNameW(window, name, 256);
     className_ = name;
-    subclass_.Install(window, &ControlSkinProc, this, unicode_);
+    subclass_.Install(window, &ui::SubclassProc<TSkinControl>, this, unicode_);
     InvalidateRect(window, nullptr, TRUE);
     attached_ = true;
     life_ = csAttached;
@@ -117,7 +109,7 @@ LRESULT TSkinControl::SubclassMessage(UINT msg, WPARAM w, LPARAM l) {
 }
 
 TSkinControl* TSkinControl::FromWindow(HWND wnd) {
-    return static_cast<TSkinControl*>(ui::WindowSubclass::TargetOf(wnd, &ControlSkinProc));
+    return static_cast<TSkinControl*>(ui::WindowSubclass::TargetOf(wnd, &ui::SubclassProc<TSkinControl>));
 }
 
 void TSkinControl::MessageEntry(TMessage& msg) {

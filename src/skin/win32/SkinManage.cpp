@@ -41,10 +41,6 @@ std::wstring Lower(std::wstring s) {
     return s;
 }
 
-LRESULT CALLBACK PopupProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return ui::WindowSubclass::Dispatch(&PopupProc, wnd, msg, wParam, lParam);
-}
-
 } // namespace
 
 bool PopupFrameUsesWindowDC(bool nt, int major, int minor) { return nt && major >= 5 && minor >= 2; }
@@ -58,14 +54,14 @@ TWinSkinPopMenu::TWinSkinPopMenu(TSkinManage& manager, HWND wnd, TSkinData* data
 TWinSkinPopMenu::~TWinSkinPopMenu() { Detach(); }
 
 TWinSkinPopMenu* TWinSkinPopMenu::FromWindow(HWND wnd) {
-    return static_cast<TWinSkinPopMenu*>(ui::WindowSubclass::TargetOf(wnd, &PopupProc));
+    return static_cast<TWinSkinPopMenu*>(ui::WindowSubclass::TargetOf(wnd, &ui::SubclassProc<TWinSkinPopMenu>));
 }
 
 void TWinSkinPopMenu::Attach() {
     if (attached_)
         return;
     // The menu's class is a system one: wide, like every window of ours.
-    subclass_.Install(wnd_, &PopupProc, this, true);
+    subclass_.Install(wnd_, &ui::SubclassProc<TWinSkinPopMenu>, this, true);
     attached_ = true;
 }
 

@@ -5,7 +5,7 @@
 //   build/host/bench/quill_bench --benchmark_filter='StoredSkin|CaptionTop'
 #include "skin/data/LZH.h"
 #include "skin/data/SkinObjectSet.h"
-#include "skin/paint/FrameMetrics.h"
+#include "skin/rules/FrameMetrics.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,7 +10,7 @@
 #include "app/Constants.h"
 #include "app/uAbout.h"
 #include "skin/SkinStreamResource.h"
-#include "skin/data/WinSkinData.h"
+#include "skin/win32/WinSkinData.h"
 #include "ui/Handles.h"
 
 std::array<std::wstring, LanguageTextCount + 1> LanguageTexts;

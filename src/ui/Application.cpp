@@ -207,7 +207,7 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND wnd, UINT msg, WPARAM wParam, LPA
         case WM_MEASUREITEM:
         case WM_DRAWITEM:
             // Popup menus are tracked with this window as their owner.
-            done = ui::DispatchMenuItemMessage(msg, lParam, result);
+            done = ui::DispatchMenuItemMessage(msg, lParam, result) == Route::Handled;
             break;
         default:
             break;

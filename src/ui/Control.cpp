@@ -423,7 +423,7 @@ LRESULT TWinControl::ColorMessage(HDC dc) {
 
 // WM_COMMAND, WM_NOTIFY and WM_CTLCOLOR* concern the child that sent them:
 // hand them to that control as CN_* so it handles its own notifications.
-bool TWinControl::ReflectToChild(TMessage& msg) {
+Route TWinControl::ReflectToChild(TMessage& msg) {
     HWND child = nullptr;
     switch (msg.Msg) {
     case WM_COMMAND:
@@ -437,13 +437,83 @@ bool TWinControl::ReflectToChild(TMessage& msg) {
         child = reinterpret_cast<NMHDR*>(msg.LParam)->hwndFrom;
         break;
     default:
-        return false;
+        return Route::PassOn;
     }
     TWinControl* control = child && child != handle_ ? ui::FindControl(child) : nullptr;
     if (!control)
-        return false;
+        return Route::PassOn;
     msg.Result = control->Perform(CN_BASE + msg.Msg, msg.WParam, msg.LParam);
-    return true;
+    return Route::Handled;
+}
+
+void TWinControl::WndProc(TMessage& msg) {
+    if (HandleMessage(msg) == Route::PassOn)
+        DefaultHandler(msg);
+}
+
+// What the control handles itself; the rest goes to the window's procedure.
+Route TWinControl::HandleMessage(TMessage& msg) {
+    switch (msg.Msg) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC:
+        return ReflectToChild(msg);
+    case CN_CTLCOLOREDIT:
+    case CN_CTLCOLORLISTBOX:
+    case CN_CTLCOLORBTN:
+    case CN_CTLCOLORSTATIC:
+        return OnReflectedColor(reinterpret_cast<HDC>(msg.WParam), msg.Result);
+    case WM_ERASEBKGND:
+        return OnEraseBackground(reinterpret_cast<HDC>(msg.WParam), msg.Result);
+    case WM_SETCURSOR:
+        return OnSetCursor(reinterpret_cast<HWND>(msg.WParam), LOWORD(msg.LParam), msg.Result);
+    case WM_SETFOCUS:
+        return OnSetFocus(msg);
+    case WM_MOUSEMOVE:
+        return OnMouseMove();
+    case WM_MOUSELEAVE:
+        return OnMouseLeave(msg);
+    case CM_RECREATEWND:
+        return OnRecreateWnd();
+    default:
+        // Framework notifications end here unless a WindowProc took them.
+        return msg.Msg >= CM_BASE && msg.Msg < CM_BASE + 0x100 ? Route::Handled : Route::PassOn;
+    }
+}
+
+Route TWinControl::OnReflectedColor(HDC dc, LRESULT& result) {
+    result = ColorMessage(dc);
+    return Route::Handled;
+}
+
+// A window of our own class has no background brush: it is painted here
+// in the control's colour.
+Route TWinControl::OnEraseBackground(HDC dc, LRESULT& result) {
+    if (defWndProc_ != DefWindowProcW)
+        return Route::PassOn;
+    RECT r;
+    GetClientRect(handle_, &r);
+    FillRect(dc, &r, Brush());
+    result = 1;
+    return Route::Handled;
+}
+
+Route TWinControl::OnSetCursor(HWND over, UINT hitTest, LRESULT& result) {
+    if (Cursor() == crDefault || hitTest != HTCLIENT || over != handle_)
+        return Route::PassOn;
+    auto id = Cursor() == crHandPoint ? IDC_HAND : IDC_WAIT;
+    ::SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(id)));
+    result = TRUE;
+    return Route::Handled;
+}
+
+Route TWinControl::OnSetFocus(TMessage& msg) {
+    DefaultHandler(msg);
+    NotifyFocus();
+    return Route::Handled;
 }
 
 void TWinControl::MouseMove() {
@@ -455,66 +525,25 @@ void TWinControl::MouseMove() {
     Perform(CM_MOUSEENTER);
 }
 
-void TWinControl::WndProc(TMessage& msg) {
-    switch (msg.Msg) {
-    case WM_COMMAND:
-    case WM_NOTIFY:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORSTATIC:
-        if (ReflectToChild(msg))
-            return;
-        break;
-    case CN_CTLCOLOREDIT:
-    case CN_CTLCOLORLISTBOX:
-    case CN_CTLCOLORBTN:
-    case CN_CTLCOLORSTATIC:
-        msg.Result = ColorMessage(reinterpret_cast<HDC>(msg.WParam));
-        return;
-    case WM_ERASEBKGND:
-        if (defWndProc_ == DefWindowProcW) {
-            RECT r;
-            GetClientRect(handle_, &r);
-            FillRect(reinterpret_cast<HDC>(msg.WParam), &r, Brush());
-            msg.Result = 1;
-            return;
-        }
-        break;
-    case WM_SETCURSOR:
-        if (Cursor() != crDefault && LOWORD(msg.LParam) == HTCLIENT &&
-            reinterpret_cast<HWND>(msg.WParam) == handle_) {
-            auto id = Cursor() == crHandPoint ? IDC_HAND : IDC_WAIT;
-            ::SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(id)));
-            msg.Result = TRUE;
-            return;
-        }
-        break;
-    case WM_SETFOCUS:
-        DefaultHandler(msg);
-        NotifyFocus();
-        return;
-    case WM_MOUSEMOVE:
-        MouseMove();
-        break;
-    case WM_MOUSELEAVE:
-        mouseInside_ = false;
-        DefaultHandler(msg);
-        Perform(CM_MOUSELEAVE);
-        return;
-    case CM_RECREATEWND:
-        if (handle_) {
-            DestroyHandle();
-            if (!Parent() || Parent()->handle_)
-                CreateWnd();
-        }
-        return;
-    default:
-        if (msg.Msg >= CM_BASE && msg.Msg < CM_BASE + 0x100)
-            return; // framework notifications end here unless a WindowProc took them
-        break;
-    }
+Route TWinControl::OnMouseMove() {
+    MouseMove();
+    return Route::PassOn;
+}
+
+Route TWinControl::OnMouseLeave(TMessage& msg) {
+    mouseInside_ = false;
     DefaultHandler(msg);
+    Perform(CM_MOUSELEAVE);
+    return Route::Handled;
+}
+
+Route TWinControl::OnRecreateWnd() {
+    if (handle_) {
+        DestroyHandle();
+        if (!Parent() || Parent()->handle_)
+            CreateWnd();
+    }
+    return Route::Handled;
 }
 
 void TWinControl::NotifyFocus() {

@@ -178,7 +178,17 @@ private:
     void UpdateZOrder();
     void BackgroundChanged();
     void MouseMove();
-    bool ReflectToChild(TMessage& msg);
+    // WndProc's own handling, one handler per message: PassOn sends the
+    // message on to the window's procedure.
+    Route HandleMessage(TMessage& msg);
+    Route ReflectToChild(TMessage& msg);
+    Route OnReflectedColor(HDC dc, LRESULT& result);
+    Route OnEraseBackground(HDC dc, LRESULT& result);
+    Route OnSetCursor(HWND over, UINT hitTest, LRESULT& result);
+    Route OnSetFocus(TMessage& msg);
+    Route OnMouseMove();
+    Route OnMouseLeave(TMessage& msg);
+    Route OnRecreateWnd();
 
     HWND handle_ = nullptr;
     // Its window was left for later by WindowOnDemand.

@@ -2,6 +2,14 @@
 
 #include "ui/Application.h"
 #include "ui/Properties.h"
+#include "ui/WindowClass.h"
+
+namespace {
+
+// The one timer of a TTimer's message window.
+constexpr UINT_PTR kTimerId = 1;
+
+} // namespace
 
 // ---- TImage ----
 
@@ -38,12 +46,10 @@ TBevel::TBevel(TComponent* AOwner) : TWinControl(AOwner) {
 // Drawn here rather than by an etched STATIC, which resizes itself.
 void TBevel::WndProc(TMessage& msg) {
     if (msg.Msg == WM_PAINT) {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(Handle(), &ps);
+        const ui::PaintDC dc(Handle());
         RECT r;
         GetClientRect(Handle(), &r);
-        DrawEdge(dc, &r, EDGE_ETCHED, r.bottom <= 2 ? BF_TOP : BF_RECT);
-        EndPaint(Handle(), &ps);
+        DrawEdge(dc.get(), &r, EDGE_ETCHED, r.bottom <= 2 ? BF_TOP : BF_RECT);
         return;
     }
     TWinControl::WndProc(msg);
@@ -74,8 +80,8 @@ void TPanel::CreateParams(TCreateParams& p) {
 
 void TPanel::WndProc(TMessage& msg) {
     if (msg.Msg == WM_PAINT) {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(Handle(), &ps);
+        const ui::PaintDC paint(Handle());
+        const HDC dc = paint.get();
         RECT r;
         GetClientRect(Handle(), &r);
         if (BevelOuter != bvNone)
@@ -87,7 +93,6 @@ void TPanel::WndProc(TMessage& msg) {
             SetTextColor(dc, ColorToRGB(Font().Color()));
             DrawTextW(dc, caption.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         }
-        EndPaint(Handle(), &ps);
         return;
     }
     TWinControl::WndProc(msg);
@@ -100,20 +105,21 @@ TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = TimerWndProc;
+        wc.cbWndExtra = ui::kWindowObjectBytes;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"TPUtilWindow";
         return RegisterClassExW(&wc) != 0;
     }();
     (void)registered;
     window_ = CreateWindowExW(0, L"TPUtilWindow", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+                              GetModuleHandleW(nullptr), this);
     Update();
 }
 
 TTimer::~TTimer() {
     if (window_) {
-        KillTimer(window_, 1);
+        KillTimer(window_, kTimerId);
+        ui::ReleaseWindowObject(window_);
         DestroyWindow(window_);
     }
 }
@@ -131,14 +137,14 @@ void TTimer::SetInterval(unsigned ms) {
 void TTimer::Update() {
     if (!window_)
         return;
-    KillTimer(window_, 1);
+    KillTimer(window_, kTimerId);
     if (enabled_ && interval_ > 0)
-        SetTimer(window_, 1, interval_, nullptr);
+        SetTimer(window_, kTimerId, interval_, nullptr);
 }
 
 LRESULT CALLBACK TTimer::TimerWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    TTimer* timer = ui::WindowObject<TTimer>(wnd, msg, lParam);
     if (msg == WM_TIMER) {
-        auto timer = reinterpret_cast<TTimer*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
         if (timer && timer->enabled_ && timer->OnTimer)
             ui::Guarded([timer] { timer->OnTimer(timer); });
         return 0;

@@ -262,7 +262,7 @@ void TForm::WndProc(TMessage& msg) {
         }
     case WM_MEASUREITEM:
     case WM_DRAWITEM:
-        if (ui::DispatchMenuItemMessage(msg.Msg, msg.LParam, msg.Result))
+        if (ui::DispatchMenuItemMessage(msg.Msg, msg.LParam, msg.Result) == Route::Handled)
             return;
         break;
     case CM_MENUCHANGED:

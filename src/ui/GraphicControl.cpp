@@ -96,7 +96,7 @@ struct GraphicRouter {
         msg.Result = child->Perform(msg.Msg, msg.WParam, MAKELPARAM(x, y));
     }
 
-    static bool Route(TWinControl* parent, TMessage& msg) {
+    static Route RouteMouse(TWinControl* parent, TMessage& msg) {
         switch (msg.Msg) {
         case WM_MOUSEMOVE: {
             const POINT at{GET_X_LPARAM(msg.LParam), GET_Y_LPARAM(msg.LParam)};
@@ -106,12 +106,12 @@ struct GraphicRouter {
                 TMessage copy = msg;
                 Deliver(target, copy);
             }
-            return false; // the window tracks the mouse too
+            return Route::PassOn; // the window tracks the mouse too
         }
         case WM_MOUSELEAVE:
             if (!parent->captureControl_)
                 Hover(parent, nullptr);
-            return false;
+            return Route::PassOn;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
         case WM_RBUTTONDOWN:
@@ -119,13 +119,13 @@ struct GraphicRouter {
             const POINT at{GET_X_LPARAM(msg.LParam), GET_Y_LPARAM(msg.LParam)};
             TGraphicControl* target = ChildAt(parent, at);
             if (!target)
-                return false;
+                return Route::PassOn;
             // Held until the button comes up, so the child sees a release
             // outside its bounds and can tell that press from a click.
             parent->captureControl_ = target;
             SetCapture(parent->Handle());
             Deliver(target, msg);
-            return true;
+            return Route::Handled;
         }
         case WM_LBUTTONUP:
         case WM_RBUTTONUP: {
@@ -135,12 +135,12 @@ struct GraphicRouter {
                 target = ChildAt(parent, at);
             }
             if (!target)
-                return false;
+                return Route::PassOn;
             parent->captureControl_ = nullptr;
             if (GetCapture() == parent->Handle())
                 ReleaseCapture();
             Deliver(target, msg);
-            return true;
+            return Route::Handled;
         }
         case WM_CAPTURECHANGED:
             if (TControl* target = parent->captureControl_) {
@@ -148,9 +148,9 @@ struct GraphicRouter {
                 parent->captureControl_ = nullptr;
                 target->Perform(WM_CANCELMODE);
             }
-            return false;
+            return Route::PassOn;
         default:
-            return false;
+            return Route::PassOn;
         }
     }
 
@@ -164,14 +164,14 @@ struct GraphicRouter {
 
 namespace ui {
 
-bool RouteMouseToGraphicChild(TWinControl* parent, TMessage& msg) {
+Route RouteMouseToGraphicChild(TWinControl* parent, TMessage& msg) {
     if (msg.Msg < WM_MOUSEFIRST || msg.Msg > WM_MOUSELAST) {
         if (msg.Msg != WM_MOUSELEAVE && msg.Msg != WM_CAPTURECHANGED)
-            return false;
+            return Route::PassOn;
     }
     if (!parent->HandleAllocated())
-        return false;
-    return GraphicRouter::Route(parent, msg);
+        return Route::PassOn;
+    return GraphicRouter::RouteMouse(parent, msg);
 }
 
 RegionHandle GraphicPaintRegion(TWinControl* parent, const TMessage& msg) {

@@ -30,9 +30,9 @@ protected:
 namespace ui {
 
 // Called by the window procedure of every framework window: a mouse message
-// meant for a child without a window is handed to it (true: the window does
-// not handle it itself).
-bool RouteMouseToGraphicChild(TWinControl* parent, TMessage& msg);
+// meant for a child without a window is handed to it (Handled: the window
+// does not handle it itself).
+Route RouteMouseToGraphicChild(TWinControl* parent, TMessage& msg);
 
 // The part of the window that its WM_PAINT is about to paint, when the
 // window has children without a window; none otherwise.

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <string>
 #include <utility>
 
@@ -36,6 +38,11 @@ struct MenuTraits {
     static handle_type invalid() { return nullptr; }
     static void close(handle_type h) { DestroyMenu(h); }
 };
+struct ImageListTraits {
+    using handle_type = HIMAGELIST;
+    static handle_type invalid() { return nullptr; }
+    static void close(handle_type h) { ImageList_Destroy(h); }
+};
 
 using FontHandle = UniqueHandle<GdiObjectTraits<HFONT>>;
 using BitmapHandle = UniqueHandle<GdiObjectTraits<HBITMAP>>;
@@ -45,6 +52,7 @@ using RegionHandle = UniqueHandle<GdiObjectTraits<HRGN>>;
 using IconHandle = UniqueHandle<IconTraits>;
 using MenuHandle = UniqueHandle<MenuTraits>;
 using HookHandle = UniqueHandle<HookTraits>;
+using ImageListHandle = UniqueHandle<ImageListTraits>;
 
 // A memory device context compatible with another one.
 class MemoryDC {

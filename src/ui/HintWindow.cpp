@@ -24,12 +24,13 @@ void THintWindow::CreateParams(TCreateParams& params) {
 
 RECT THintWindow::CalcHintRect(int maxWidth, const std::wstring& hint) {
     RECT r{0, 0, maxWidth, 0};
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_.get()) : GetStockObject(DEFAULT_GUI_FONT));
-    DrawTextW(dc, hint.c_str(), static_cast<int>(hint.size()), &r,
-              DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
+    {
+        const ui::WindowDC screen(nullptr);
+        const ui::SelectObjectScope font(screen.get(), font_ ? static_cast<HGDIOBJ>(font_.get())
+                                                             : GetStockObject(DEFAULT_GUI_FONT));
+        DrawTextW(screen.get(), hint.c_str(), static_cast<int>(hint.size()), &r,
+                  DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+    }
     r.right = std::min<LONG>(r.right, maxWidth) + 2 * kPadding + 2;
     r.bottom += 2 * kPadding + 2;
     return r;
@@ -60,10 +61,11 @@ void THintWindow::Paint(HDC dc) {
     InflateRect(&r, -kPadding, -kPadding);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
-    HGDIOBJ old = SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_.get()) : GetStockObject(DEFAULT_GUI_FONT));
+    const ui::SelectObjectScope font(dc, font_ ? static_cast<HGDIOBJ>(font_.get())
+                                               : GetStockObject(DEFAULT_GUI_FONT));
     const std::wstring text = Text();
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
-    SelectObject(dc, old);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+              DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
 }
 
 void THintWindow::WndProc(TMessage& msg) {

@@ -33,38 +33,38 @@ void RegisterMenuItem(TMenuItem* item, bool alive) {
         LiveItems().erase(item);
 }
 
-bool DispatchMenuItemMessage(UINT msg, LPARAM lParam, LRESULT& result) {
+Route DispatchMenuItemMessage(UINT msg, LPARAM lParam, LRESULT& result) {
     if (msg == WM_MEASUREITEM) {
         auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         TMenuItem* item =
             m && m->CtlType == ODT_MENU ? TMenuItem::FromItemData(m->itemData) : nullptr;
         if (!item)
-            return false;
-        HDC dc = GetDC(nullptr);
+            return Route::PassOn;
         int width = static_cast<int>(m->itemWidth), height = static_cast<int>(m->itemHeight);
         {
-            SelectObjectScope font(dc, Screen->MenuFont().Handle());
-            item->MeasureItem(dc, width, height);
+            const WindowDC screen(nullptr);
+            const SelectObjectScope font(screen.get(), Screen->MenuFont().Handle());
+            item->MeasureItem(screen.get(), width, height);
         }
-        ReleaseDC(nullptr, dc);
         m->itemWidth = static_cast<UINT>(std::max(width, 0));
         m->itemHeight = static_cast<UINT>(std::max(height, 0));
         result = TRUE;
-        return true;
+        return Route::Handled;
     }
     if (msg == WM_DRAWITEM) {
         auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
         TMenuItem* item =
             d && d->CtlType == ODT_MENU ? TMenuItem::FromItemData(d->itemData) : nullptr;
         if (!item)
-            return false;
-        const int saved = SaveDC(d->hDC);
-        item->DrawItem(d->hDC, d->rcItem, d->itemState);
-        RestoreDC(d->hDC, saved);
+            return Route::PassOn;
+        {
+            const SavedDC saved(d->hDC);
+            item->DrawItem(d->hDC, d->rcItem, d->itemState);
+        }
         result = TRUE;
-        return true;
+        return Route::Handled;
     }
-    return false;
+    return Route::PassOn;
 }
 
 } // namespace ui

@@ -112,8 +112,8 @@ protected:
 
 namespace ui {
 // Hands WM_MEASUREITEM and WM_DRAWITEM of a menu item (ODT_MENU) to its
-// TMenuItem; false when the message is not about one of ours.
-bool DispatchMenuItemMessage(UINT msg, LPARAM lParam, LRESULT& result);
+// TMenuItem; PassOn when the message is not about one of ours.
+Route DispatchMenuItemMessage(UINT msg, LPARAM lParam, LRESULT& result);
 // Keeps the set of live items that FromItemData checks against.
 void RegisterMenuItem(TMenuItem* item, bool alive);
 } // namespace ui

@@ -55,6 +55,11 @@ struct TMessage {
 };
 using TWndMethod = std::function<void(TMessage&)>;
 
+// What a handler that sits in front of a window's own handling decided about
+// a message: the window's own handling gets it too, or the handler answered
+// it (the result is in the message) and it goes no further.
+enum class Route { PassOn, Handled };
+
 // Framework notifications, sent to a control's WindowProc (Perform).
 inline constexpr UINT CM_BASE = 0xB000;
 inline constexpr UINT CM_DIALOGKEY = 0xB005;      // wParam virtual key; result 1 = used

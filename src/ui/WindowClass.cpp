@@ -85,7 +85,7 @@ struct WindowRouter {
         try {
             // Children without a window live in this one: their mouse
             // messages go to them, and they are painted after the window.
-            if (ui::RouteMouseToGraphicChild(control, m))
+            if (ui::RouteMouseToGraphicChild(control, m) == Route::Handled)
                 return m.Result;
             ui::RegionHandle graphicPaint = ui::GraphicPaintRegion(control, m);
             Dispatch(control, m);

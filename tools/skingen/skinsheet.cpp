@@ -7,9 +7,9 @@
 #include "skin/data/BmpFile.h"
 #include "skin/data/NineSlice.h"
 #include "skin/data/SkinObjectSet.h"
-#include "skin/paint/CaptionButtons.h"
-#include "skin/paint/FrameMetrics.h"
-#include "skin/paint/TitleLayout.h"
+#include "skin/rules/CaptionButtons.h"
+#include "skin/rules/FrameMetrics.h"
+#include "skin/rules/TitleLayout.h"
 
 #include <cstdio>
 #include <fstream>

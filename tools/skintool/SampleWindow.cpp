@@ -3,9 +3,9 @@
 #include "PixelFont.h"
 #include "skin/data/BitmapOps.h"
 #include "skin/data/NineSlice.h"
-#include "skin/paint/CaptionButtons.h"
-#include "skin/paint/FrameMetrics.h"
-#include "skin/paint/TitleLayout.h"
+#include "skin/rules/CaptionButtons.h"
+#include "skin/rules/FrameMetrics.h"
+#include "skin/rules/TitleLayout.h"
 
 namespace skintool {
 

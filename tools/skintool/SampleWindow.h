@@ -1,11 +1,11 @@
 // A sample window frame drawn from a skin by the frame rules the window
-// painters follow (src/skin/paint): border parts, title text placement and
+// painters follow (src/skin/rules): border parts, title text placement and
 // the caption buttons shown where they go.
 #pragma once
 
 #include "skin/data/Bitmap.h"
 #include "skin/data/SkinObjectSet.h"
-#include "skin/paint/FrameWindow.h"
+#include "skin/rules/FrameWindow.h"
 
 #include <string>
 

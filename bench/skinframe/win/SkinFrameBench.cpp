@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/Unit1.h"
-#include "skin/data/SkinManage.h"
-#include "skin/data/WinSkinData.h"
+#include "skin/win32/SkinManage.h"
+#include "skin/win32/WinSkinData.h"
 #include "ui/Application.h"
 
 namespace {

@@ -85,7 +85,7 @@ class TSkinScrollbar : public TSkinControl {
     void InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinData* data,
                      bool useSkinColour) override;
     void InitWindow(HWND window, TSkinData* data, TWinSkinForm* formSkin) override;
-    bool BeforeMessage(TMessage& msg) override;
+    Route BeforeMessage(TMessage& msg) override;
     void AfterMessage(TMessage& msg) override;
     void DrawControl(HDC dc, const RECT& rect) override;
     void Unskin() override;

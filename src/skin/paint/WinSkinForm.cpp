@@ -1,15 +1,12 @@
-// The form skin's life: attach, the window procedure, performing the
-// skinning, fitting the window to the frame, re-applying and detaching.
+// The form skin's life: attach, performing the skinning, fitting the
+// window to the frame, re-applying and detaching.
 #include "skin/paint/WinSkinForm.h"
 
 #include <algorithm>
-#include <map>
 
-#include <windowsx.h>
-
-#include "skin/data/SkinManage.h"
 #include "skin/paint/WinSkinMenu.h"
 #include "skin/paint/WinSubClass.h"
+#include "skin/win32/SkinManage.h"
 #include "ui/Application.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
@@ -17,29 +14,10 @@
 
 namespace skin {
 
-namespace {
-
-// Never destroyed: the skin manager, a static made before this map, detaches
-// the form skins at exit and they still look themselves up here.
-std::map<HWND, TWinSkinForm*>& FormsByWindow() {
-    static auto* forms = new std::map<HWND, TWinSkinForm*>;
-    return *forms;
-}
-
-LRESULT CALLBACK FormSkinProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    TWinSkinForm* form = TWinSkinForm::FromWindow(wnd);
-    if (!form)
-        return DefWindowProcW(wnd, msg, wParam, lParam);
-    return ui::GuardedResult([&] { return form->WindowProc(msg, wParam, lParam); });
-}
-
-} // namespace
-
 TFormSkinBase* CreateWinSkinForm(TComponent* owner) { return new TWinSkinForm(owner); }
 
 TWinSkinForm* TWinSkinForm::FromWindow(HWND wnd) {
-    auto it = FormsByWindow().find(wnd);
-    return it == FormsByWindow().end() ? nullptr : it->second;
+    return static_cast<TWinSkinForm*>(ui::WindowSubclass::TargetOf(wnd, &ui::SubclassProc<TWinSkinForm>));
 }
 
 TWinSkinForm::TWinSkinForm(TComponent* owner) : TFormSkinBase(owner) {
@@ -50,8 +28,6 @@ TWinSkinForm::~TWinSkinForm() {
     if (attached_)
         Detach(life_ == flDestroying || !IsWindow(hwnd));
     timer_.reset();
-    if (region_)
-        DeleteObject(region_);
     if (TSkinManage* manager = TSkinManage::Instance())
         manager->RemoveForm(this);
 }
@@ -68,10 +44,11 @@ void TWinSkinForm::SetLong(int index, LONG_PTR value) const {
 }
 
 LRESULT TWinSkinForm::CallPrev(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (!prev_)
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
-    return unicode_ ? CallWindowProcW(prev_, hwnd, msg, wParam, lParam)
-                    : CallWindowProcA(prev_, hwnd, msg, wParam, lParam);
+    return subclass_.CallPrevious(msg, wParam, lParam);
+}
+
+LRESULT TWinSkinForm::SubclassMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    return WindowProc(msg, wParam, lParam);
 }
 
 // ---------------------------------------------------------------------------
@@ -137,11 +114,11 @@ void TWinSkinForm::AttachWindow(TSkinData* data) {
         return;
     TSkinManage* manager = TSkinManage::Instance();
     if (manager)
-        manager->State = 1;
+        manager->State = TManagerState::Started;
     data_ = data;
     timer_ = std::make_unique<TTimer>(nullptr);
     timer_->SetEnabled(false);
-    timer_->SetInterval(250);
+    timer_->SetInterval(kHoverTickMs);
     timer_->OnTimer = [this](TObject*) { TimerTick(); };
 
     frameSkinned_ = data->SkinControls.Has(xcMainMenu);
@@ -155,9 +132,7 @@ void TWinSkinForm::AttachWindow(TSkinData* data) {
     RECT client;
     GetClientRect(hwnd, &client);
     clientAtAttach_ = SIZE{client.right, client.bottom};
-    prev_ = reinterpret_cast<WNDPROC>(GetLong(GWLP_WNDPROC));
-    FormsByWindow()[hwnd] = this;
-    SetLong(GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormSkinProc));
+    subclass_.Install(hwnd, &ui::SubclassProc<TWinSkinForm>, this, unicode_);
     attached_ = true;
 
     if (frameSkinned_) {
@@ -188,70 +163,6 @@ void TWinSkinForm::UnhookForm() {
     form_->WindowProc = prevFormProc_;
     prevFormProc_ = nullptr;
     formHooked_ = false;
-}
-
-void TWinSkinForm::FormMessage(TMessage& msg) {
-    // The dispatcher may be replaced while this runs: keep our own copy.
-    TWndMethod saved = prevFormProc_;
-    auto passOn = [&] {
-        if (saved)
-            saved(msg);
-    };
-    switch (msg.Msg) {
-    case WM_SETTEXT:
-        if (IsWindowVisible(hwnd)) {
-            passOn();
-            if (show_ == TShowState::Minimized)
-                PaintFrame();
-            else if (show_ == TShowState::Normal || mdi_ != TMdiRole::Child)
-                SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-        } else {
-            passOn();
-        }
-        return;
-    case WM_SKIN_REAPPLY:
-        Reapply();
-        return;
-    case CM_WINDOWSCREATED:
-        // Controls whose windows waited (a page shown for the first time):
-        // skinned now, before anything can look at them. Until the first
-        // skinning, that walk finds them anyway.
-        passOn();
-        if (life_ == flSkinned)
-            SkinControls();
-        return;
-    case WM_SKIN_FRAMEPAINT:
-        if (msg.LParam == kSkinSignature) {
-            if (msg.WParam)
-                PaintFrame(reinterpret_cast<HDC>(msg.WParam));
-            msg.Result = kSkinSignature;
-            return;
-        }
-        break;
-    case WM_SKIN_PROBE:
-        msg.Result = msg.LParam == kSkinSignature ? kSkinSignature : 1;
-        return;
-    case CM_MENUCHANGED: {
-        // The framework puts the platform menu back; the skinned bar takes it.
-        passOn();
-        if (HMENU menu = GetMenu(hwnd)) {
-            if (menuBar_ && data_->MenuUpdate)
-                menuBar_->ReadMenu(menu);
-            SetMenu(hwnd, nullptr);
-            PaintFrame();
-        }
-        return;
-    }
-    case CM_DIALOGCHAR:
-        passOn();
-        if (!msg.Result && menuBar_ && menuBar_->DialogChar(msg.WParam, msg.LParam))
-            msg.Result = 1;
-        return;
-    default:
-        break;
-    }
-    passOn();
 }
 
 // ---------------------------------------------------------------------------
@@ -332,12 +243,12 @@ void TWinSkinForm::FitToFrame(bool keepClient) {
     const int h = ch + title_ + bottom_ + (mdi_ == TMdiRole::Child ? 0 : menuHeight_);
     if (dialogClass_ && data_) {
         const std::wstring text = TitleText();
-        HDC dc = GetDC(hwnd);
-        HGDIOBJ old = SelectObject(dc, data_->CaptionFont());
         SIZE size{};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-        SelectObject(dc, old);
-        ReleaseDC(hwnd, dc);
+        {
+            const ui::WindowDC dc(hwnd);
+            const ui::SelectObjectScope font(dc.get(), data_->CaptionFont());
+            GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
+        }
         const TDataSkinTitle& t = *data_->Skin().Title;
         const int need = t.LeftWidth + size.cx + t.RightWidth;
         if (need > w) {
@@ -416,9 +327,7 @@ void TWinSkinForm::Detach(bool destroying) {
         timer_->SetEnabled(false);
     sysPopup_.reset();
     UnhookForm();
-    if (IsWindow(hwnd) && GetLong(GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&FormSkinProc))
-        SetLong(GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prev_));
-    FormsByWindow().erase(hwnd);
+    subclass_.Remove();
     attached_ = false;
     FreeControlSkins(destroying);
     if (!frameSkinned_ || !IsWindow(hwnd))
@@ -444,294 +353,9 @@ void TWinSkinForm::Detach(bool destroying) {
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
     SetWindowRgn(hwnd, nullptr, TRUE);
-    if (region_) {
-        DeleteObject(region_);
-        region_ = nullptr;
-    }
+    region_.reset();
     regionW_ = regionH_ = -1;
     life_ = flNotSkinned;
-}
-
-// ---------------------------------------------------------------------------
-// The window procedure
-
-bool TWinSkinForm::PaintingAllowed() const {
-    return data_ && data_->SkinLoaded() && (life_ == flSkinned || life_ == flReapplying) &&
-           border_ != TBorderKind::None &&
-           !(mdi_ == TMdiRole::Child && show_ == TShowState::Maximized);
-}
-
-LRESULT TWinSkinForm::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    // Stage 1: nothing of the frame is painted before the skinning is done.
-    if (life_ != flSkinned && msg == WM_NCPAINT)
-        return 0;
-
-    // Stage 2: always handled.
-    switch (msg) {
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORSTATIC: {
-        LRESULT r = CallPrev(msg, wParam, lParam);
-        if (!form_) {
-            SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-            if (msg == WM_CTLCOLORSTATIC)
-                r = reinterpret_cast<LRESULT>(data_->FaceBrush());
-        }
-        return r;
-    }
-    case WM_NCACTIVATE:
-        if (life_ != flSkinned && mdi_ != TMdiRole::Child)
-            return TRUE; // no platform caption before the skinned one
-        if (!frameSkinned_)
-            return CallPrev(msg, wParam, lParam);
-        break;
-    case WM_ERASEBKGND:
-        if (!form_ && data_) {
-            CallPrev(msg, wParam, lParam);
-            RECT r;
-            GetClientRect(hwnd, &r);
-            FillRect(reinterpret_cast<HDC>(wParam), &r, data_->FaceBrush());
-            return 1;
-        }
-        return CallPrev(msg, wParam, lParam);
-    case WM_NCDESTROY: {
-        life_ = flDestroying;
-        WNDPROC prev = prev_;
-        const bool unicode = unicode_;
-        HWND wnd = hwnd;
-        Detach(true);
-        LRESULT r = prev ? (unicode ? CallWindowProcW(prev, wnd, msg, wParam, lParam)
-                                    : CallWindowProcA(prev, wnd, msg, wParam, lParam))
-                         : DefWindowProcW(wnd, msg, wParam, lParam);
-        life_ = flDestroyed; // the manager frees a foreign window's skin at its next purge
-        return r;
-    }
-    case 0xAE: // the system's themed caption redraw
-        return 0;
-    case WM_INITMENUPOPUP:
-        if (TSkinManage* m = TSkinManage::Instance())
-            m->MenuKind = reinterpret_cast<HMENU>(wParam) == sysMenu_ ? 2 : 1;
-        return CallPrev(msg, wParam, lParam);
-    case WM_SKIN_POSTSKIN:
-        if (lParam == 1000) {
-            PerformSkinning();
-            return 0;
-        }
-        break;
-    case WM_SKIN_QUERY:
-        PostMessageW(hwnd, WM_SKIN_AFTERSKIN, 0, kSkinSignature);
-        return 1;
-    case WM_SKIN_SCROLLRESKIN:
-        ReskinScrollbar(reinterpret_cast<HWND>(wParam));
-        return 0;
-    default:
-        break;
-    }
-    if (!frameSkinned_)
-        return CallPrev(msg, wParam, lParam);
-
-    LRESULT result = 0;
-    // Stage 3: frame messages.
-    if (child_ && mdi_ != TMdiRole::Child)
-        return CallPrev(msg, wParam, lParam);
-    if (StageFrame(msg, wParam, lParam, result))
-        return result;
-    // Stage 4: non-client messages.
-    if ((mdi_ == TMdiRole::Child && show_ == TShowState::Maximized) || life_ != flSkinned)
-        return CallPrev(msg, wParam, lParam);
-    if (StageNonClient(msg, wParam, lParam, result))
-        return result;
-    return CallPrev(msg, wParam, lParam);
-}
-
-bool TWinSkinForm::StageFrame(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    switch (msg) {
-    case WM_COMMAND:
-        switch (LOWORD(wParam) & 0xFFF0) {
-        case SC_SIZE:
-        case SC_MOVE:
-        case SC_MINIMIZE:
-        case SC_MAXIMIZE:
-        case SC_NEXTWINDOW:
-        case SC_PREVWINDOW:
-        case SC_CLOSE:
-        case SC_RESTORE:
-            if (LOWORD(wParam) >= 0xF000) {
-                PostMessageW(hwnd, WM_SYSCOMMAND, LOWORD(wParam), 0);
-                result = 0;
-                return true;
-            }
-            break;
-        default:
-            break;
-        }
-        return false;
-    case WM_WINDOWPOSCHANGED:
-        result = CallPrev(msg, wParam, lParam);
-        RefreshShowState();
-        return true;
-    case WM_SIZE:
-        result = CallPrev(msg, wParam, lParam);
-        OnSize(wParam);
-        return true;
-    case WM_ACTIVATE:
-        active_ = LOWORD(wParam) != WA_INACTIVE;
-        return false;
-    case WM_GETMINMAXINFO:
-        result = CallPrev(msg, wParam, lParam);
-        RefreshShowState();
-        return true;
-    case WM_SETICON:
-        result = CallPrev(msg, wParam, lParam);
-        BuildIconBitmap();
-        return true;
-    case WM_SYSCOMMAND:
-        return OnSysCommand(wParam, lParam, result);
-    case WM_SKIN_MENUOPEN: {
-        POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        if (menuBar_)
-            if (TMenuBtn* item = menuBar_->HitTest(FramePoint(pt)))
-                menuBar_->OpenItem(*item);
-        result = 0;
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
-void TWinSkinForm::OnSize(WPARAM wParam) {
-    show_ = wParam == SIZE_MINIMIZED   ? TShowState::Minimized
-            : wParam == SIZE_MAXIMIZED ? TShowState::Maximized
-                                       : TShowState::Normal;
-    if (show_ == TShowState::Minimized)
-        return;
-    if (life_ != flSkinned && life_ != flReapplying)
-        return;
-    TSkinManage* m = TSkinManage::Instance();
-    if (mdi_ == TMdiRole::Child && (show_ != TShowState::Normal || (m && m->MenuLoop())))
-        return;
-    BuildRegion();
-}
-
-bool TWinSkinForm::StageNonClient(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    switch (msg) {
-    case WM_NCACTIVATE: {
-        active_ = wParam != 0;
-        if (timer_)
-            timer_->SetEnabled(active_);
-        if (!active_ && hot_) {
-            hot_->Leave();
-            hot_ = nullptr;
-        }
-        if (mdi_ == TMdiRole::Child)
-            CallPrev(msg, wParam, lParam);
-        PaintFrame();
-        result = TRUE;
-        return true;
-    }
-    case WM_WINDOWPOSCHANGING:
-        result = CallPrev(msg, wParam, lParam);
-        return true;
-    case WM_NCCALCSIZE:
-        result = OnNcCalcSize(wParam, lParam);
-        return true;
-    case WM_NCHITTEST:
-        result = OnNcHitTest(wParam, lParam);
-        return true;
-    case WM_NCPAINT:
-        if (!data_->SkinLoaded()) {
-            result = 0;
-            return true;
-        }
-        if (border_ == TBorderKind::None) {
-            result = CallPrev(msg, wParam, lParam);
-            return true;
-        }
-        if (!(caps_ & wcKeepSysMenu) && (GetLong(GWL_STYLE) & WS_SYSMENU))
-            SetLong(GWL_STYLE, GetLong(GWL_STYLE) & ~static_cast<LONG_PTR>(WS_SYSMENU));
-        PaintFrame();
-        result = 0;
-        return true;
-    case WM_SKIN_FRAMEREPAINT:
-        PaintFrame();
-        result = 0;
-        return true;
-    case WM_MEASUREITEM:
-    case WM_DRAWITEM:
-        if (TSystemMenuPopup* popup = TSystemMenuPopup::Current();
-            popup && popup->OwnerDraw(msg, lParam, result))
-            return true;
-        if (menuBar_ && menuBar_->OwnerDraw(msg, wParam, lParam, result))
-            return true;
-        return false;
-    case WM_MENUSELECT:
-        // Sent, not queued: the menu loop's message hook never sees it.
-        if (menuBar_)
-            menuBar_->MenuSelect(wParam, lParam);
-        return false;
-    case WM_MENUCHAR:
-        return menuBar_ && menuBar_->MenuChar(wParam, lParam, result);
-    case WM_NCMOUSEMOVE:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONUP:
-    case WM_NCLBUTTONDBLCLK:
-    case WM_NCRBUTTONDOWN:
-        return OnNcMouse(msg, wParam, lParam, result);
-    default:
-        return false;
-    }
-}
-
-LRESULT TWinSkinForm::OnNcCalcSize(WPARAM wParam, LPARAM lParam) {
-    LRESULT r = CallPrev(WM_NCCALCSIZE, wParam, lParam);
-    if (!wParam)
-        return r;
-    auto* p = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
-    const bool excepted = (mdi_ == TMdiRole::Child && show_ != TShowState::Normal) ||
-                          border_ == TBorderKind::None;
-    if (!excepted && p->lppos) {
-        const WINDOWPOS& pos = *p->lppos;
-        p->rgrc[0] = RECT{pos.x + left_, pos.y + title_ + menuHeight_, pos.x + pos.cx - right_,
-                          pos.y + pos.cy - bottom_};
-    }
-    p->rgrc[1] = p->rgrc[0];
-    return WVR_VALIDRECTS;
-}
-
-LRESULT TWinSkinForm::OnNcHitTest(WPARAM wParam, LPARAM lParam) {
-    LRESULT r = CallPrev(WM_NCHITTEST, wParam, lParam);
-    // The platform's own caption buttons and menu are not where the skin
-    // draws its frame: their spots are caption too.
-    switch (r) {
-    case HTSYSMENU:
-    case HTMINBUTTON:
-    case HTMAXBUTTON:
-    case HTCLOSE:
-    case HTHELP:
-    case HTMENU:
-        r = HTCAPTION;
-        break;
-    default:
-        break;
-    }
-    if (r == HTNOWHERE || r == HTCAPTION) {
-        const POINT pt = FramePoint(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        if (pt.y > 3)
-            r = HTCAPTION;
-        if (pt.y > title_ && menuBar_)
-            r = HTMENU;
-    }
-    return r;
-}
-
-POINT TWinSkinForm::FramePoint(POINT screen) const {
-    POINT pt = screen;
-    ScreenToClient(hwnd, &pt);
-    if (mdi_ == TMdiRole::Child && show_ == TShowState::Maximized)
-        return pt;
-    pt.x += left_;
-    pt.y += title_ + menuHeight_;
-    return pt;
 }
 
 } // namespace skin

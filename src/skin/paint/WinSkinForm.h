@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "skin/data/DibBridge.h"
-#include "skin/data/FormSkin.h"
-#include "skin/data/WinSkinData.h"
-#include "skin/paint/CaptionButtons.h"
-#include "skin/paint/FrameMetrics.h"
-#include "skin/paint/FrameWindow.h"
-#include "skin/paint/TitleLayout.h"
+#include "skin/rules/CaptionButtons.h"
+#include "skin/rules/FrameMetrics.h"
+#include "skin/rules/FrameWindow.h"
+#include "skin/rules/TitleLayout.h"
+#include "skin/win32/DibBridge.h"
+#include "skin/win32/FormSkin.h"
+#include "skin/win32/WinSkinData.h"
 #include "ui/Types.h"
+#include "ui/WindowSubclass.h"
 
 class TForm;
 class TTimer;
@@ -40,8 +41,13 @@ inline constexpr UINT WM_SKIN_FRAMEPAINT = 0xBC4B;
 inline constexpr UINT WM_SKIN_PROBE = 0xBC4D;
 inline constexpr UINT WM_SKIN_AFTERSKIN = 0xBC4E;
 inline constexpr LPARAM kSkinSignature = 0x41A2;
+// The system's themed caption redraw: answered with 0, so it paints nothing
+// over the skinned caption.
+inline constexpr UINT WM_THEMED_CAPTION_REDRAW = 0x00AE;
+// How often a form skin looks after the hot caption button and its hint.
+inline constexpr unsigned kHoverTickMs = 250;
 
-// The window facts of the frame rules (skin/paint/FrameWindow.h).
+// The window facts of the frame rules (skin/rules/FrameWindow.h).
 using TBorderKind = BorderKind;
 using TShowState = ShowState;
 using TMdiRole = MdiRole;
@@ -72,7 +78,7 @@ public:
     TWinSkinForm& Owner;
     RECT Rect{}; // window coordinates
     bool Visible = false;
-    int State = 1; // 1 normal, 2 pressed, 3 hot
+    ButtonState State = kButtonNormal;
     bool Enabled = true;
 };
 
@@ -88,7 +94,7 @@ public:
     Bitmap IconPicture; // the system-menu button without a picture of its own
 };
 
-class TWinSkinForm : public TFormSkinBase {
+class TWinSkinForm : public TFormSkinBase, private ui::SubclassTarget {
 public:
     explicit TWinSkinForm(TComponent* owner);
     ~TWinSkinForm() override;
@@ -127,7 +133,7 @@ public:
     TNCObject* Hot() const { return hot_; }
     void SetHot(TNCObject* object) { hot_ = object; }
     bool PopupOpen = false; // a menu-bar popup is being tracked
-    HRGN Region() const { return region_; }
+    HRGN Region() const { return region_.get(); }
 
     // Painting (frame painting and the window region).
     void ComputeMetrics();
@@ -167,16 +173,55 @@ private:
     void TimerTick();
     void HookForm();
     void UnhookForm();
-    void FormMessage(TMessage& msg);
     LRESULT CallPrev(UINT msg, WPARAM wParam, LPARAM lParam);
-    bool StageFrame(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
-    bool StageNonClient(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
-    LRESULT OnNcCalcSize(WPARAM wParam, LPARAM lParam);
-    LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam);
-    bool OnNcMouse(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
-    bool OnSysCommand(WPARAM wParam, LPARAM lParam, LRESULT& result);
-    void OnSize(WPARAM wParam);
+    LRESULT SubclassMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     bool PaintingAllowed() const;
+
+    // The window procedure's stages (WinSkinForm_Messages.cpp) and their
+    // handlers: Handled leaves the answer in `result`.
+    Route StageAlways(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route StageFrame(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route StageNonClient(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OnNcPaintBeforeSkinning(LRESULT& result);
+    Route OnCtlColor(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OnNcActivateBeforeSkinning(LRESULT& result);
+    Route OnEraseBackground(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OnNcDestroy(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OnInitMenuPopup(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OnPostSkin(LPARAM signature, LRESULT& result);
+    Route OnSkinQuery(LRESULT& result);
+    Route OnScrollReskin(HWND old, LRESULT& result);
+    Route OnCommand(WORD id, LRESULT& result);
+    Route OnPlacementChanged(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OnSize(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OnActivate(bool active);
+    Route OnSetIcon(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OnSysCommand(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OnMenuOpen(POINT screen, LRESULT& result);
+    Route OnNcActivate(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OnNcCalcSize(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OnNcHitTest(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OnNcPaint(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OnFrameRepaint(LRESULT& result);
+    Route OnOwnerDraw(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OnMenuSelect(WPARAM wParam, LPARAM lParam);
+    // The mouse on the frame (WinSkinForm_Buttons.cpp); lParam the screen point.
+    TNCObject* ObjectAtScreen(LPARAM lParam);
+    Route OnNcMouseMove(LPARAM lParam, LRESULT& result);
+    Route OnNcLButtonDown(WPARAM hitTest, LPARAM lParam, LRESULT& result);
+    Route OnNcLButtonUp(LPARAM lParam, LRESULT& result);
+    Route OnNcLButtonDblClk(LPARAM lParam, LRESULT& result);
+    Route OnNcRButtonDown(WPARAM hitTest, LPARAM lParam, LRESULT& result);
+
+    // A program form's replaced WindowProc: before and after the form's own.
+    void FormMessage(TMessage& msg);
+    Route FormMessageBefore(TMessage& msg);
+    void FormMessageAfter(TMessage& msg);
+    Route OnFramePaintRequest(HDC dc, LPARAM signature, LRESULT& result);
+    void FormCaptionChanged();
+    void FormWindowsCreated();
+    void FormMenuChanged();
+    void FormDialogChar(WPARAM ch, LPARAM keyData, LRESULT& result);
     LONG_PTR GetLong(int index) const;
     void SetLong(int index, LONG_PTR value) const;
 
@@ -184,7 +229,7 @@ private:
     TForm* form_ = nullptr;
     TFormLife life_ = flNotSkinned;
     bool attached_ = false;
-    WNDPROC prev_ = nullptr;
+    ui::WindowSubclass subclass_;
     TWndMethod prevFormProc_;
     bool formHooked_ = false;
     bool unicode_ = true;
@@ -198,14 +243,14 @@ private:
     std::vector<std::unique_ptr<TWinSysButton>> buttons_;
     TNCObject* hot_ = nullptr;
     std::unique_ptr<TWinSkinMenu> menuBar_;
-    HMENU menuBefore_ = nullptr;
-    HMENU sysMenu_ = nullptr;
+    HMENU menuBefore_ = nullptr; // borrowed: the window's own menu, given back at the end
+    HMENU sysMenu_ = nullptr;    // borrowed: the window's system menu
     std::unique_ptr<TPopupMenu> sysPopup_;
     DWORD lastSysMenuTime_ = 0;
     Bitmap iconBitmap_;
-    HICON iconHandle_ = nullptr;
+    HICON iconHandle_ = nullptr; // borrowed: the window's or the class's icon
     DibSection caption_;
-    HRGN region_ = nullptr;
+    ui::RegionHandle region_; // a copy of the window's region, to compare
     int regionW_ = -1, regionH_ = -1;
     LONG style_ = 0;
     bool rtl_ = false, child_ = false, sizeable_ = false;

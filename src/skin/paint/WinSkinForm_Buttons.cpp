@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "skin/data/BitmapOps.h"
-#include "skin/data/SkinManage.h"
 #include "skin/paint/WinSkinForm.h"
 #include "skin/paint/WinSkinMenu.h"
+#include "skin/win32/SkinManage.h"
 #include "ui/Application.h"
 #include "ui/ExtCtrls.h"
 
@@ -22,14 +22,14 @@ void TNCObject::Press() {
     if (!Visible)
         return;
     Owner.SetHot(this);
-    State = 2;
+    State = kButtonPressed;
     Paint();
 }
 
 void TNCObject::Release() {
     if (!Visible)
         return;
-    State = 3;
+    State = kButtonHot;
     Paint();
 }
 
@@ -39,7 +39,7 @@ void TNCObject::Hover() {
     if (!Visible || Owner.Hot() == this)
         return;
     Owner.SetHot(this);
-    State = 3;
+    State = kButtonHot;
     Paint();
 }
 
@@ -48,7 +48,7 @@ void TNCObject::Leave() {
         return;
     if (Owner.Hot() == this)
         Owner.SetHot(nullptr);
-    State = 1;
+    State = kButtonNormal;
     Paint();
     if (Owner.SkinData())
         Owner.SkinData()->HideCaptionHint();
@@ -139,87 +139,90 @@ TNCObject* TWinSkinForm::ObjectAt(POINT pt) {
 // ---------------------------------------------------------------------------
 // The mouse on the frame
 
-bool TWinSkinForm::OnNcMouse(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    const POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    const POINT pt = FramePoint(screen);
-    TNCObject* object = ObjectAt(pt);
-    auto* button = dynamic_cast<TWinSysButton*>(object);
-    switch (msg) {
-    case WM_NCMOUSEMOVE:
-        if (!active_)
-            return false;
-        if (object) {
-            object->Hover();
-            result = 0;
-            return true;
-        }
-        if (hot_)
-            hot_->Leave();
-        return false;
-    case WM_NCLBUTTONDOWN:
-        data_->HideCaptionHint();
-        if (object) {
-            if (!active_)
-                SetForegroundWindow(hwnd);
-            object->Press();
-            if (auto* item = dynamic_cast<TMenuBtn*>(object))
-                menuBar_->OpenItem(*item);
-            result = 0;
-            return true;
-        }
-        if (show_ == TShowState::Maximized && active_ && wParam == HTCAPTION) {
-            // A maximized window is not dragged by its caption.
-            result = CallPrev(msg, HTMENU, lParam);
-            return true;
-        }
-        return false;
-    case WM_NCLBUTTONUP:
-        data_->HideCaptionHint();
-        if (object) {
-            if (button && hot_ == button) {
-                button->Release();
-                DoButtonAction(*button);
-            }
-            result = 0;
-            return true;
-        }
-        return false;
-    case WM_NCLBUTTONDBLCLK:
-        if (button) {
-            const int action = button->Object().Action;
-            if (action == 3 || action == 11) {
-                timer_->SetEnabled(false);
-                PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-            }
-            result = 0;
-            return true;
-        }
-        if (object) {
-            result = 0;
-            return true;
-        }
-        if (show_ != TShowState::Normal) {
-            PostMessageW(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
-            result = 0;
-            return true;
-        }
-        if (caps_ & wcMaximizeBox) {
-            PostMessageW(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-            result = 0;
-            return true;
-        }
-        return false;
-    case WM_NCRBUTTONDOWN:
-        if (wParam == HTCAPTION && mdi_ != TMdiRole::Child) {
-            data_->HideCaptionHint();
-            ShowSystemMenu(screen);
-            result = 0;
-            return true;
-        }
-        return false;
-    default:
-        return false;
+TNCObject* TWinSkinForm::ObjectAtScreen(LPARAM lParam) {
+    return ObjectAt(FramePoint(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
+}
+
+Route TWinSkinForm::OnNcMouseMove(LPARAM lParam, LRESULT& result) {
+    if (!active_)
+        return Route::PassOn;
+    if (TNCObject* object = ObjectAtScreen(lParam)) {
+        object->Hover();
+        result = 0;
+        return Route::Handled;
     }
+    if (hot_)
+        hot_->Leave();
+    return Route::PassOn;
+}
+
+Route TWinSkinForm::OnNcLButtonDown(WPARAM hitTest, LPARAM lParam, LRESULT& result) {
+    data_->HideCaptionHint();
+    if (TNCObject* object = ObjectAtScreen(lParam)) {
+        if (!active_)
+            SetForegroundWindow(hwnd);
+        object->Press();
+        if (auto* item = dynamic_cast<TMenuBtn*>(object))
+            menuBar_->OpenItem(*item);
+        result = 0;
+        return Route::Handled;
+    }
+    if (show_ == TShowState::Maximized && active_ && hitTest == HTCAPTION) {
+        // A maximized window is not dragged by its caption.
+        result = CallPrev(WM_NCLBUTTONDOWN, HTMENU, lParam);
+        return Route::Handled;
+    }
+    return Route::PassOn;
+}
+
+Route TWinSkinForm::OnNcLButtonUp(LPARAM lParam, LRESULT& result) {
+    data_->HideCaptionHint();
+    TNCObject* object = ObjectAtScreen(lParam);
+    if (!object)
+        return Route::PassOn;
+    if (auto* button = dynamic_cast<TWinSysButton*>(object); button && hot_ == button) {
+        button->Release();
+        DoButtonAction(*button);
+    }
+    result = 0;
+    return Route::Handled;
+}
+
+Route TWinSkinForm::OnNcLButtonDblClk(LPARAM lParam, LRESULT& result) {
+    TNCObject* object = ObjectAtScreen(lParam);
+    if (auto* button = dynamic_cast<TWinSysButton*>(object)) {
+        const int action = button->Object().Action;
+        if (action == 3 || action == 11) {
+            timer_->SetEnabled(false);
+            PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        result = 0;
+        return Route::Handled;
+    }
+    if (object) {
+        result = 0;
+        return Route::Handled;
+    }
+    if (show_ != TShowState::Normal) {
+        PostMessageW(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+        result = 0;
+        return Route::Handled;
+    }
+    if (caps_ & wcMaximizeBox) {
+        PostMessageW(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        result = 0;
+        return Route::Handled;
+    }
+    return Route::PassOn;
+}
+
+Route TWinSkinForm::OnNcRButtonDown(WPARAM hitTest, LPARAM lParam, LRESULT& result) {
+    if (hitTest != HTCAPTION || mdi_ == TMdiRole::Child)
+        return Route::PassOn;
+    data_->HideCaptionHint();
+    ShowSystemMenu(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    result = 0;
+    return Route::Handled;
 }
 
 void TWinSkinForm::DoButtonAction(TWinSysButton& b) {
@@ -309,7 +312,7 @@ void TWinSkinForm::TimerTick() {
         auto* button = dynamic_cast<TWinSysButton*>(hot_);
         if (!button || !Application)
             return;
-        data_->HintElapsed += 250;
+        data_->HintElapsed += kHoverTickMs;
         const int pause = 2 * Application->HintPause;
         const std::wstring_view hint = CaptionButtonHint(button->Object().Action);
         if (data_->HintElapsed >= pause + Application->HintHidePause) {
@@ -331,9 +334,9 @@ void TWinSkinForm::TimerTick() {
 // ---------------------------------------------------------------------------
 // System commands and the system menu
 
-bool TWinSkinForm::OnSysCommand(WPARAM wParam, LPARAM lParam, LRESULT& result) {
+Route TWinSkinForm::OnSysCommand(WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (PopupOpen)
-        return false;
+        return Route::PassOn;
     const UINT command = static_cast<UINT>(wParam & 0xFFF0);
     if (command == SC_KEYMENU) {
         const auto ch = static_cast<wchar_t>(lParam);
@@ -342,7 +345,7 @@ bool TWinSkinForm::OnSysCommand(WPARAM wParam, LPARAM lParam, LRESULT& result) {
             ClientToScreen(hwnd, &origin);
             ShowSystemMenu(origin);
             result = 0;
-            return true;
+            return Route::Handled;
         }
         // Alt+Shift+letter is not a menu key.
         const bool plainAlt =
@@ -350,7 +353,7 @@ bool TWinSkinForm::OnSysCommand(WPARAM wParam, LPARAM lParam, LRESULT& result) {
         if (ch != L'-' && plainAlt && GetCapture() == nullptr && menuBar_) {
             if (menuBar_->KeyMenu(ch)) {
                 result = 1;
-                return true;
+                return Route::Handled;
             }
         }
     } else if (command == SC_MINIMIZE) {
@@ -363,7 +366,7 @@ bool TWinSkinForm::OnSysCommand(WPARAM wParam, LPARAM lParam, LRESULT& result) {
             if (TSkinManage* m = TSkinManage::Instance(); m && m->MenuLoop())
                 m->SetMenuLoop(false);
     }
-    return false;
+    return Route::PassOn;
 }
 
 void TWinSkinForm::ShowSystemMenu(POINT screen) {
@@ -387,7 +390,7 @@ void TWinSkinForm::ShowSystemMenu(POINT screen) {
     TSystemMenuPopup popup(*this);
     popup.CopyFrom(sysMenu_);
     if (TSkinManage* m = TSkinManage::Instance())
-        m->MenuKind = 2;
+        m->MenuKind = TMenuKind::SystemMenu;
     const UINT chosen = popup.Track(screen);
     lastSysMenuTime_ = GetTickCount();
     if (chosen)

@@ -5,9 +5,9 @@
 
 #include "skin/data/BitmapOps.h"
 #include "skin/data/NineSlice.h"
-#include "skin/data/SkinManage.h"
 #include "skin/paint/WinSkinForm.h"
 #include "skin/paint/WinSkinMenu.h"
+#include "skin/win32/SkinManage.h"
 #include "ui/Handles.h"
 
 namespace skin {
@@ -22,6 +22,12 @@ void Blit(HDC dc, int x, int y, const Bitmap& picture) {
 }
 
 } // namespace
+
+bool TWinSkinForm::PaintingAllowed() const {
+    return data_ && data_->SkinLoaded() && (life_ == flSkinned || life_ == flReapplying) &&
+           border_ != TBorderKind::None &&
+           !(mdi_ == TMdiRole::Child && show_ == TShowState::Maximized);
+}
 
 void TWinSkinForm::ComputeMetrics() {
     if (!data_ || data_->SkinNotLoaded())
@@ -90,14 +96,13 @@ void TWinSkinForm::LayoutButtons(int width) {
 int TWinSkinForm::ButtonFrame(const TWinSysButton& b, bool composed) const {
     if (composed)
         return ComposedButtonFrame(b.FrameCount(), active_, b.Enabled);
-    return AloneButtonFrame(b.FrameCount(), b.Object().Visibility == 100,
-                            static_cast<ButtonState>(b.State), b.Enabled);
+    return AloneButtonFrame(b.FrameCount(), b.Object().Visibility == 100, b.State, b.Enabled);
 }
 
 void TWinSkinForm::DrawTitle(HDC dc, const RECT& caption, int width) {
     const TDataSkinTitle& t = *data_->Skin().Title;
     const std::wstring text = TitleText();
-    HGDIOBJ oldFont = SelectObject(dc, data_->CaptionFont());
+    const ui::SelectObjectScope font(dc, data_->CaptionFont());
     RECT measure{0, 0, 0, 0};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measure,
               DT_CALCRECT | DT_NOPREFIX | DT_NOCLIP | DT_SINGLELINE);
@@ -118,7 +123,6 @@ void TWinSkinForm::DrawTitle(HDC dc, const RECT& caption, int width) {
     if (rtl_)
         format |= DT_RIGHT | DT_RTLREADING;
     DrawSkinnedText(dc, text, r, format);
-    SelectObject(dc, oldFont);
     titleRect_ = r;
 }
 
@@ -213,26 +217,24 @@ void TWinSkinForm::BuildRegion() {
     if (w == regionW_ && h == regionH_ && mdi_ != TMdiRole::Child && life_ != flReapplying)
         return;
     const TSkinObjects& s = data_->Skin();
-    HRGN region = nullptr;
+    ui::RegionHandle region;
     const bool anyTrans = s.Left->Trans == 1 || s.Right->Trans == 1 || s.Top->Trans == 1 ||
                           s.Bottom->Trans == 1;
     if (!anyTrans) {
-        region = CreateRectRgn(0, 0, w, h);
+        region.reset(CreateRectRgn(0, 0, w, h));
     } else {
-        region = CreateRectRgn(left_, title_, w - right_, h - bottom_);
+        region.reset(CreateRectRgn(left_, title_, w - right_, h - bottom_));
         auto add = [&](const TDataSkinBorder& part, RECT at, BorderSide side, int thickness) {
-            HRGN piece = nullptr;
+            ui::RegionHandle piece;
             if (border_ != TBorderKind::None && part.Trans == 1 && thickness >= 2) {
                 const Bitmap pic =
                     RenderBorderPart(part, side, at.right - at.left, at.bottom - at.top, true);
-                piece = RegionWithoutKey(pic, at.left, at.top);
+                piece.reset(RegionWithoutKey(pic, at.left, at.top));
             } else {
-                piece = CreateRectRgn(at.left, at.top, at.right, at.bottom);
+                piece.reset(CreateRectRgn(at.left, at.top, at.right, at.bottom));
             }
-            if (piece) {
-                CombineRgn(region, region, piece, RGN_OR);
-                DeleteObject(piece);
-            }
+            if (piece)
+                CombineRgn(region.get(), region.get(), piece.get(), RGN_OR);
         };
         // The sides start below the caption: painted under its corners, they
         // must not fill what the caption's own key colour cuts away.
@@ -243,14 +245,13 @@ void TWinSkinForm::BuildRegion() {
         regionW_ = w;
         regionH_ = h;
     }
-    if (region_)
-        DeleteObject(region_);
-    region_ = nullptr;
-    // The window owns the region from here on; we keep a copy to compare.
+    region_.reset();
     if (region) {
-        region_ = CreateRectRgn(0, 0, 0, 0);
-        CombineRgn(region_, region, nullptr, RGN_COPY);
-        SetWindowRgn(hwnd, region, TRUE);
+        region_.reset(CreateRectRgn(0, 0, 0, 0));
+        CombineRgn(region_.get(), region.get(), nullptr, RGN_COPY);
+        // The window owns the region once it took it.
+        if (SetWindowRgn(hwnd, region.get(), TRUE))
+            region.release();
     }
 }
 

@@ -7,7 +7,7 @@
 
 #include "skin/data/BitmapOps.h"
 #include "skin/data/NineSlice.h"
-#include "skin/data/SkinManage.h"
+#include "skin/win32/SkinManage.h"
 #include "ui/AccessKeys.h"
 #include "ui/Application.h"
 #include "ui/Menus.h"
@@ -132,12 +132,13 @@ void MeasureSkinMenuItem(TSkinData& data, const TSkinMenuEntry& e, bool hasGlyph
         mis.itemHeight = 8;
         return;
     }
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, MenuFont());
-    SIZE text = TextSize(dc, e.Caption.empty() ? L" " : e.Caption);
-    SIZE shortcut = e.ShortCut.empty() ? SIZE{0, 0} : TextSize(dc, e.ShortCut);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
+    SIZE text{}, shortcut{};
+    {
+        const ui::WindowDC screen(nullptr);
+        const ui::SelectObjectScope font(screen.get(), MenuFont());
+        text = TextSize(screen.get(), e.Caption.empty() ? L" " : e.Caption);
+        shortcut = e.ShortCut.empty() ? SIZE{0, 0} : TextSize(screen.get(), e.ShortCut);
+    }
     int width = text.cx + (shortcut.cx ? shortcut.cx + 20 : 0) + 16 + 8;
     if (const TDataSkinObject* item = data.Skin().MenuItem.get())
         width += item->LeftWidth;
@@ -175,25 +176,21 @@ void DrawSkinMenuItem(TSkinData& data, const TSkinMenuEntry& e, bool hasGlyphs,
             haveBack = true;
         }
     }
-    if (!haveBack) {
-        HBRUSH brush = CreateSolidBrush(data.SkinColour(kSkinMenu));
-        FillRect(canvas.DC(), &all, brush);
-        DeleteObject(brush);
-    }
+    if (!haveBack)
+        FillSolid(canvas.DC(), all, data.SkinColour(kSkinMenu));
     const TDataSkinObject* itemObject = data.Skin().MenuItem.get();
     if (e.Caption == L"-") {
         const int y = h / 2;
-        HPEN dark = CreatePen(PS_SOLID, 1, data.SkinColour(kSkinButtonShadow));
-        HPEN light = CreatePen(PS_SOLID, 1, data.SkinColour(kSkinButtonlight));
-        HGDIOBJ old = SelectObject(canvas.DC(), dark);
-        MoveToEx(canvas.DC(), 4, y - 1, nullptr);
-        LineTo(canvas.DC(), w - 4, y - 1);
-        SelectObject(canvas.DC(), light);
+        const ui::PenHandle dark(CreatePen(PS_SOLID, 1, data.SkinColour(kSkinButtonShadow)));
+        const ui::PenHandle light(CreatePen(PS_SOLID, 1, data.SkinColour(kSkinButtonlight)));
+        {
+            const ui::SelectObjectScope pen(canvas.DC(), dark.get());
+            MoveToEx(canvas.DC(), 4, y - 1, nullptr);
+            LineTo(canvas.DC(), w - 4, y - 1);
+        }
+        const ui::SelectObjectScope pen(canvas.DC(), light.get());
         MoveToEx(canvas.DC(), 4, y, nullptr);
         LineTo(canvas.DC(), w - 4, y);
-        SelectObject(canvas.DC(), old);
-        DeleteObject(dark);
-        DeleteObject(light);
     } else {
         if (itemObject && !itemObject->Image.Empty()) {
             // Five frames: 1 normal, 4 selected.
@@ -206,9 +203,7 @@ void DrawSkinMenuItem(TSkinData& data, const TSkinMenuEntry& e, bool hasGlyphs,
             else
                 DrawOpaque(canvas.DC(), 0, 0, piece);
         } else if (selected) {
-            HBRUSH brush = CreateSolidBrush(data.SkinColour(kSkinHilight));
-            FillRect(canvas.DC(), &all, brush);
-            DeleteObject(brush);
+            FillSolid(canvas.DC(), all, data.SkinColour(kSkinHilight));
         }
         const int textLeft = 4 + 16 + 8 + (itemObject ? itemObject->LeftWidth : 0);
         if (e.Glyph >= 0 && data.MenuGlyphs())
@@ -217,13 +212,12 @@ void DrawSkinMenuItem(TSkinData& data, const TSkinMenuEntry& e, bool hasGlyphs,
                            e.Enabled ? ILD_TRANSPARENT : ILD_TRANSPARENT | ILD_BLEND50);
         else if (e.Checked) {
             RECT check{4, (h - 16) / 2, 20, (h + 16) / 2};
-            HGDIOBJ oldFont = SelectObject(canvas.DC(), MenuFont());
+            const ui::SelectObjectScope font(canvas.DC(), MenuFont());
             SetBkMode(canvas.DC(), TRANSPARENT);
             DrawTextW(canvas.DC(), L"\x2713", 1, &check, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-            SelectObject(canvas.DC(), oldFont);
         }
         (void)hasGlyphs;
-        HGDIOBJ oldFont = SelectObject(canvas.DC(), MenuFont());
+        const ui::SelectObjectScope font(canvas.DC(), MenuFont());
         SetBkMode(canvas.DC(), TRANSPARENT);
         // The selected frame of the skin's picture is light: its text keeps
         // the menu colour; the highlight colour pairs with a highlight fill.
@@ -239,7 +233,6 @@ void DrawSkinMenuItem(TSkinData& data, const TSkinMenuEntry& e, bool hasGlyphs,
         if (!e.ShortCut.empty())
             DrawSkinnedText(canvas.DC(), e.ShortCut, text,
                             DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
-        SelectObject(canvas.DC(), oldFont);
     }
     BitBlt(dis.hDC, r.left, r.top, w, h, canvas.DC(), 0, 0, SRCCOPY);
 }
@@ -258,8 +251,7 @@ TWinSkinMenu* TWinSkinMenu::tracking_ = nullptr;
 
 TWinSkinMenu::~TWinSkinMenu() {
     *alive_ = false;
-    if (hook_)
-        UnhookWindowsHookEx(hook_);
+    hook_.reset();
     if (tracking_ == this)
         tracking_ = nullptr;
 }
@@ -314,21 +306,19 @@ void TWinSkinMenu::Layout(const RECT& band) {
     int offset = bar ? bar->LeftWidth + 4 : 6;
     if (bar && offset > bandWidth)
         offset = 12;
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, Font());
+    const ui::WindowDC screen(nullptr);
+    const ui::SelectObjectScope font(screen.get(), Font());
     int x = band.left + offset;
     for (auto& item : items_) {
         if (!item->Visible) {
             item->Rect = RECT{};
             continue;
         }
-        SIZE size = TextSize(dc, item->Caption);
+        SIZE size = TextSize(screen.get(), item->Caption);
         const int w = size.cx ? size.cx + 10 : 0;
         item->Rect = RECT{x, band.top, x + w, band.bottom - 1};
         x += w;
     }
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
 }
 
 void TWinSkinMenu::Draw(HDC dc, const RECT& band) {
@@ -357,23 +347,19 @@ void TWinSkinMenu::Draw(HDC dc, const RECT& band) {
     DibSection canvas(background_);
     if (canvas.Empty())
         return;
-    HGDIOBJ old = SelectObject(canvas.DC(), Font());
+    const ui::SelectObjectScope font(canvas.DC(), Font());
     SetBkMode(canvas.DC(), TRANSPARENT);
     for (auto& item : items_) {
         if (!item->Visible || item->Caption.empty())
             continue;
         RECT r = item->Rect;
         OffsetRect(&r, -band.left, -band.top);
-        if (item->State != 1 && form_.Hot() == item.get()) {
-            HBRUSH brush = CreateSolidBrush(data.SkinColour(kSkinButtonHilight));
-            FillRect(canvas.DC(), &r, brush);
-            DeleteObject(brush);
-        }
+        if (item->State != kButtonNormal && form_.Hot() == item.get())
+            FillSolid(canvas.DC(), r, data.SkinColour(kSkinButtonHilight));
         SetTextColor(canvas.DC(),
                      data.SkinColour(item->ItemEnabled ? kSkinMenuBarText : kSkinButtonShadow));
         DrawSkinnedText(canvas.DC(), item->Caption, r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     }
-    SelectObject(canvas.DC(), old);
     BitBlt(dc, band.left, band.top, w, h, canvas.DC(), 0, 0, SRCCOPY);
 }
 
@@ -389,17 +375,13 @@ void TWinSkinMenu::PaintItem(TMenuBtn& item) {
     if (canvas.Empty())
         return;
     RECT r{0, 0, w, h};
-    if (item.State == 2 || item.State == 3) {
-        HBRUSH brush = CreateSolidBrush(data.SkinColour(kSkinButtonHilight));
-        FillRect(canvas.DC(), &r, brush);
-        DeleteObject(brush);
-    }
-    HGDIOBJ old = SelectObject(canvas.DC(), Font());
+    if (item.State == kButtonPressed || item.State == kButtonHot)
+        FillSolid(canvas.DC(), r, data.SkinColour(kSkinButtonHilight));
+    const ui::SelectObjectScope font(canvas.DC(), Font());
     SetBkMode(canvas.DC(), TRANSPARENT);
     SetTextColor(canvas.DC(),
                  data.SkinColour(item.ItemEnabled ? kSkinMenuBarText : kSkinButtonShadow));
     DrawSkinnedText(canvas.DC(), item.Caption, r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
-    SelectObject(canvas.DC(), old);
     ui::NonClientDC dc(form_.hwnd);
     if (dc.get())
         BitBlt(dc.get(), item.Rect.left, item.Rect.top, w, h, canvas.DC(), 0, 0, SRCCOPY);
@@ -424,7 +406,7 @@ bool TWinSkinMenu::OpenItem(TMenuBtn& item) {
     form_.PopupOpen = true;
     TSkinManage* manager = TSkinManage::Instance();
     if (manager) {
-        manager->MenuKind = 1;
+        manager->MenuKind = TMenuKind::MenuBar;
         manager->PopupFlag = true;
     }
     RECT wr;
@@ -432,7 +414,7 @@ bool TWinSkinMenu::OpenItem(TMenuBtn& item) {
     const int x = wr.left + item.Rect.left;
     const int y = wr.top + item.Rect.bottom;
     tracking_ = this;
-    hook_ = SetWindowsHookExW(WH_MSGFILTER, &FilterHook, nullptr, GetCurrentThreadId());
+    hook_.reset(SetWindowsHookExW(WH_MSGFILTER, &FilterHook, nullptr, GetCurrentThreadId()));
     GetCursorPos(&lastMouse_);
     firstKey_ = false;
     switching_ = false;
@@ -451,14 +433,12 @@ bool TWinSkinMenu::OpenItem(TMenuBtn& item) {
         RestoreItems(record);
     }
     if (manager = TSkinManage::Instance(); manager) {
-        manager->MenuKind = 0;
+        manager->MenuKind = TMenuKind::Popup;
         manager->PopupFlag = false;
     }
     if (!*alive)
         return true; // the skin went away while the menu was open
-    if (hook_)
-        UnhookWindowsHookEx(hook_);
-    hook_ = nullptr;
+    hook_.reset();
     tracking_ = nullptr;
     OpenIndex = -1;
     form_.PopupOpen = false;
@@ -474,27 +454,27 @@ bool TWinSkinMenu::OpenItem(TMenuBtn& item) {
     return true;
 }
 
-bool TWinSkinMenu::OwnerDraw(UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
+Route TWinSkinMenu::OwnerDraw(UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
     if (msg == WM_MEASUREITEM) {
         auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         if (mis->CtlType != ODT_MENU || !IsTrackedEntry(reinterpret_cast<void*>(mis->itemData)))
-            return false;
+            return Route::PassOn;
         MeasureSkinMenuItem(*form_.SkinData(), *reinterpret_cast<TSkinMenuEntry*>(mis->itemData),
                             false, *mis);
         result = TRUE;
-        return true;
+        return Route::Handled;
     }
     auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
     if (dis->CtlType != ODT_MENU || !IsTrackedEntry(reinterpret_cast<void*>(dis->itemData)))
-        return false;
+        return Route::PassOn;
     DrawSkinMenuItem(*form_.SkinData(), *reinterpret_cast<TSkinMenuEntry*>(dis->itemData), false,
                      *dis);
     result = TRUE;
-    return true;
+    return Route::Handled;
 }
 
 // Where the platform does not read access keys from owner-drawn items.
-bool TWinSkinMenu::MenuChar(WPARAM wParam, LPARAM lParam, LRESULT& result) {
+Route TWinSkinMenu::MenuChar(WPARAM wParam, LPARAM lParam, LRESULT& result) {
     auto menu = reinterpret_cast<HMENU>(lParam);
     std::vector<OwnerDrawnMenu*> stack = TrackedMenus();
     while (!stack.empty()) {
@@ -504,14 +484,14 @@ bool TWinSkinMenu::MenuChar(WPARAM wParam, LPARAM lParam, LRESULT& result) {
             for (size_t i = 0; i < m->entries.size(); ++i)
                 if (ui::IsAccel(static_cast<wchar_t>(LOWORD(wParam)), m->entries[i].Caption)) {
                     result = MAKELRESULT(i, MNC_EXECUTE);
-                    return true;
+                    return Route::Handled;
                 }
-            return false;
+            return Route::PassOn;
         }
         for (auto& sub : m->subs)
             stack.push_back(sub.get());
     }
-    return false;
+    return Route::PassOn;
 }
 
 } // namespace skin

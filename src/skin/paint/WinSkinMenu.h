@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "skin/data/DibBridge.h"
 #include "skin/paint/WinSkinForm.h"
+#include "skin/win32/DibBridge.h"
+#include "ui/Handles.h"
 
 class TMainMenu;
 class TMenuItem;
@@ -60,10 +61,10 @@ class TWinSkinMenu {
     bool DialogChar(WPARAM ch, LPARAM keyData);
 
     // Owner-drawn popup items of the form's menus.
-    bool OwnerDraw(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route OwnerDraw(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
     // WM_MENUSELECT and WM_MENUCHAR of the owner while a popup of ours is open.
     void MenuSelect(WPARAM wParam, LPARAM lParam);
-    bool MenuChar(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    Route MenuChar(WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     int OpenIndex = -1; // the item whose popup is open
     // The item highlighted from the keyboard while no popup is open (the
@@ -73,7 +74,8 @@ class TWinSkinMenu {
   private:
     friend class TMenuBtn;
     static LRESULT CALLBACK FilterHook(int code, WPARAM wParam, LPARAM lParam);
-    bool OnFilterMessage(MSG& msg);
+    // Handled: the menu loop does not see the message.
+    Route OnFilterMessage(MSG& msg);
     // Moves the menu loop to another top-level item: one with a submenu
     // opens, one without is only highlighted.
     void SwitchTo(TMenuBtn& target);
@@ -86,11 +88,11 @@ class TWinSkinMenu {
 
     TWinSkinForm& form_;
     TMainMenu* mainMenu_;
-    HMENU menu_ = nullptr;
+    HMENU menu_ = nullptr; // borrowed: the window's menu, which the form skin gives back
     std::vector<std::unique_ptr<TMenuBtn>> items_;
     RECT band_{};
     Bitmap background_;
-    HHOOK hook_ = nullptr;
+    ui::HookHandle hook_; // the menu loop's message filter while a popup is open
     POINT lastMouse_{-1, -1};
     bool firstKey_ = false;
     bool switching_ = false;
@@ -135,11 +137,11 @@ class TSystemMenuPopup {
     UINT Track(POINT screen);
     // The popup being tracked, for the owner's measure and draw messages.
     static TSystemMenuPopup* Current();
-    bool OwnerDraw(UINT msg, LPARAM lParam, LRESULT& result);
+    Route OwnerDraw(UINT msg, LPARAM lParam, LRESULT& result);
 
   private:
     TWinSkinForm& form_;
-    HMENU menu_ = nullptr;
+    ui::MenuHandle menu_;
     std::vector<TSkinMenuEntry> entries_;
 };
 

@@ -107,14 +107,15 @@ void TWinSkinMenu::MenuSelect(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK TWinSkinMenu::FilterHook(int code, WPARAM wParam, LPARAM lParam) {
-    HHOOK hook = tracking_ ? tracking_->hook_ : nullptr;
+    HHOOK hook = tracking_ ? tracking_->hook_.get() : nullptr;
     const LRESULT next = CallNextHookEx(hook, code, wParam, lParam);
     if (next || code != MSGF_MENU || !tracking_)
         return next;
     auto* msg = reinterpret_cast<MSG*>(lParam);
-    bool handled = false;
-    ui::Guarded([&] { handled = tracking_->OnFilterMessage(*msg); });
-    return handled ? 1 : 0;
+    Route route = Route::PassOn;
+    ui::Guarded([&] { route = tracking_->OnFilterMessage(*msg); });
+    // A filter hook that returns nonzero keeps the message from the menu.
+    return route == Route::Handled ? 1 : 0;
 }
 
 void TWinSkinMenu::SwitchTo(TMenuBtn& target) {
@@ -126,7 +127,7 @@ void TWinSkinMenu::SwitchTo(TMenuBtn& target) {
     EndMenu();
 }
 
-bool TWinSkinMenu::OnFilterMessage(MSG& msg) {
+Route TWinSkinMenu::OnFilterMessage(MSG& msg) {
     if (!firstKey_) {
         // The popup opens with its first entry selected, as from the keyboard.
         firstKey_ = true;
@@ -134,19 +135,19 @@ bool TWinSkinMenu::OnFilterMessage(MSG& msg) {
             PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
     }
     if (switching_ || OpenIndex < 0 || OpenIndex >= static_cast<int>(items_.size()))
-        return false;
+        return Route::PassOn;
     TMenuBtn& open = *items_[static_cast<size_t>(OpenIndex)];
     TMenuBtn* candidate = nullptr;
     switch (msg.message) {
     case WM_SYSKEYDOWN:
         if (msg.wParam == VK_MENU)
             form_.PopupOpen = false;
-        return false;
+        return Route::PassOn;
     case WM_MOUSEMOVE: {
         POINT pt{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
         ClientToScreen(msg.hwnd, &pt);
         if (pt.x == lastMouse_.x && pt.y == lastMouse_.y)
-            return false;
+            return Route::PassOn;
         lastMouse_ = pt;
         candidate = HitTest(form_.FramePoint(pt));
         break;
@@ -162,12 +163,12 @@ bool TWinSkinMenu::OnFilterMessage(MSG& msg) {
         break;
     }
     default:
-        return false;
+        return Route::PassOn;
     }
     if (!candidate || candidate == &open)
-        return false;
+        return Route::PassOn;
     SwitchTo(*candidate);
-    return true;
+    return Route::Handled;
 }
 
 void TWinSkinMenu::RunBar(int index) {

@@ -2,7 +2,7 @@
 // one, its items owner-drawn from the skin with the four window glyphs.
 #include "skin/paint/WinSkinMenu.h"
 
-#include "skin/data/SkinManage.h"
+#include "skin/win32/SkinManage.h"
 
 namespace skin {
 
@@ -13,8 +13,6 @@ TSystemMenuPopup* currentSystemPopup = nullptr;
 TSystemMenuPopup::TSystemMenuPopup(TWinSkinForm& form) : form_(form) {}
 
 TSystemMenuPopup::~TSystemMenuPopup() {
-    if (menu_)
-        DestroyMenu(menu_);
     if (currentSystemPopup == this)
         currentSystemPopup = nullptr;
 }
@@ -74,9 +72,7 @@ void TSystemMenuPopup::CopyFrom(HMENU systemMenu) {
         }
         entries_.push_back(std::move(e));
     }
-    if (menu_)
-        DestroyMenu(menu_);
-    menu_ = CreatePopupMenu();
+    menu_.reset(CreatePopupMenu());
     for (size_t i = 0; i < entries_.size(); ++i) {
         const TSkinMenuEntry& e = entries_[i];
         MENUITEMINFOW mii{};
@@ -86,7 +82,7 @@ void TSystemMenuPopup::CopyFrom(HMENU systemMenu) {
         mii.fState = (e.Enabled ? 0 : MFS_GRAYED) | (e.Checked ? MFS_CHECKED : 0);
         mii.wID = e.Command;
         mii.dwItemData = reinterpret_cast<ULONG_PTR>(&entries_[i]);
-        InsertMenuItemW(menu_, static_cast<UINT>(i), TRUE, &mii);
+        InsertMenuItemW(menu_.get(), static_cast<UINT>(i), TRUE, &mii);
     }
 }
 
@@ -95,12 +91,12 @@ UINT TSystemMenuPopup::Track(POINT screen) {
         return 0;
     currentSystemPopup = this;
     const UINT chosen = static_cast<UINT>(TrackPopupMenu(
-        menu_, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, form_.hwnd, nullptr));
+        menu_.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, form_.hwnd, nullptr));
     currentSystemPopup = nullptr;
     return chosen;
 }
 
-bool TSystemMenuPopup::OwnerDraw(UINT msg, LPARAM lParam, LRESULT& result) {
+Route TSystemMenuPopup::OwnerDraw(UINT msg, LPARAM lParam, LRESULT& result) {
     auto owns = [this](ULONG_PTR data) {
         for (const auto& e : entries_)
             if (reinterpret_cast<ULONG_PTR>(&e) == data)
@@ -110,19 +106,19 @@ bool TSystemMenuPopup::OwnerDraw(UINT msg, LPARAM lParam, LRESULT& result) {
     if (msg == WM_MEASUREITEM) {
         auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         if (mis->CtlType != ODT_MENU || !owns(mis->itemData))
-            return false;
+            return Route::PassOn;
         MeasureSkinMenuItem(*form_.SkinData(), *reinterpret_cast<TSkinMenuEntry*>(mis->itemData),
                             true, *mis);
         result = TRUE;
-        return true;
+        return Route::Handled;
     }
     auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
     if (dis->CtlType != ODT_MENU || !owns(dis->itemData))
-        return false;
+        return Route::PassOn;
     DrawSkinMenuItem(*form_.SkinData(), *reinterpret_cast<TSkinMenuEntry*>(dis->itemData), true,
                      *dis);
     result = TRUE;
-    return true;
+    return Route::Handled;
 }
 
 } // namespace skin

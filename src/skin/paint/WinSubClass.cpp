@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cwctype>
-#include <map>
 
 #include "skin/data/NineSlice.h"
 #include "skin/data/SkinObjects.h"
@@ -25,17 +24,6 @@ struct TSkinControl::Hook {
     TWndMethod saved;
 };
 
-namespace {
-
-// Never destroyed: the skin manager, a static made before this map, frees
-// the skins at exit and they still look themselves up here.
-std::map<HWND, TSkinControl*>& SubclassedWindows() {
-    static auto* windows = new std::map<HWND, TSkinControl*>;
-    return *windows;
-}
-
-} // namespace
-
 TSkinControl::TSkinControl() = default;
 
 TSkinControl::~TSkinControl() {
@@ -46,15 +34,7 @@ TSkinControl::~TSkinControl() {
         if (hooked_ && life_ != csDestroyed)
             hooked_->WindowProc = hook_->saved;
     }
-    if (prevProc_) {
-        if (IsWindow(window_) && life_ != csDestroyed) {
-            if (unicode_)
-                SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prevProc_));
-            else
-                SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prevProc_));
-        }
-        SubclassedWindows().erase(window_);
-    }
+    subclass_.Remove();
 }
 
 void TSkinControl::InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinData* data,
@@ -95,10 +75,7 @@ void TSkinControl::InitWindow(HWND window, TSkinData* data, TWinSkinForm* formSk
     wchar_t name[256] = {};
     GetClassNameW(window, name, 256);
     className_ = name;
-    SubclassedWindows()[window] = this;
-    const auto proc = reinterpret_cast<LONG_PTR>(&SubclassProc);
-    prevProc_ = reinterpret_cast<WNDPROC>(unicode_ ? SetWindowLongPtrW(window, GWLP_WNDPROC, proc)
-                                                   : SetWindowLongPtrA(window, GWLP_WNDPROC, proc));
+    subclass_.Install(window, &ui::SubclassProc<TSkinControl>, this, unicode_);
     InvalidateRect(window, nullptr, TRUE);
     attached_ = true;
     life_ = csAttached;
@@ -125,20 +102,17 @@ bool TSkinControl::Gone() const {
     return life_ == csDestroyed || !IsWindow(window_);
 }
 
-LRESULT CALLBACK TSkinControl::SubclassProc(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
-    auto it = SubclassedWindows().find(wnd);
-    if (it == SubclassedWindows().end())
-        return DefWindowProcW(wnd, msg, w, l);
-    TSkinControl* skin = it->second;
-    return ui::GuardedResult([&]() -> LRESULT {
-        TMessage m{msg, w, l, 0};
-        skin->MessageEntry(m);
-        return m.Result;
-    });
+LRESULT TSkinControl::SubclassMessage(UINT msg, WPARAM w, LPARAM l) {
+    TMessage m{msg, w, l, 0};
+    MessageEntry(m);
+    return m.Result;
+}
+
+TSkinControl* TSkinControl::FromWindow(HWND wnd) {
+    return static_cast<TSkinControl*>(ui::WindowSubclass::TargetOf(wnd, &ui::SubclassProc<TSkinControl>));
 }
 
 void TSkinControl::MessageEntry(TMessage& msg) {
-    handled_ = false;
     if (msg.Msg == WM_SKIN_SWITCH) {
         active_ = msg.WParam > 0;
         // The control repaints its own look when the skin goes off.
@@ -149,7 +123,7 @@ void TSkinControl::MessageEntry(TMessage& msg) {
         PassToControl(msg);
         return;
     }
-    if (BeforeMessage(msg)) {
+    if (BeforeMessage(msg) == Route::PassOn) {
         const std::shared_ptr<Hook> keep = hook_;
         PassToControl(msg);
         // A handler of the message may have deleted this skin.
@@ -167,10 +141,8 @@ void TSkinControl::PassToControl(TMessage& msg) {
             keep->saved(msg);
         return;
     }
-    if (prevProc_)
-        msg.Result = unicode_
-                         ? CallWindowProcW(prevProc_, window_, msg.Msg, msg.WParam, msg.LParam)
-                         : CallWindowProcA(prevProc_, window_, msg.Msg, msg.WParam, msg.LParam);
+    if (subclass_.Window())
+        msg.Result = subclass_.CallPrevious(msg.Msg, msg.WParam, msg.LParam);
 }
 
 void TSkinControl::Repaint() {
@@ -184,22 +156,21 @@ void TSkinControl::Repaint() {
     }
 }
 
-bool TSkinControl::BeforeMessage(TMessage& msg) {
+Route TSkinControl::BeforeMessage(TMessage& msg) {
     switch (msg.Msg) {
     case WM_NCDESTROY: {
         life_ = csDestroyed;
         PassToControl(msg);
         if (active_)
             Unskin();
-        if (prevProc_)
-            SubclassedWindows().erase(window_);
-        return false;
+        // A foreign window's subclass entry goes when this message is done.
+        return Route::Handled;
     }
     case WM_SKIN_CTLQUERY:
         msg.Result = 1;
-        return false;
+        return Route::Handled;
     default:
-        return true;
+        return Route::PassOn;
     }
 }
 
@@ -220,16 +191,16 @@ void TSkinControl::AfterMessage(TMessage& msg) {
     }
 }
 
-bool TSkinControl::TakePaint(TMessage& msg) {
+Route TSkinControl::TakePaint(TMessage& msg) {
     if (msg.Msg == WM_PAINT) {
         PaintMessage(msg);
-        return true;
+        return Route::Handled;
     }
     if (msg.Msg == WM_ERASEBKGND) {
         msg.Result = 1;
-        return true;
+        return Route::Handled;
     }
-    return false;
+    return Route::PassOn;
 }
 
 void TSkinControl::PaintMessage(const TMessage& msg) {
@@ -250,11 +221,9 @@ void TSkinControl::PaintControl(HDC dc) {
         DrawControl(dc, r);
         return;
     }
-    HDC own = GetWindowDC(window_);
-    if (!own)
-        return;
-    DrawControl(own, r);
-    ReleaseDC(window_, own);
+    const ui::NonClientDC own(window_);
+    if (own.get())
+        DrawControl(own.get(), r);
 }
 
 void TSkinControl::DrawControl(HDC, const RECT&) {}
@@ -335,22 +304,18 @@ COLORREF TSkinControl::ParentColour() const {
 void TSkinControl::PaintParentBackground(HDC dc, const RECT& rect) {
     HWND parent = GetParent(window_);
     if (!parent) {
-        HBRUSH b = CreateSolidBrush(Face());
-        FillRect(dc, &rect, b);
-        DeleteObject(b);
+        FillSolid(dc, rect, Face());
         return;
     }
     RECT wr;
     GetWindowRect(window_, &wr);
     POINT at{wr.left, wr.top};
     ScreenToClient(parent, &at);
-    const int saved = SaveDC(dc);
+    const ui::SavedDC saved(dc);
     IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
-    POINT old;
-    OffsetViewportOrgEx(dc, -at.x, -at.y, &old);
+    OffsetViewportOrgEx(dc, -at.x, -at.y, nullptr);
     SendMessageW(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-    RestoreDC(dc, saved);
 }
 
 void TSkinControl::DrawObject(Bitmap& target, const RECT& r, const TDataSkinObject& object,

@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "skin/data/Bitmap.h"
-#include "skin/data/DibBridge.h"
-#include "skin/data/WinSkinData.h"
-#include "skin/paint/ControlSkinChoice.h"
+#include "skin/rules/ControlSkinChoice.h"
+#include "skin/win32/DibBridge.h"
+#include "skin/win32/WinSkinData.h"
 #include "ui/Control.h"
+#include "ui/WindowSubclass.h"
 
 namespace skin {
 
@@ -34,7 +35,7 @@ enum : int { csAttached = 1, csDestroyed = 6 };
 // Mouse state bits.
 enum : int { msHot = 1, msPressed = 2 };
 
-class TSkinControl {
+class TSkinControl : private ui::SubclassTarget {
   public:
     TSkinControl();
     virtual ~TSkinControl();
@@ -48,20 +49,25 @@ class TSkinControl {
                              bool useSkinColour);
     virtual void InitWindow(HWND window, TSkinData* data, TWinSkinForm* formSkin);
     virtual void Unskin();
-    virtual bool BeforeMessage(TMessage& msg);
+    // Before the control's own handling: PassOn lets the control have the
+    // message and runs AfterMessage; Handled answers it here.
+    virtual Route BeforeMessage(TMessage& msg);
     virtual void AfterMessage(TMessage& msg);
     virtual void PaintControl(HDC dc);
     // WM_PAINT: into the context it brings (WM_PRINTCLIENT style), else the window's own.
     void PaintMessage(const TMessage& msg);
     // For a control the skin paints whole: WM_PAINT painted by the skin and
-    // WM_ERASEBKGND answered without erasing. False for any other message.
-    bool TakePaint(TMessage& msg);
+    // WM_ERASEBKGND answered without erasing; any other message passes on.
+    Route TakePaint(TMessage& msg);
     virtual void DrawControl(HDC dc, const RECT& rect);
     virtual void Refresh();
 
     // The message entry: the control's replacement handler, and the target
     // of a foreign window's subclass.
     void MessageEntry(TMessage& msg);
+
+    // The skin whose subclass a foreign window has, or none.
+    static TSkinControl* FromWindow(HWND wnd);
 
     TWinControl* Control() const { return control_; }
     // The object whose WindowProc this skin replaced (a control with or
@@ -116,15 +122,14 @@ class TSkinControl {
     int mouse_ = 0;
     bool enabled_ = true, focused_ = false;
     RECT windowRect_{};
-    bool handled_ = false;
     bool specialKind_ = false;
 
   private:
     struct Hook;
-    static LRESULT CALLBACK SubclassProc(HWND wnd, UINT msg, WPARAM w, LPARAM l);
+    LRESULT SubclassMessage(UINT msg, WPARAM w, LPARAM l) override;
     std::shared_ptr<Hook> hook_; // shared with the control's WindowProc
     TControl* hooked_ = nullptr;
-    WNDPROC prevProc_ = nullptr;
+    ui::WindowSubclass subclass_; // a foreign window's
     DibSection canvas_;
 };
 

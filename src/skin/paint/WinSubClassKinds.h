@@ -7,6 +7,10 @@
 
 namespace skin {
 
+// A program button with this Tag shows its parent's background around the
+// skin picture, as xoTransparent does for every button.
+inline constexpr int kTransparentTag = 5555;
+
 // Buttons (WinSubClass_Buttons.cpp).
 class TSkinButton : public TSkinControl {
   public:
@@ -14,7 +18,7 @@ class TSkinButton : public TSkinControl {
     void InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinData* data,
                      bool useSkinColour) override;
     void InitWindow(HWND window, TSkinData* data, TWinSkinForm* formSkin) override;
-    bool BeforeMessage(TMessage& msg) override;
+    Route BeforeMessage(TMessage& msg) override;
     void AfterMessage(TMessage& msg) override;
     void DrawControl(HDC dc, const RECT& rect) override;
     int Frame() const;
@@ -45,7 +49,7 @@ class TSkinSpeedButton : public TSkinBitButton {
   public:
     const wchar_t* SkinClassName() const override { return L"TSkinSpeedButton"; }
     void InitSpeedButton(TGraphicControl* button, TWinSkinForm* formSkin, TSkinData* data);
-    bool BeforeMessage(TMessage& msg) override;
+    Route BeforeMessage(TMessage& msg) override;
     void AfterMessage(TMessage& msg) override;
     // Into `dc` with its origin at the button's top left, else straight
     // into the parent's window at the button's bounds.
@@ -81,7 +85,7 @@ class TSkinCheckBox : public TSkinControl {
     void InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinData* data,
                      bool useSkinColour) override;
     void InitWindow(HWND window, TSkinData* data, TWinSkinForm* formSkin) override;
-    bool BeforeMessage(TMessage& msg) override;
+    Route BeforeMessage(TMessage& msg) override;
     void AfterMessage(TMessage& msg) override;
     void DrawControl(HDC dc, const RECT& rect) override;
     virtual int Frame() const;
@@ -116,20 +120,20 @@ class TSkinBox : public TSkinControl {
 class TSkinBoxH : public TSkinControl {
   public:
     const wchar_t* SkinClassName() const override { return L"TSkinBoxH"; }
-    bool BeforeMessage(TMessage& msg) override;
+    Route BeforeMessage(TMessage& msg) override;
 };
 
 class TSkinStatusBar : public TSkinControl {
   public:
     const wchar_t* SkinClassName() const override { return L"TSkinStatusBar"; }
-    bool BeforeMessage(TMessage& msg) override;
+    Route BeforeMessage(TMessage& msg) override;
     void DrawControl(HDC dc, const RECT& rect) override;
 };
 
 class TSkinGroupBox : public TSkinControl {
   public:
     const wchar_t* SkinClassName() const override { return L"TSkinGroupBox"; }
-    bool BeforeMessage(TMessage& msg) override;
+    Route BeforeMessage(TMessage& msg) override;
     void DrawControl(HDC dc, const RECT& rect) override;
 };
 
@@ -138,7 +142,7 @@ class TSkinGroupBox : public TSkinControl {
 class TSkinUpDown : public TSkinControl {
   public:
     const wchar_t* SkinClassName() const override { return L"TSkinUpDown"; }
-    bool BeforeMessage(TMessage& msg) override;
+    Route BeforeMessage(TMessage& msg) override;
     void AfterMessage(TMessage& msg) override;
     void DrawControl(HDC dc, const RECT& rect) override;
     bool Horizontal() const;
@@ -157,7 +161,7 @@ class TSkinUpDown : public TSkinControl {
 class TSkinProgress : public TSkinControl {
   public:
     const wchar_t* SkinClassName() const override { return L"TSkinProgress"; }
-    bool BeforeMessage(TMessage& msg) override;
+    Route BeforeMessage(TMessage& msg) override;
     void AfterMessage(TMessage& msg) override;
     void DrawControl(HDC dc, const RECT& rect) override;
     // The chunk lies this far inside the trough.
@@ -171,7 +175,7 @@ class TSkinProgress : public TSkinControl {
 class TSkinHeader : public TSkinControl {
   public:
     const wchar_t* SkinClassName() const override { return L"TSkinHeader"; }
-    bool BeforeMessage(TMessage& msg) override;
+    Route BeforeMessage(TMessage& msg) override;
     void AfterMessage(TMessage& msg) override;
     void DrawControl(HDC dc, const RECT& rect) override;
     int ItemFrame(int item) const;
@@ -187,7 +191,7 @@ class TSkinSizer : public TSkinControl {
   public:
     const wchar_t* SkinClassName() const override { return L"TSkinSizer"; }
     void InitWindow(HWND window, TSkinData* data, TWinSkinForm* formSkin) override;
-    bool BeforeMessage(TMessage& msg) override;
+    Route BeforeMessage(TMessage& msg) override;
     void AfterMessage(TMessage& msg) override;
     void DrawControl(HDC dc, const RECT& rect) override;
     static constexpr int kGripFrame = 23;
@@ -201,7 +205,7 @@ class TSkinSizer : public TSkinControl {
 class TSkinEdit : public TSkinControl {
   public:
     const wchar_t* SkinClassName() const override { return L"TSkinEdit"; }
-    bool BeforeMessage(TMessage& msg) override;
+    Route BeforeMessage(TMessage& msg) override;
     void AfterMessage(TMessage& msg) override;
     void DrawControl(HDC dc, const RECT& rect) override;
     void Unskin() override;
@@ -223,7 +227,7 @@ class TSkinComBox : public TSkinControl {
     void InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinData* data,
                      bool useSkinColour) override;
     void InitWindow(HWND window, TSkinData* data, TWinSkinForm* formSkin) override;
-    bool BeforeMessage(TMessage& msg) override;
+    Route BeforeMessage(TMessage& msg) override;
     void AfterMessage(TMessage& msg) override;
     void DrawControl(HDC dc, const RECT& rect) override;
     void Unskin() override;
@@ -245,7 +249,7 @@ class TSkinTab : public TSkinControl {
     void InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinData* data,
                      bool useSkinColour) override;
     void InitWindow(HWND window, TSkinData* data, TWinSkinForm* formSkin) override;
-    bool BeforeMessage(TMessage& msg) override;
+    Route BeforeMessage(TMessage& msg) override;
     void AfterMessage(TMessage& msg) override;
     void DrawControl(HDC dc, const RECT& rect) override;
     void Refresh() override;
@@ -275,7 +279,7 @@ class TSkinTab : public TSkinControl {
 class TSkinTabSheet : public TSkinControl {
   public:
     const wchar_t* SkinClassName() const override { return L"TSkinTabSheet"; }
-    bool BeforeMessage(TMessage& msg) override;
+    Route BeforeMessage(TMessage& msg) override;
 };
 
 // Draws the flat edit border over a window's own 3-D border.

@@ -9,8 +9,9 @@
 #include "skin/data/BitmapOps.h"
 #include "skin/data/NineSlice.h"
 #include "skin/data/SkinObjects.h"
-#include "skin/paint/ButtonLayout.h"
 #include "skin/paint/WinSubClassKinds.h"
+#include "skin/rules/ButtonLayout.h"
+#include "ui/Handles.h"
 #include "ui/Properties.h"
 
 namespace skin {
@@ -30,6 +31,10 @@ std::wstring WithLineBreaks(std::wstring s) {
     return s;
 }
 
+// Timer 1 of a button's own window: the skin stops it and keeps its ticks
+// from the control.
+constexpr UINT_PTR kButtonTimer = 1;
+
 COLORREF Ref(Colour c) {
     return RGB(RedOf(c), GreenOf(c), BlueOf(c));
 }
@@ -37,18 +42,14 @@ COLORREF Ref(Colour c) {
 // Text drawing state of a memory DC, put back on leaving.
 class TextScope {
   public:
-    TextScope(HDC dc, HFONT font, COLORREF colour) : dc_(dc), saved_(SaveDC(dc)) {
+    TextScope(HDC dc, HFONT font, COLORREF colour) : saved_(dc) {
         SelectObject(dc, font);
         SetTextColor(dc, colour);
         SetBkMode(dc, TRANSPARENT);
     }
-    ~TextScope() { RestoreDC(dc_, saved_); }
-    TextScope(const TextScope&) = delete;
-    TextScope& operator=(const TextScope&) = delete;
 
   private:
-    HDC dc_;
-    int saved_;
+    ui::SavedDC saved_;
 };
 
 } // namespace
@@ -59,7 +60,8 @@ class TextScope {
 void TSkinButton::ReadFlags() {
     const std::wstring cls = Lower(control_ ? control_->ClassName() : className_);
     specialKind_ = cls.rfind(L"trz", 0) == 0 || cls.rfind(L"tel", 0) == 0;
-    transparent_ = (control_ && control_->Tag == 5555) || data_->Options.Has(xoTransparent);
+    transparent_ =
+        (control_ && control_->Tag == kTransparentTag) || data_->Options.Has(xoTransparent);
 }
 
 void TSkinButton::InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinData* data,
@@ -77,7 +79,7 @@ void TSkinButton::PaintNow() {
     PaintControl(nullptr);
 }
 
-bool TSkinButton::BeforeMessage(TMessage& msg) {
+Route TSkinButton::BeforeMessage(TMessage& msg) {
     switch (msg.Msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -85,16 +87,16 @@ bool TSkinButton::BeforeMessage(TMessage& msg) {
             SetFocus(window_);
         mouse_ |= msPressed;
         PaintNow();
-        return false;
+        return Route::Handled;
     case WM_TIMER:
-        KillTimer(window_, 1);
-        return false;
+        KillTimer(window_, kButtonTimer);
+        return Route::Handled;
     case WM_PAINT:
         PaintMessage(msg);
-        return false;
+        return Route::Handled;
     case WM_ERASEBKGND:
         msg.Result = 1;
-        return false;
+        return Route::Handled;
     default:
         return TSkinControl::BeforeMessage(msg);
     }
@@ -172,9 +174,7 @@ bool TSkinButton::ComposeFace(HDC dc, const RECT& rect, int frame) {
     if (transparent_) {
         PaintParentBackground(dc, rect);
     } else {
-        HBRUSH face = CreateSolidBrush(Face());
-        FillRect(dc, &rect, face);
-        DeleteObject(face);
+        FillSolid(dc, rect, Face());
     }
     const Bitmap picture = RenderSkinObject(*b, w, h, frame);
     if (b->Trans == 1)
@@ -342,17 +342,13 @@ void TSkinMenuButton::DrawControl(HDC dc, const RECT& rect) {
     }
     // The split line and a small arrow pointing down in the caption's colour.
     const int split = w - drop;
-    HBRUSH line = CreateSolidBrush(SkinColourRef(kSkinButtonShadow));
-    const RECT bar{split, 4, split + 1, h - 4};
-    FillRect(canvas.DC(), &bar, line);
-    DeleteObject(line);
-    HBRUSH arrow = CreateSolidBrush(ink);
+    FillSolid(canvas.DC(), RECT{split, 4, split + 1, h - 4}, SkinColourRef(kSkinButtonShadow));
+    const ui::BrushHandle arrow(CreateSolidBrush(ink));
     const int cx = split + (drop + 1) / 2, cy = h / 2 - 1;
     for (int row = 0; row < 3; ++row) {
         const RECT slice{cx - 3 + row, cy + row, cx + 4 - row, cy + row + 1};
-        FillRect(canvas.DC(), &slice, arrow);
+        FillRect(canvas.DC(), &slice, arrow.get());
     }
-    DeleteObject(arrow);
     GdiFlush();
     BitBlt(dc, rect.left, rect.top, w, h, canvas.DC(), 0, 0, SRCCOPY);
 }
@@ -361,7 +357,8 @@ void TSkinMenuButton::DrawControl(HDC dc, const RECT& rect) {
 // TSkinCheckBox and TSkinRadioButton
 
 void TSkinCheckBox::ReadFlags() {
-    transparent_ = (control_ && control_->Tag == 5555) || data_->Options.Has(xoTransparent);
+    transparent_ =
+        (control_ && control_->Tag == kTransparentTag) || data_->Options.Has(xoTransparent);
 }
 
 void TSkinCheckBox::InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinData* data,
@@ -406,29 +403,22 @@ int TSkinRadioButton::Frame() const {
     return RadioFrameOf(checked, (Style() & WS_DISABLED) != 0, FrameCount());
 }
 
-bool TSkinCheckBox::BeforeMessage(TMessage& msg) {
+Route TSkinCheckBox::BeforeMessage(TMessage& msg) {
     const bool hasImage = Skin().Buttons && !Picture().Empty();
     switch (msg.Msg) {
     case WM_PAINT:
     case WM_PRINTCLIENT:
         if (!hasImage)
             break;
-        if (msg.WParam) {
-            PaintControl(reinterpret_cast<HDC>(msg.WParam));
-        } else {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(window_, &ps);
-            PaintControl(dc);
-            EndPaint(window_, &ps);
-        }
-        return false;
+        PaintMessage(msg);
+        return Route::Handled;
     case WM_ERASEBKGND:
         if (transparent_) {
             RECT r;
             GetClientRect(window_, &r);
             PaintParentBackground(reinterpret_cast<HDC>(msg.WParam), r);
             msg.Result = 1;
-            return false;
+            return Route::Handled;
         }
         break;
     default:
@@ -471,9 +461,7 @@ void TSkinCheckBox::DrawControl(HDC dc, const RECT& rect) {
     if (transparent_) {
         PaintParentBackground(canvas.DC(), r);
     } else {
-        HBRUSH face = CreateSolidBrush(Face());
-        FillRect(canvas.DC(), &r, face);
-        DeleteObject(face);
+        FillSolid(canvas.DC(), r, Face());
     }
     const int count = FrameCount();
     const int fw = picture.Width() / count, fh = picture.Height();

@@ -1,5 +1,6 @@
 // Edit boxes: a flat skinned border in place of the platform's 3-D one.
 #include <cwctype>
+#include <optional>
 #include <utility>
 
 #include "skin/data/NineSlice.h"
@@ -7,14 +8,13 @@
 #include "skin/paint/WinScrollbar.h"
 #include "skin/paint/WinSkinForm.h"
 #include "skin/paint/WinSubClassKinds.h"
+#include "ui/Handles.h"
 
 namespace skin {
 
 void DrawFlatBorder(HDC dc, const RECT& window, COLORREF shadow) {
     RECT r = window;
-    HBRUSH frame = CreateSolidBrush(shadow);
-    FrameRect(dc, &r, frame);
-    DeleteObject(frame);
+    FrameSolid(dc, r, shadow);
     auto* white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     for (int i = 0; i < 2; ++i) {
         InflateRect(&r, -1, -1);
@@ -22,12 +22,12 @@ void DrawFlatBorder(HDC dc, const RECT& window, COLORREF shadow) {
     }
 }
 
-bool TSkinEdit::BeforeMessage(TMessage& msg) {
+Route TSkinEdit::BeforeMessage(TMessage& msg) {
     if (msg.Msg == WM_SKIN_PRINTSELF && msg.LParam == kSkinSignature) {
         TMessage paint{WM_PAINT, msg.WParam, 0, 0};
         PassToControl(paint);
         msg.Result = kSkinSignature;
-        return false;
+        return Route::Handled;
     }
     return TSkinControl::BeforeMessage(msg);
 }
@@ -41,7 +41,11 @@ void TSkinEdit::AfterMessage(TMessage& msg) {
         PaintControl(nullptr);
         break;
     case WM_PRINT: {
-        HDC dc = msg.WParam ? reinterpret_cast<HDC>(msg.WParam) : GetWindowDC(window_);
+        // The context the message brings, else the window's own.
+        std::optional<ui::NonClientDC> own;
+        HDC dc = reinterpret_cast<HDC>(msg.WParam);
+        if (!dc)
+            dc = own.emplace(window_).get();
         RECT wr, cr;
         GetWindowRect(window_, &wr);
         GetClientRect(window_, &cr);
@@ -51,12 +55,8 @@ void TSkinEdit::AfterMessage(TMessage& msg) {
             RECT inner = r;
             InflateRect(&inner, -1, -1);
             FrameRect(dc, &inner, static_cast<HBRUSH>(GetCurrentObject(dc, OBJ_BRUSH)));
-            HBRUSH shadow = CreateSolidBrush(SkinColourRef(kSkinButtonShadow));
-            FrameRect(dc, &r, shadow);
-            DeleteObject(shadow);
+            FrameSolid(dc, r, SkinColourRef(kSkinButtonShadow));
         }
-        if (!msg.WParam)
-            ReleaseDC(window_, dc);
         break;
     }
     default:
@@ -174,7 +174,7 @@ int TSkinComBox::Frame() const {
                         (mouse_ & msHot) != 0);
 }
 
-bool TSkinComBox::BeforeMessage(TMessage& msg) {
+Route TSkinComBox::BeforeMessage(TMessage& msg) {
     return TSkinControl::BeforeMessage(msg);
 }
 

@@ -12,6 +12,7 @@
 #include "skin/data/NineSlice.h"
 #include "skin/data/SkinObjects.h"
 #include "skin/paint/WinSubClassKinds.h"
+#include "ui/Handles.h"
 
 namespace skin {
 
@@ -28,14 +29,10 @@ void DrawSortArrow(HDC dc, const RECT& item, bool up, COLORREF colour) {
     const int cx = item.right - kTextMargin - 4, cy = (item.top + item.bottom) / 2;
     const POINT tip{cx, up ? cy - 2 : cy + 2};
     const POINT pts[3] = {{cx - 4, up ? cy + 2 : cy - 2}, {cx + 4, up ? cy + 2 : cy - 2}, tip};
-    HBRUSH brush = CreateSolidBrush(colour);
-    HPEN pen = CreatePen(PS_SOLID, 1, colour);
-    HGDIOBJ oldBrush = SelectObject(dc, brush), oldPen = SelectObject(dc, pen);
+    const ui::BrushHandle brush(CreateSolidBrush(colour));
+    const ui::PenHandle pen(CreatePen(PS_SOLID, 1, colour));
+    const ui::SelectObjectScope useBrush(dc, brush.get()), usePen(dc, pen.get());
     Polygon(dc, pts, 3);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(brush);
-    DeleteObject(pen);
 }
 
 } // namespace
@@ -53,10 +50,10 @@ int TSkinHeader::ItemFrame(int item) const {
     return HeaderFrameOf(!(Style() & WS_DISABLED), pressed_ == item, hot_ == item);
 }
 
-bool TSkinHeader::BeforeMessage(TMessage& msg) {
+Route TSkinHeader::BeforeMessage(TMessage& msg) {
     const bool skinned = Skin().Headerbar && !Skin().Headerbar->Image.Empty();
-    if (skinned && TakePaint(msg))
-        return false;
+    if (skinned && TakePaint(msg) == Route::Handled)
+        return Route::Handled;
     return TSkinControl::BeforeMessage(msg);
 }
 
@@ -139,7 +136,7 @@ void TSkinHeader::DrawControl(HDC dc, const RECT& rect) {
         DrawObject(picture, {end, 0, w, h}, *bar, 1);
     DrawOpaque(canvas.DC(), 0, 0, picture);
 
-    const int saved = SaveDC(canvas.DC());
+    const ui::SavedDC saved(canvas.DC());
     SelectObject(canvas.DC(), ControlFont());
     SetBkMode(canvas.DC(), TRANSPARENT);
     HWND parent = GetParent(window_);
@@ -187,7 +184,6 @@ void TSkinHeader::DrawControl(HDC dc, const RECT& rect) {
         if (sorted && it.r.right - it.r.left > kSortArrowRoom + kTextMargin)
             DrawSortArrow(canvas.DC(), it.r, (it.format & HDF_SORTUP) != 0, colour);
     }
-    RestoreDC(canvas.DC(), saved);
     GdiFlush();
     BitBlt(dc, rect.left, rect.top, w, h, canvas.DC(), 0, 0, SRCCOPY);
 }

@@ -8,6 +8,7 @@
 #include "skin/data/NineSlice.h"
 #include "skin/data/SkinObjects.h"
 #include "skin/paint/WinSubClassKinds.h"
+#include "ui/Handles.h"
 #include "ui/Properties.h"
 
 namespace skin {
@@ -39,14 +40,14 @@ void TSkinBox::InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinDa
 // ---------------------------------------------------------------------------
 // TSkinBoxH: a nested dialog or tool bar takes the skin's face colour.
 
-bool TSkinBoxH::BeforeMessage(TMessage& msg) {
+Route TSkinBoxH::BeforeMessage(TMessage& msg) {
     switch (msg.Msg) {
     case WM_ERASEBKGND: {
         RECT r;
         GetClientRect(window_, &r);
         FillRect(reinterpret_cast<HDC>(msg.WParam), &r, data_->FaceBrush());
         msg.Result = 1;
-        return false;
+        return Route::Handled;
     }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
@@ -54,7 +55,7 @@ bool TSkinBoxH::BeforeMessage(TMessage& msg) {
         PassToControl(msg);
         SetBkMode(reinterpret_cast<HDC>(msg.WParam), TRANSPARENT);
         msg.Result = reinterpret_cast<LRESULT>(data_->FaceBrush());
-        return false;
+        return Route::Handled;
     default:
         return TSkinControl::BeforeMessage(msg);
     }
@@ -63,8 +64,10 @@ bool TSkinBoxH::BeforeMessage(TMessage& msg) {
 // ---------------------------------------------------------------------------
 // TSkinStatusBar
 
-bool TSkinStatusBar::BeforeMessage(TMessage& msg) {
-    return TakePaint(msg) ? false : TSkinControl::BeforeMessage(msg);
+Route TSkinStatusBar::BeforeMessage(TMessage& msg) {
+    if (TakePaint(msg) == Route::Handled)
+        return Route::Handled;
+    return TSkinControl::BeforeMessage(msg);
 }
 
 void TSkinStatusBar::DrawControl(HDC dc, const RECT& rect) {
@@ -117,7 +120,7 @@ void TSkinStatusBar::DrawControl(HDC dc, const RECT& rect) {
         for (Part p : parts)
             DrawEdge(canvas.DC(), &p.r, p.frame == 2 ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT);
     }
-    const int saved = SaveDC(canvas.DC());
+    const ui::SavedDC saved(canvas.DC());
     SelectObject(canvas.DC(), ControlFont());
     SetBkMode(canvas.DC(), TRANSPARENT);
     const Colour textColour = edges ? edges->NormalColour2 : data_->SkinColour(kSkinWindowText);
@@ -127,7 +130,6 @@ void TSkinStatusBar::DrawControl(HDC dc, const RECT& rect) {
         DrawSkinnedText(canvas.DC(), p.text, p.r,
                         DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
     }
-    RestoreDC(canvas.DC(), saved);
     GdiFlush();
     BitBlt(dc, rect.left, rect.top, w, h, canvas.DC(), 0, 0, SRCCOPY);
 }
@@ -135,14 +137,10 @@ void TSkinStatusBar::DrawControl(HDC dc, const RECT& rect) {
 // ---------------------------------------------------------------------------
 // TSkinGroupBox
 
-bool TSkinGroupBox::BeforeMessage(TMessage& msg) {
+Route TSkinGroupBox::BeforeMessage(TMessage& msg) {
     if (control_ && msg.Msg == WM_PAINT) {
-        PAINTSTRUCT ps;
-        HDC dc = msg.WParam ? reinterpret_cast<HDC>(msg.WParam) : BeginPaint(window_, &ps);
-        PaintControl(dc);
-        if (!msg.WParam)
-            EndPaint(window_, &ps);
-        return false;
+        PaintMessage(msg);
+        return Route::Handled;
     }
     return TSkinControl::BeforeMessage(msg);
 }
@@ -155,7 +153,7 @@ void TSkinGroupBox::DrawControl(HDC dc, const RECT& rect) {
     if (canvas.Empty() || !edge || edge->Image.Empty())
         return;
     const std::wstring text = Caption();
-    const int saved = SaveDC(canvas.DC());
+    const ui::SavedDC saved(canvas.DC());
     SelectObject(canvas.DC(), ControlFont());
     SIZE size{};
     GetTextExtentPoint32W(canvas.DC(), text.c_str(), static_cast<int>(text.size()), &size);
@@ -177,7 +175,6 @@ void TSkinGroupBox::DrawControl(HDC dc, const RECT& rect) {
     SetBkMode(canvas.DC(), TRANSPARENT);
     SetTextColor(canvas.DC(), FontColour());
     DrawSkinnedText(canvas.DC(), text, caption, DT_SINGLELINE | DT_LEFT | DT_NOCLIP);
-    RestoreDC(canvas.DC(), saved);
     GdiFlush();
     BitBlt(dc, rect.left, rect.top, w, h, canvas.DC(), 0, 0, SRCCOPY);
 }

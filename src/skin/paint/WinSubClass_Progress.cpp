@@ -15,9 +15,9 @@ bool TSkinProgress::Skinned() const {
     return Skin().Progress && !Skin().Progress->Image.Empty() && !(Style() & PBS_MARQUEE);
 }
 
-bool TSkinProgress::BeforeMessage(TMessage& msg) {
-    if (Skinned() && TakePaint(msg))
-        return false;
+Route TSkinProgress::BeforeMessage(TMessage& msg) {
+    if (Skinned() && TakePaint(msg) == Route::Handled)
+        return Route::Handled;
     return TSkinControl::BeforeMessage(msg);
 }
 

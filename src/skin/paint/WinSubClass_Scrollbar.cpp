@@ -11,6 +11,7 @@
 #include "skin/paint/WinSubClassKinds.h"
 #include "ui/Application.h"
 #include "ui/Properties.h"
+#include "ui/WindowClass.h"
 
 namespace skin {
 
@@ -19,8 +20,10 @@ namespace {
 constexpr wchar_t kPanelClass[] = L"TWScrollbar";
 
 LRESULT CALLBACK PanelProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto* panel = reinterpret_cast<TWScrollbar*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
-    if (!panel)
+    auto* panel = ui::WindowObject<TWScrollbar>(wnd, msg, lParam);
+    // The panel knows its window once CreateWindowEx has returned: the
+    // messages of the creation are the platform's.
+    if (!panel || !panel->Handle())
         return DefWindowProcW(wnd, msg, wParam, lParam);
     return ui::GuardedResult([&] { return panel->Proc(msg, wParam, lParam); });
 }
@@ -31,6 +34,7 @@ void RegisterPanelClass() {
         return;
     WNDCLASSW wc{};
     wc.lpfnWndProc = &PanelProc;
+    wc.cbWndExtra = ui::kWindowObjectBytes;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = kPanelClass;
@@ -52,14 +56,12 @@ TWScrollbar::TWScrollbar(TSkinScrollbar& owner, HWND target, int kind)
       arrow_(GetSystemMetrics(kind == 0 ? SM_CXHSCROLL : SM_CYVSCROLL)) {
     RegisterPanelClass();
     wnd_ = CreateWindowExW(0, kPanelClass, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0,
-                           GetParent(target), nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (wnd_)
-        SetWindowLongPtrW(wnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+                           GetParent(target), nullptr, GetModuleHandleW(nullptr), this);
 }
 
 TWScrollbar::~TWScrollbar() {
     if (wnd_ && IsWindow(wnd_)) {
-        SetWindowLongPtrW(wnd_, GWLP_USERDATA, 0);
+        ui::ReleaseWindowObject(wnd_);
         DestroyWindow(wnd_);
     }
 }
@@ -248,10 +250,8 @@ void TWScrollbar::Press(POINT p) {
 LRESULT TWScrollbar::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(wnd_, &ps);
-        Paint(dc);
-        EndPaint(wnd_, &ps);
+        const ui::PaintDC dc(wnd_);
+        Paint(dc.get());
         return 0;
     }
     case WM_ERASEBKGND:
@@ -360,8 +360,8 @@ void TSkinScrollbar::Refresh() {
 void TSkinScrollbar::PaintBorder() {
     if (!hasBorder_)
         return;
-    HDC dc = GetWindowDC(window_);
-    if (!dc)
+    const ui::NonClientDC dc(window_);
+    if (!dc.get())
         return;
     RECT wr, cr;
     GetWindowRect(window_, &wr);
@@ -370,13 +370,10 @@ void TSkinScrollbar::PaintBorder() {
     if (cr.right < w && cr.bottom < h) {
         // The flat look of the edit boxes, within the control's 2-pixel edge.
         RECT r{0, 0, w, h};
-        HBRUSH shadow = CreateSolidBrush(SkinColourRef(kSkinButtonShadow));
-        FrameRect(dc, &r, shadow);
-        DeleteObject(shadow);
+        FrameSolid(dc.get(), r, SkinColourRef(kSkinButtonShadow));
         InflateRect(&r, -1, -1);
-        FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        FrameRect(dc.get(), &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     }
-    ReleaseDC(window_, dc);
 }
 
 void TSkinScrollbar::PaintCorner() {
@@ -390,12 +387,12 @@ void TSkinScrollbar::PaintCorner() {
     RECT corner{v.left - wr.left, h.top - wr.top, v.right - wr.left, h.bottom - wr.top};
     if (IsRectEmpty(&corner))
         return;
-    HDC dc = GetWindowDC(window_);
-    FillRect(dc, &corner, data_->FaceBrush());
-    ReleaseDC(window_, dc);
+    const ui::NonClientDC dc(window_);
+    if (dc.get())
+        FillRect(dc.get(), &corner, data_->FaceBrush());
 }
 
-bool TSkinScrollbar::BeforeMessage(TMessage& msg) {
+Route TSkinScrollbar::BeforeMessage(TMessage& msg) {
     switch (msg.Msg) {
     case WM_NCPAINT:
         PassToControl(msg);
@@ -405,12 +402,12 @@ bool TSkinScrollbar::BeforeMessage(TMessage& msg) {
             horz_->Invalidate();
         if (vert_)
             vert_->Invalidate();
-        return false;
+        return Route::Handled;
     case WM_SKIN_FRAMEPAINT:
         if (msg.LParam == kSkinSignature) {
             PaintBorder();
             msg.Result = kSkinSignature;
-            return false;
+            return Route::Handled;
         }
         break;
     case CM_RECREATEWND:

@@ -50,13 +50,13 @@ void TSkinSizer::AfterMessage(TMessage& msg) {
     TSkinControl::AfterMessage(msg);
 }
 
-bool TSkinSizer::BeforeMessage(TMessage& msg) {
+Route TSkinSizer::BeforeMessage(TMessage& msg) {
     // The owner is not told when the frame takes client area away; the grip
     // is repainted then.
     if (msg.Msg == WM_PAINT)
         KeepInCorner();
-    if (GripStrip(Skin()) && TakePaint(msg))
-        return false;
+    if (GripStrip(Skin()) && TakePaint(msg) == Route::Handled)
+        return Route::Handled;
     return TSkinControl::BeforeMessage(msg);
 }
 

@@ -19,7 +19,7 @@ void TSkinSpeedButton::InitSpeedButton(TGraphicControl* button, TWinSkinForm* fo
     formSkin_ = formSkin;
     button_ = button;
     HookHandler(button);
-    transparent_ = button->Tag == 5555 || data_->Options.Has(xoTransparent);
+    transparent_ = button->Tag == kTransparentTag || data_->Options.Has(xoTransparent);
     button->Invalidate();
     attached_ = true;
     life_ = csAttached;
@@ -46,11 +46,11 @@ COLORREF TSkinSpeedButton::FontColour() const {
     return ColorToRGB(button_->Font().Color());
 }
 
-bool TSkinSpeedButton::BeforeMessage(TMessage& msg) {
+Route TSkinSpeedButton::BeforeMessage(TMessage& msg) {
     switch (msg.Msg) {
     case WM_PAINT:
         PaintControl(reinterpret_cast<HDC>(msg.WParam));
-        return false;
+        return Route::Handled;
     default:
         // Not the windowed button's handling: the button itself takes the
         // press, and there is no focus or timer to look after.
@@ -147,9 +147,7 @@ void TSkinSpeedButton::DrawControl(HDC dc, const RECT& rect) {
         if (c != -1)
             back = ColorToRGB(static_cast<TColor>(c));
     }
-    const RECT r{0, 0, w, h};
-    ui::BrushHandle brush(CreateSolidBrush(back));
-    FillRect(canvas.DC(), &r, brush.get());
+    FillSolid(canvas.DC(), RECT{0, 0, w, h}, back);
     if (SpeedButtonShowsPicture(flat_, frame)) {
         const Bitmap picture = RenderSkinObject(*b, w, h, frame);
         if (b->Trans == 1)

@@ -4,14 +4,16 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "skin/data/BitmapOps.h"
 #include "skin/data/NineSlice.h"
 #include "skin/data/SkinObjects.h"
-#include "skin/paint/TabTurn.h"
 #include "skin/paint/WinSkinForm.h"
 #include "skin/paint/WinSubClassKinds.h"
+#include "skin/rules/TabTurn.h"
 #include "ui/ComCtrls.h"
+#include "ui/Handles.h"
 
 namespace skin {
 
@@ -85,9 +87,9 @@ void TSkinTab::Refresh() {
         scroller_->Refresh();
 }
 
-bool TSkinTab::BeforeMessage(TMessage& msg) {
-    if (TakePaint(msg))
-        return false;
+Route TSkinTab::BeforeMessage(TMessage& msg) {
+    if (TakePaint(msg) == Route::Handled)
+        return Route::Handled;
     switch (msg.Msg) {
     case WM_LBUTTONDOWN: {
         const POINT p{static_cast<short>(LOWORD(msg.LParam)),
@@ -96,9 +98,9 @@ bool TSkinTab::BeforeMessage(TMessage& msg) {
             if (!PtInRect(&closeRects_[i].r, p))
                 continue;
             CloseTab(closeRects_[i].index);
-            return false;
+            return Route::Handled;
         }
-        return true;
+        return Route::PassOn;
     }
     default:
         return TSkinControl::BeforeMessage(msg);
@@ -230,8 +232,10 @@ void TSkinTab::DrawControl(HDC dc, const RECT& rect) {
         labels.push_back({r, text, sel});
     }
     DrawOpaque(canvas.DC(), 0, 0, picture);
-    const int saved = SaveDC(canvas.DC());
-    HFONT turned = sideways ? TurnedFont(ControlFont(), position_) : nullptr;
+    // Made before the state is saved: restoring it deselects the font
+    // before the font goes.
+    const ui::FontHandle turned(sideways ? TurnedFont(ControlFont(), position_) : nullptr);
+    const ui::SavedDC saved(canvas.DC());
     SelectObject(canvas.DC(), ControlFont());
     SetBkMode(canvas.DC(), TRANSPARENT);
     for (Label& l : labels) {
@@ -247,7 +251,7 @@ void TSkinTab::DrawControl(HDC dc, const RECT& rect) {
         SelectObject(canvas.DC(), ControlFont());
         SIZE size{};
         GetTextExtentPoint32W(canvas.DC(), l.text.c_str(), static_cast<int>(l.text.size()), &size);
-        SelectObject(canvas.DC(), turned);
+        SelectObject(canvas.DC(), turned.get());
         const int cx = (l.r.left + l.r.right) / 2, cy = (l.r.top + l.r.bottom) / 2;
         if (position_ == tpLeft)
             TextOutW(canvas.DC(), cx - size.cy / 2, cy + size.cx / 2, l.text.c_str(),
@@ -263,8 +267,8 @@ void TSkinTab::DrawControl(HDC dc, const RECT& rect) {
         }
     }
     if (closable_) {
-        HPEN pen = CreatePen(PS_SOLID, 1, Ref(s.Tabs->NormalColour2));
-        HGDIOBJ old = SelectObject(canvas.DC(), pen);
+        const ui::PenHandle pen(CreatePen(PS_SOLID, 1, Ref(s.Tabs->NormalColour2)));
+        const ui::SelectObjectScope usePen(canvas.DC(), pen.get());
         for (const CloseButton& b : closeRects_) {
             const RECT& c = b.r;
             MoveToEx(canvas.DC(), c.left, c.top, nullptr);
@@ -272,15 +276,10 @@ void TSkinTab::DrawControl(HDC dc, const RECT& rect) {
             MoveToEx(canvas.DC(), c.right - 1, c.top, nullptr);
             LineTo(canvas.DC(), c.left - 1, c.bottom);
         }
-        SelectObject(canvas.DC(), old);
-        DeleteObject(pen);
     }
-    RestoreDC(canvas.DC(), saved);
-    if (turned)
-        DeleteObject(turned);
     GdiFlush();
     // The tab scroller paints itself: leave its rectangle out.
-    const int clip = SaveDC(dc);
+    const ui::SavedDC clip(dc);
     if (HWND scroller = FindWindowExW(window_, nullptr, UPDOWN_CLASSW, nullptr)) {
         if (IsWindowVisible(scroller)) {
             RECT sr;
@@ -290,13 +289,12 @@ void TSkinTab::DrawControl(HDC dc, const RECT& rect) {
         }
     }
     BitBlt(dc, rect.left, rect.top, w, h, canvas.DC(), 0, 0, SRCCOPY);
-    RestoreDC(dc, clip);
 }
 
 // ---------------------------------------------------------------------------
 // TSkinTabSheet
 
-bool TSkinTabSheet::BeforeMessage(TMessage& msg) {
+Route TSkinTabSheet::BeforeMessage(TMessage& msg) {
     if (parentBackgroundWasOn_)
         return TSkinControl::BeforeMessage(msg); // the page paints itself in the face colour
     switch (msg.Msg) {
@@ -305,18 +303,19 @@ bool TSkinTabSheet::BeforeMessage(TMessage& msg) {
         GetClientRect(window_, &r);
         FillRect(reinterpret_cast<HDC>(msg.WParam), &r, data_->FaceBrush());
         msg.Result = 1;
-        return false;
+        return Route::Handled;
     }
     case WM_PAINT:
     case WM_PRINTCLIENT: {
-        PAINTSTRUCT ps;
-        HDC dc = msg.WParam ? reinterpret_cast<HDC>(msg.WParam) : BeginPaint(window_, &ps);
+        // The context the message brings, else the window's own.
+        std::optional<ui::PaintDC> own;
+        HDC dc = reinterpret_cast<HDC>(msg.WParam);
+        if (!dc)
+            dc = own.emplace(window_).get();
         RECT r;
         GetClientRect(window_, &r);
         FillRect(dc, &r, data_->FaceBrush());
-        if (!msg.WParam)
-            EndPaint(window_, &ps);
-        return false;
+        return Route::Handled;
     }
     default:
         return TSkinControl::BeforeMessage(msg);

@@ -70,9 +70,9 @@ int TSkinUpDown::ArrowFrame(int arrow) const {
     return UpDownFrameOf(arrow == 1, ArrowEnabled(arrow), pressed_ == arrow, hot_ == arrow);
 }
 
-bool TSkinUpDown::BeforeMessage(TMessage& msg) {
-    if (Picture() && TakePaint(msg))
-        return false;
+Route TSkinUpDown::BeforeMessage(TMessage& msg) {
+    if (Picture() && TakePaint(msg) == Route::Handled)
+        return Route::Handled;
     return TSkinControl::BeforeMessage(msg);
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "skin/paint/ButtonLayout.h"
-#include "skin/paint/ControlSkinChoice.h"
+#include "skin/rules/ButtonLayout.h"
+#include "skin/rules/ControlSkinChoice.h"
 
 using namespace skin;
 

@@ -4,10 +4,10 @@
 #include "skin/data/BmpFile.h"
 #include "skin/data/SkinArchiveWriter.h"
 #include "skin/data/SkinObjectSet.h"
-#include "skin/paint/CaptionButtons.h"
-#include "skin/paint/FrameMetrics.h"
-#include "skin/paint/FrameWindow.h"
-#include "skin/paint/TitleLayout.h"
+#include "skin/rules/CaptionButtons.h"
+#include "skin/rules/FrameMetrics.h"
+#include "skin/rules/FrameWindow.h"
+#include "skin/rules/TitleLayout.h"
 
 #include <gtest/gtest.h>
 

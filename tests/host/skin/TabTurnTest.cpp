@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "skin/data/BitmapOps.h"
-#include "skin/paint/TabTurn.h"
+#include "skin/rules/TabTurn.h"
 
 using namespace skin;
 

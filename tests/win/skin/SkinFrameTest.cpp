@@ -15,10 +15,10 @@
 #include "app/Unit1.h"
 #include "app/uAbout.h"
 #include "skin/data/NineSlice.h"
-#include "skin/data/SkinManage.h"
-#include "skin/data/WinSkinData.h"
 #include "skin/paint/WinSkinForm.h"
 #include "skin/paint/WinSkinMenu.h"
+#include "skin/win32/SkinManage.h"
+#include "skin/win32/WinSkinData.h"
 #include "ui/Forms.h"
 
 using namespace skin;
@@ -281,6 +281,7 @@ TEST_F(SkinFrameTest, CaptionButtonsHoverPressReleaseAndLeave) {
     EXPECT_EQ(ButtonMismatches(wnd, *minimize, 1, Data()), 0);
 
     EXPECT_FALSE(PostedCommand(log, SC_MINIMIZE));
+    log.Clear();
 
     // Press and release on maximize: it acts. (Without a window manager the
     // X server does not maximize anything, so the command is what we see.)
@@ -288,6 +289,12 @@ TEST_F(SkinFrameTest, CaptionButtonsHoverPressReleaseAndLeave) {
     SendMessageW(wnd, WM_NCLBUTTONUP, HTCAPTION, atMax);
     skintest::PumpFor(100);
     EXPECT_TRUE(PostedCommand(log, SC_MAXIMIZE));
+    const testsupport::ExpectedMessage pressThenCommand[] = {
+        testsupport::Sent(WM_NCLBUTTONDOWN, testsupport::kLParam, 0, atMax),
+        testsupport::Sent(WM_NCLBUTTONUP, testsupport::kLParam, 0, atMax),
+        testsupport::Posted(WM_SYSCOMMAND, testsupport::kWParam, SC_MAXIMIZE),
+    };
+    EXPECT_TRUE(log.Includes(pressThenCommand)) << "the command follows the release";
 }
 
 TEST_F(SkinFrameTest, DoubleClicksOnTheCaptionAndTheSystemMenuButton) {
@@ -301,6 +308,11 @@ TEST_F(SkinFrameTest, DoubleClicksOnTheCaptionAndTheSystemMenuButton) {
     skintest::PumpFor(100);
     EXPECT_TRUE(PostedCommand(log, SC_MAXIMIZE)) << "a normal window with a maximize box";
     EXPECT_FALSE(PostedCommand(log, SC_CLOSE));
+    const testsupport::ExpectedMessage doubleClickThenCommand[] = {
+        testsupport::Sent(WM_NCLBUTTONDBLCLK, testsupport::kWParam, HTCAPTION),
+        testsupport::Posted(WM_SYSCOMMAND, testsupport::kWParam, SC_MAXIMIZE),
+    };
+    EXPECT_TRUE(log.Includes(doubleClickThenCommand));
 
     TWinSysButton* sysMenu = ButtonWithAction(wnd, 3);
     ASSERT_TRUE(sysMenu);

@@ -4,19 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "DialogAnswerer.h"
 #include "SkinTestUtil.h"
 #include "WinTestSupport.h"
 #include "skin/SkinStreamResource.h"
-#include "skin/data/FormSkin.h"
 #include "skin/data/LZH.h"
 #include "skin/data/NineSlice.h"
 #include "skin/data/SkinArchiveWriter.h"
-#include "skin/data/SkinManage.h"
 #include "skin/data/SkinReader.h"
-#include "skin/data/WinSkinData.h"
+#include "skin/win32/FormSkin.h"
+#include "skin/win32/SkinManage.h"
+#include "skin/win32/WinSkinData.h"
 #include "ui/Forms.h"
 #include "ui/Menus.h"
 
@@ -57,14 +58,7 @@ class SkinManagerTest : public testing::Test {
 
     static TSkinData* MakeData(TComponent* owner, TSkinFormType type,
                                const std::vector<uint8_t>& stream) {
-        auto* data = new TSkinData(owner);
-        data->SetActive(true);
-        data->SkinControls = StoredSkinControls();
-        data->Options = StoredOptions();
-        data->Skin3rd = StoredSkin3rd();
-        data->SkinFormtype = type;
-        data->ReadSkinStream(stream);
-        return data;
+        return skintest::MakeSkinData(owner, type, stream);
     }
 
     TPlainForm* Form(const std::wstring& caption = L"Plain") {
@@ -206,6 +200,28 @@ TEST_F(SkinManagerTest, DialogsTakeTheDialogSkinDataWhenOneIsRegistered) {
     EXPECT_EQ(manager_->FindSkinData(box, L"#32770"), dialogs);
     EXPECT_EQ(manager_->FindSkinData(box, L"TMessageForm"), dialogs);
     EXPECT_EQ(manager_->FindSkinData(box, L"TForm"), data_);
+}
+
+// However many skin components of other kinds load, the manager stays
+// started: the main component's refresh still runs, and a form skin that
+// goes still leaves the manager's list. (Counting them as steps of the
+// state made the third one after a skinned form read as "being destroyed".)
+TEST_F(SkinManagerTest, ComponentsOfOtherKindsLeaveTheManagerWorking) {
+    manager_->Enabled = true;
+    TPlainForm* f = Form();
+    ASSERT_TRUE(manager_->SkinForm(f->Handle()));
+    for (int i = 0; i < 3; ++i)
+        MakeData(host_, sfDialog, skin::SkinStreamFromResource())->Loaded();
+
+    int changes = 0;
+    data_->OnSkinChanged = [&](TObject*) { ++changes; };
+    data_->ApplySkin();
+    EXPECT_TRUE(WaitFor([&] { return changes == 1; }, 1000)) << "the refresh was posted";
+
+    const size_t before = manager_->Forms().size();
+    forms_.erase(std::find(forms_.begin(), forms_.end(), f));
+    delete f;
+    EXPECT_EQ(manager_->Forms().size(), before - 1);
 }
 
 TEST_F(SkinManagerTest, ActiveOffAndOnWithinTheDelayCarriesOutOnlyTheActivation) {

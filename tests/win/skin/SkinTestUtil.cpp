@@ -55,6 +55,18 @@ bool Skinned(HWND wnd) {
     return SendMessageW(wnd, 0x3523, 0, 0) == 1;
 }
 
+skin::TSkinData* MakeSkinData(TComponent* owner, skin::TSkinFormType type,
+                              const std::vector<uint8_t>& stream) {
+    auto* data = new skin::TSkinData(owner);
+    data->SetActive(true);
+    data->SkinControls = skin::StoredSkinControls();
+    data->Options = skin::StoredOptions();
+    data->Skin3rd = skin::StoredSkin3rd();
+    data->SkinFormtype = type;
+    data->ReadSkinStream(stream);
+    return data;
+}
+
 std::vector<uint8_t> StoredSkinImage() {
     std::vector<uint8_t> property = skin::SkinStreamFromResource();
     if (property.size() < 4)

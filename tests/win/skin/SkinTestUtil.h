@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "skin/data/Bitmap.h"
-#include "skin/data/DibBridge.h"
+#include "skin/win32/DibBridge.h"
+#include "skin/win32/WinSkinData.h"
 
 namespace skintest {
 
@@ -22,6 +23,11 @@ void PumpFor(int ms);
 skin::Bitmap CaptureWindow(HWND wnd);
 
 bool Skinned(HWND wnd);
+
+// An active skin component with the main window's stored values, reading
+// `stream` (its Loaded() still to be called).
+skin::TSkinData* MakeSkinData(TComponent* owner, skin::TSkinFormType type,
+                              const std::vector<uint8_t>& stream);
 
 // The program's stored skin as the resource holds it, and an unpacked,
 // edited and repacked copy of it (description lines replaced by key).

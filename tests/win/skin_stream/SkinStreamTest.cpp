@@ -4,8 +4,8 @@
 #include "skin/data/BmpFile.h"
 #include "skin/data/SkinArchiveWriter.h"
 #include "skin/data/SkinObjectSet.h"
-#include "skin/data/SystemInfoWin32.h"
-#include "skin/data/WinSkinData.h"
+#include "skin/win32/SystemInfoWin32.h"
+#include "skin/win32/WinSkinData.h"
 
 #include <gtest/gtest.h>
 

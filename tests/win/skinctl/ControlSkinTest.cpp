@@ -19,10 +19,10 @@
 #include "skin/data/BitmapOps.h"
 #include "skin/data/NineSlice.h"
 #include "skin/data/SkinObjects.h"
-#include "skin/data/WinSkinData.h"
 #include "skin/paint/WinSkinForm.h"
 #include "skin/paint/WinSubClass.h"
 #include "skin/paint/WinSubClassKinds.h"
+#include "skin/win32/WinSkinData.h"
 #include "ui/Application.h"
 
 using namespace skin;

@@ -12,12 +12,12 @@
 #include "MainWindow.h"
 #include "WinTestSupport.h"
 #include "WindowCapture.h"
-#include "skin/data/DibBridge.h"
 #include "skin/data/NineSlice.h"
 #include "skin/data/SkinObjects.h"
-#include "skin/data/WinSkinData.h"
 #include "skin/paint/WinSkinForm.h"
 #include "skin/paint/WinSubClass.h"
+#include "skin/win32/DibBridge.h"
+#include "skin/win32/WinSkinData.h"
 
 namespace skinctl {
 

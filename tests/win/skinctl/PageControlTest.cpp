@@ -12,8 +12,8 @@
 
 #include "ControlSkinTestUtil.h"
 #include "skin/data/BitmapOps.h"
-#include "skin/paint/TabTurn.h"
 #include "skin/paint/WinSubClassKinds.h"
+#include "skin/rules/TabTurn.h"
 #include "ui/Application.h"
 #include "ui/ComCtrls.h"
 

@@ -8,8 +8,8 @@
 
 #include "ControlSkinTestUtil.h"
 #include "skin/data/BitmapOps.h"
-#include "skin/data/SkinManage.h"
 #include "skin/paint/WinSubClassKinds.h"
+#include "skin/win32/SkinManage.h"
 #include "ui/Application.h"
 #include "ui/Forms.h"
 #include "ui/SpeedButton.h"

@@ -9,6 +9,8 @@ namespace {
 
 // One log at a time per thread: the hooks find it here.
 thread_local MessageLog* active = nullptr;
+// How deep this thread is in default procedures called through the log.
+thread_local int defaultDepth = 0;
 
 LRESULT CALLBACK SentHook(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION && active) {
@@ -46,6 +48,8 @@ constexpr UINT kNoisy[] = {WM_GETICON,
 bool Same(const ExpectedMessage& e, const LoggedMessage& a) {
     if (e.message != a.message)
         return false;
+    if (((e.flags & kParent) != 0) != a.parent || ((e.flags & kDefProc) != 0) != a.defProc)
+        return false;
     if ((e.flags & kSent) && a.posted)
         return false;
     if ((e.flags & kPosted) && !a.posted)
@@ -67,8 +71,13 @@ std::string Describe(const ExpectedMessage& e) {
         s << " wParam " << std::hex << "0x" << e.wParam;
     if (e.flags & kLParam)
         s << " lParam " << std::hex << "0x" << e.lParam;
+    if (e.flags & kParent)
+        s << " to the parent";
+    if (e.flags & kDefProc)
+        s << " from the default procedure";
     if (e.flags & kOptional)
         s << " (optional)";
+    s << std::dec << " (line " << e.where.line() << ")";
     return s.str();
 }
 
@@ -77,6 +86,10 @@ std::string Describe(const LoggedMessage& a) {
     s << MessageName(a.message) << (a.posted ? " posted" : " sent") << " wParam 0x" << std::hex
       << a.wParam << " lParam 0x" << a.lParam << " window 0x"
       << reinterpret_cast<uintptr_t>(a.window);
+    if (a.parent)
+        s << " (the parent)";
+    if (a.defProc)
+        s << " from the default procedure";
     return s.str();
 }
 
@@ -98,13 +111,27 @@ MessageLog::~MessageLog() {
 }
 
 void MessageLog::Record(HWND window, UINT message, bool posted, WPARAM wParam, LPARAM lParam) {
-    if (!windows_.count(window) || ignored_.count(message))
+    const bool parent = parents_.count(window) != 0;
+    if ((!windows_.count(window) && !parent) || ignored_.count(message))
         return;
     try {
-        log_.push_back({window, message, posted, wParam, lParam});
+        log_.push_back({window, message, posted, wParam, lParam, parent, defaultDepth > 0});
     } catch (...) {
         // Out of memory inside a hook: the sequence check will show the gap.
     }
+}
+
+LRESULT MessageLog::DefaultProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return CallDefault(nullptr, window, message, wParam, lParam);
+}
+
+LRESULT MessageLog::CallDefault(WNDPROC proc, HWND window, UINT message, WPARAM wParam,
+                                LPARAM lParam) {
+    ++defaultDepth;
+    const LRESULT result = proc ? CallWindowProcW(proc, window, message, wParam, lParam)
+                                : DefWindowProcW(window, message, wParam, lParam);
+    --defaultDepth;
+    return result;
 }
 
 testing::AssertionResult MessageLog::Matches(std::span<const ExpectedMessage> expected) const {
@@ -129,6 +156,28 @@ testing::AssertionResult MessageLog::Matches(std::span<const ExpectedMessage> ex
             problem = "missing " + Describe(expected[e]) + " after message " + std::to_string(a);
         ++e;
     }
+    return Report(problem, expected);
+}
+
+testing::AssertionResult MessageLog::Includes(std::span<const ExpectedMessage> expected) const {
+    size_t a = 0;
+    std::string problem;
+    for (const ExpectedMessage& e : expected) {
+        if (e.flags & kOptional)
+            continue;
+        while (a < log_.size() && !Same(e, log_[a]))
+            ++a;
+        if (a == log_.size()) {
+            problem = "missing " + Describe(e) + " (in this order)";
+            break;
+        }
+        ++a;
+    }
+    return Report(problem, expected);
+}
+
+testing::AssertionResult MessageLog::Report(const std::string& problem,
+                                            std::span<const ExpectedMessage> expected) const {
     if (problem.empty())
         return testing::AssertionSuccess();
     std::ostringstream out;

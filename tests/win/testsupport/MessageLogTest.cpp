@@ -33,6 +33,34 @@ class PlainWindow {
     HWND wnd_;
 };
 
+// Sends kPing + 1 to its parent on kPing; hands the rest to the default
+// procedure through the log, except WM_CLOSE, which it keeps.
+LRESULT CALLBACK ChildProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == kPing)
+        return SendMessageW(GetParent(wnd), kPing + 1, 0, 0);
+    if (msg == WM_CLOSE)
+        return 0;
+    return MessageLog::DefaultProc(wnd, msg, wParam, lParam);
+}
+
+class ChildWindow {
+  public:
+    explicit ChildWindow(HWND parent) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = ChildProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"QuillMessageLogChild";
+        RegisterClassW(&wc);
+        wnd_ = CreateWindowExW(WS_EX_NOPARENTNOTIFY, wc.lpszClassName, L"child", WS_CHILD, 0, 0,
+                               10, 10, parent, nullptr, wc.hInstance, nullptr);
+    }
+    ~ChildWindow() { DestroyWindow(wnd_); }
+    HWND get() const { return wnd_; }
+
+  private:
+    HWND wnd_;
+};
+
 DWORD WINAPI PingFromThread(void* window) {
     SendMessageW(static_cast<HWND>(window), kPing, 5, 0);
     return 0;
@@ -109,4 +137,53 @@ TEST(MessageLog, SentFromAnotherThreadCountsAsSent) {
     CloseHandle(thread);
     const ExpectedMessage seq[] = {{kPing, kSent | kWParam, 5}};
     EXPECT_TRUE(log.Matches(seq));
+}
+
+TEST(MessageLog, ParentAndDefaultProcedureFlagsAndTheLinesOfExpectations) {
+    PlainWindow parent;
+    ChildWindow child(parent.get());
+    MessageLog log;
+    log.Watch(child.get());
+    log.WatchParent(parent.get());
+    SendMessageW(child.get(), kPing, 0, 0);
+    // The default procedure turns the close command into WM_CLOSE.
+    SendMessageW(child.get(), WM_SYSCOMMAND, SC_CLOSE, 0);
+
+    struct Case {
+        const char* what;
+        std::vector<ExpectedMessage> expected;
+        bool matches, included;
+    };
+    const std::vector<Case> cases = {
+        {"as they came",
+         {Sent(kPing), Sent(kPing + 1, kParent), Sent(WM_SYSCOMMAND), Sent(WM_CLOSE, kDefProc)},
+         true, true},
+        {"the parent's message as the child's",
+         {Sent(kPing), Sent(kPing + 1), Sent(WM_SYSCOMMAND), Sent(WM_CLOSE, kDefProc)},
+         false, false},
+        {"the default procedure's message as the window's own",
+         {Sent(kPing), Sent(kPing + 1, kParent), Sent(WM_SYSCOMMAND), Sent(WM_CLOSE)},
+         false, false},
+        {"a message sent by the test as the default procedure's",
+         {Sent(kPing, kDefProc), Sent(kPing + 1, kParent), Sent(WM_SYSCOMMAND),
+          Sent(WM_CLOSE, kDefProc)},
+         false, false},
+        {"some in order, others between", {Sent(kPing), Sent(WM_CLOSE, kDefProc)}, false, true},
+        {"out of order", {Sent(WM_SYSCOMMAND), Sent(kPing)}, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(static_cast<bool>(log.Matches(c.expected)), c.matches) << c.what;
+        EXPECT_EQ(static_cast<bool>(log.Includes(c.expected)), c.included) << c.what;
+    }
+
+    // A failure names the line of the expectation it stopped at.
+    const int line = __LINE__ + 1;
+    const ExpectedMessage wrong[] = {Sent(kPing), Posted(kPing + 1, kParent)};
+    const std::string report = log.Matches(wrong).message();
+    EXPECT_NE(report.find("0x0408 posted to the parent (line " + std::to_string(line) + ")"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("WM_CLOSE sent wParam 0x0 lParam 0x0 window"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("from the default procedure"), std::string::npos) << report;
 }

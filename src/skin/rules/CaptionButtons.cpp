@@ -1,4 +1,4 @@
-#include "skin/paint/CaptionButtons.h"
+#include "skin/rules/CaptionButtons.h"
 
 #include "skin/data/BitmapOps.h"
 

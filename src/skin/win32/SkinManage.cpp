@@ -1,12 +1,11 @@
-#include "skin/data/SkinManage.h"
+#include "skin/win32/SkinManage.h"
 
 #include <algorithm>
 #include <cwctype>
-#include <map>
 
-#include "skin/data/FormSkin.h"
 #include "skin/data/NineSlice.h"
-#include "skin/data/WinSkinData.h"
+#include "skin/win32/FormSkin.h"
+#include "skin/win32/WinSkinData.h"
 #include "ui/Application.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
@@ -21,15 +20,14 @@ std::unique_ptr<TSkinManage>& TheManager() {
     return manager;
 }
 
+// The popup menu's frame: the outer pixels of its picture that the menu's
+// own painting inside must not cover.
+constexpr int kMenuRing = 3;
+// WM_NCPAINT's wParam for the whole window (no update region).
+constexpr WPARAM kWholeWindow = 1;
+
 // Set once the manager has gone: the hook then only passes calls on.
 bool hookDisabled = false;
-
-// Never destroyed: the manager, a static made before this map, frees the
-// popup skins at exit and they still look themselves up here.
-std::map<HWND, TWinSkinPopMenu*>& PopupsByWindow() {
-    static auto* popups = new std::map<HWND, TWinSkinPopMenu*>;
-    return *popups;
-}
 
 std::wstring ClassOf(HWND wnd) {
     wchar_t name[256] = {};
@@ -41,14 +39,6 @@ std::wstring Lower(std::wstring s) {
     for (auto& c : s)
         c = static_cast<wchar_t>(std::towlower(c));
     return s;
-}
-
-LRESULT CALLBACK PopupProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto it = PopupsByWindow().find(wnd);
-    if (it == PopupsByWindow().end())
-        return DefWindowProcW(wnd, msg, wParam, lParam);
-    TWinSkinPopMenu* record = it->second;
-    return ui::GuardedResult([&] { return record->WindowProc(msg, wParam, lParam); });
 }
 
 } // namespace
@@ -63,29 +53,32 @@ TWinSkinPopMenu::TWinSkinPopMenu(TSkinManage& manager, HWND wnd, TSkinData* data
 
 TWinSkinPopMenu::~TWinSkinPopMenu() { Detach(); }
 
+TWinSkinPopMenu* TWinSkinPopMenu::FromWindow(HWND wnd) {
+    return static_cast<TWinSkinPopMenu*>(ui::WindowSubclass::TargetOf(wnd, &ui::SubclassProc<TWinSkinPopMenu>));
+}
+
 void TWinSkinPopMenu::Attach() {
     if (attached_)
         return;
-    own_ = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(wnd_, GWLP_WNDPROC));
-    PopupsByWindow()[wnd_] = this;
-    SetWindowLongPtrW(wnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PopupProc));
+    // The menu's class is a system one: wide, like every window of ours.
+    subclass_.Install(wnd_, &ui::SubclassProc<TWinSkinPopMenu>, this, true);
     attached_ = true;
 }
 
 void TWinSkinPopMenu::Detach() {
     if (!attached_)
         return;
-    if (IsWindow(wnd_) &&
-        GetWindowLongPtrW(wnd_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&PopupProc))
-        SetWindowLongPtrW(wnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own_));
-    PopupsByWindow().erase(wnd_);
+    subclass_.Remove();
     back_ = DibSection();
     attached_ = false;
 }
 
 LRESULT TWinSkinPopMenu::CallOwn(UINT msg, WPARAM wParam, LPARAM lParam) {
-    return own_ ? CallWindowProcW(own_, wnd_, msg, wParam, lParam)
-                : DefWindowProcW(wnd_, msg, wParam, lParam);
+    return subclass_.CallPrevious(msg, wParam, lParam);
+}
+
+LRESULT TWinSkinPopMenu::SubclassMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    return WindowProc(msg, wParam, lParam);
 }
 
 bool TWinSkinPopMenu::FrameWanted() const {
@@ -100,14 +93,13 @@ void TWinSkinPopMenu::RenderBack() {
     back_.Assign(RenderSkinObject(*data_->Skin().MenuBackground, w, h, 1));
 }
 
-// The outer three pixels of the back buffer: what the menu's own painting
-// inside them must not cover.
+// The ring of the back buffer.
 void TWinSkinPopMenu::PaintRing(HDC dc) {
     const int w = back_.Width(), h = back_.Height();
-    BitBlt(dc, 0, 0, w, 3, back_.DC(), 0, 0, SRCCOPY);
-    BitBlt(dc, 0, h - 3, w, 3, back_.DC(), 0, h - 3, SRCCOPY);
-    BitBlt(dc, 0, 0, 3, h, back_.DC(), 0, 0, SRCCOPY);
-    BitBlt(dc, w - 3, 0, 3, h, back_.DC(), w - 3, 0, SRCCOPY);
+    BitBlt(dc, 0, 0, w, kMenuRing, back_.DC(), 0, 0, SRCCOPY);
+    BitBlt(dc, 0, h - kMenuRing, w, kMenuRing, back_.DC(), 0, h - kMenuRing, SRCCOPY);
+    BitBlt(dc, 0, 0, kMenuRing, h, back_.DC(), 0, 0, SRCCOPY);
+    BitBlt(dc, w - kMenuRing, 0, kMenuRing, h, back_.DC(), w - kMenuRing, 0, SRCCOPY);
 }
 
 LRESULT TWinSkinPopMenu::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -116,64 +108,80 @@ LRESULT TWinSkinPopMenu::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!manager_.Enabled)
         return CallOwn(msg, wParam, lParam);
     switch (msg) {
-    case WM_DESTROY: {
-        WNDPROC own = own_;
-        HWND wnd = wnd_;
-        Detach();
-        return own ? CallWindowProcW(own, wnd, msg, wParam, lParam) : 0;
-    }
+    case WM_DESTROY:
+        return OnDestroy(wParam, lParam);
     case WM_ERASEBKGND:
-        if (manager_.NtFamily()) {
-            if (!data_ || !data_->Options.Has(xoMenuBG))
-                CallOwn(msg, wParam, lParam);
-            return 1;
-        }
-        return 0;
-    case WM_NCPAINT: {
-        if (wParam != 1 || !FrameWanted())
-            return CallOwn(msg, wParam, lParam);
-        RenderBack();
-        // A whole-window paint (wParam 1) has no region to intersect.
-        ui::NonClientDC dc(wnd_);
-        if (dc.get()) {
-            PaintRing(dc.get());
-            BitBlt(dc.get(), 0, 0, back_.Width(), back_.Height(), back_.DC(), 0, 0, SRCCOPY);
-        }
-        return 0;
-    }
-    case WM_PAINT: {
-        // Some menus paint their own border in the client area: the ring is
-        // drawn again over it.
-        LRESULT result = CallOwn(msg, wParam, lParam);
-        if (FrameWanted()) {
-            if (back_.Empty())
-                RenderBack();
-            ui::NonClientDC dc(wnd_);
-            if (dc.get())
-                PaintRing(dc.get());
-        }
-        return result;
-    }
-    case WM_PRINT: {
-        if (!FrameWanted())
-            return CallOwn(msg, wParam, lParam);
-        RenderBack();
-        HDC dc = reinterpret_cast<HDC>(wParam);
-        BitBlt(dc, 0, 0, back_.Width(), back_.Height(), back_.DC(), 0, 0, SRCCOPY);
-        ui::RegionHandle inner(CreateRectRgn(3, 3, back_.Width() - 3, back_.Height() - 3));
-        const int oldMode = SetBkMode(dc, TRANSPARENT);
-        LRESULT result;
-        {
-            ui::ClipRegionScope clip(dc, inner.get());
-            result = CallOwn(msg, wParam, lParam);
-        }
-        SetBkMode(dc, oldMode);
-        PaintRing(dc);
-        return result;
-    }
+        return OnEraseBackground(wParam, lParam);
+    case WM_NCPAINT:
+        return OnNcPaint(wParam, lParam);
+    case WM_PAINT:
+        return OnPaint(wParam, lParam);
+    case WM_PRINT:
+        return OnPrint(reinterpret_cast<HDC>(wParam), lParam);
     default:
         return CallOwn(msg, wParam, lParam);
     }
+}
+
+LRESULT TWinSkinPopMenu::OnDestroy(WPARAM wParam, LPARAM lParam) {
+    Detach();
+    return CallOwn(WM_DESTROY, wParam, lParam);
+}
+
+// The menu erases only without a skinned background.
+LRESULT TWinSkinPopMenu::OnEraseBackground(WPARAM wParam, LPARAM lParam) {
+    if (!manager_.NtFamily())
+        return 0;
+    if (!data_ || !data_->Options.Has(xoMenuBG))
+        CallOwn(WM_ERASEBKGND, wParam, lParam);
+    return 1;
+}
+
+LRESULT TWinSkinPopMenu::OnNcPaint(WPARAM wParam, LPARAM lParam) {
+    if (wParam != kWholeWindow || !FrameWanted())
+        return CallOwn(WM_NCPAINT, wParam, lParam);
+    RenderBack();
+    // A whole-window paint has no region to intersect.
+    const ui::NonClientDC dc(wnd_);
+    if (dc.get()) {
+        PaintRing(dc.get());
+        BitBlt(dc.get(), 0, 0, back_.Width(), back_.Height(), back_.DC(), 0, 0, SRCCOPY);
+    }
+    return 0;
+}
+
+// Some menus paint their own border in the client area: the ring is drawn
+// again over it.
+LRESULT TWinSkinPopMenu::OnPaint(WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CallOwn(WM_PAINT, wParam, lParam);
+    if (FrameWanted()) {
+        if (back_.Empty())
+            RenderBack();
+        const ui::NonClientDC dc(wnd_);
+        if (dc.get())
+            PaintRing(dc.get());
+    }
+    return result;
+}
+
+// The frame, then the menu's own items inside the ring, then the ring again.
+LRESULT TWinSkinPopMenu::OnPrint(HDC dc, LPARAM lParam) {
+    const auto wParam = reinterpret_cast<WPARAM>(dc);
+    if (!FrameWanted())
+        return CallOwn(WM_PRINT, wParam, lParam);
+    RenderBack();
+    BitBlt(dc, 0, 0, back_.Width(), back_.Height(), back_.DC(), 0, 0, SRCCOPY);
+    const ui::RegionHandle inner(CreateRectRgn(kMenuRing, kMenuRing, back_.Width() - kMenuRing,
+                                               back_.Height() - kMenuRing));
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    LRESULT result;
+    {
+        const ui::ClipRegionScope clip(dc, inner.get());
+        result = CallOwn(WM_PRINT, wParam, lParam);
+    }
+    SetBkMode(dc, oldMode);
+    PaintRing(dc);
+    return result;
 }
 
 // ---------------------------------------------------------------------------
@@ -193,12 +201,12 @@ void TSkinManage::DestroyInstance() { TheManager().reset(); }
 
 TSkinManage::TSkinManage() : timer_(std::make_unique<TTimer>(nullptr)) {
     timer_->SetEnabled(false);
-    timer_->SetInterval(100);
+    timer_->SetInterval(kActionTimerStartMs);
     timer_->OnTimer = [this](TObject*) { RunPendingAction(); };
 }
 
 TSkinManage::~TSkinManage() {
-    State = 4;
+    State = TManagerState::Destroying;
     Enabled = false;
     timer_.reset();
     while (!forms_.empty()) {
@@ -261,10 +269,10 @@ void TSkinManage::UnregisterSkinData(TSkinData* data) {
         popup->Detach();
 }
 
-void TSkinManage::PostAction(int action, int delayMs) {
+void TSkinManage::PostAction(TSkinAction action, int delayMs) {
     PendingAction = action;
     timer_->SetInterval(static_cast<unsigned>(std::max(1, delayMs)));
-    if (State != 0) {
+    if (State != TManagerState::NotStarted) {
         timer_->SetEnabled(false); // restarts the delay
         timer_->SetEnabled(true);
         return;
@@ -291,8 +299,8 @@ LRESULT CALLBACK TSkinManage::HookProc(int code, WPARAM wParam, LPARAM lParam) {
             self->OnDestroyWindow(wnd);
             break;
         case HCBT_ACTIVATE:
-            if (self->State == 0)
-                self->State = 1;
+            if (self->State == TManagerState::NotStarted)
+                self->State = TManagerState::Started;
             self->SkinForm(wnd);
             break;
         default:
@@ -324,7 +332,7 @@ void TSkinManage::OnDestroyWindow(HWND wnd) {
         (*it)->Detach();
         popups_.erase(it);
         if (popups_.empty()) {
-            MenuKind = 0;
+            MenuKind = TMenuKind::Popup;
             PopupFlag = false;
         }
     }
@@ -340,10 +348,18 @@ void TSkinManage::AttachPopup(HWND wnd) {
     if (!data || !data->SkinLoaded())
         return;
     const TSkinControlTypes& kinds = data->SkinControls;
-    const bool allowed = MenuKind == 0   ? kinds.Has(xcPopupMenu)
-                         : MenuKind == 1 ? kinds.Has(xcMainMenu) || kinds.Has(xcMenuItem)
-                         : MenuKind == 2 ? kinds.Has(xcSystemMenu)
-                                         : false;
+    bool allowed = false;
+    switch (MenuKind) {
+    case TMenuKind::Popup:
+        allowed = kinds.Has(xcPopupMenu);
+        break;
+    case TMenuKind::MenuBar:
+        allowed = kinds.Has(xcMainMenu) || kinds.Has(xcMenuItem);
+        break;
+    case TMenuKind::SystemMenu:
+        allowed = kinds.Has(xcSystemMenu);
+        break;
+    }
     if (!allowed)
         return;
     auto record = std::make_unique<TWinSkinPopMenu>(*this, wnd, data);
@@ -354,7 +370,7 @@ void TSkinManage::AttachPopup(HWND wnd) {
 }
 
 void TSkinManage::Purge() {
-    if (State == 4)
+    if (State == TManagerState::Destroying)
         return;
     for (size_t i = forms_.size(); i-- > 0;) {
         TFormSkinBase* form = forms_[i];
@@ -412,7 +428,7 @@ bool TSkinManage::SkinForm(HWND wnd) {
     GetWindowRect(wnd, &r);
     if ((r.right - r.left) * (r.bottom - r.top) == 0 && !mdiChild)
         return false;
-    if (control && control->Tag == 99)
+    if (control && control->Tag == kNeverSkinTag)
         return false;
     if (cls.find(L"TcxPopupEditPopupWindow") != std::wstring::npos ||
         cls.find(L"TTERenderWindow") != std::wstring::npos || cls == L"TApplication")
@@ -442,7 +458,7 @@ bool TSkinManage::SkinForm(HWND wnd) {
         form->InitSkin(data, control);
     else
         form->InitSkin(data);
-    PostMessageW(wnd, WM_SKIN_POSTSKIN, 0, 1000);
+    PostMessageW(wnd, WM_SKIN_POSTSKIN, 0, kPostSkinSignature);
     return true;
 }
 
@@ -453,7 +469,7 @@ void TSkinManage::ReloadForms() {
 }
 
 void TSkinManage::RemoveForm(TFormSkinBase* form) {
-    if (State == 4)
+    if (State == TManagerState::Destroying)
         return;
     forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
 }
@@ -524,7 +540,7 @@ void TSkinManage::RunPendingAction() {
     TSkinData* data = PendingData;
     if (!data)
         return;
-    const int action = PendingAction;
+    const TSkinAction action = PendingAction;
     if (data->SkinFormtype != sfOnlyThisForm) {
         switch (action) {
         case kActionActivate:

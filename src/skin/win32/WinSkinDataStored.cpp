@@ -1,5 +1,5 @@
 // The values stored on the main window's skin component.
-#include "skin/data/WinSkinData.h"
+#include "skin/win32/WinSkinData.h"
 
 namespace skin {
 

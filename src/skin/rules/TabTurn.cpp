@@ -1,4 +1,4 @@
-#include "skin/paint/TabTurn.h"
+#include "skin/rules/TabTurn.h"
 
 #include <algorithm>
 

@@ -1,10 +1,11 @@
-#include "skin/data/DibBridge.h"
+#include "skin/win32/DibBridge.h"
 
 #include <cstring>
 #include <utility>
 #include <vector>
 
-#include "skin/data/SystemInfoWin32.h"
+#include "skin/win32/SystemInfoWin32.h"
+#include "ui/Handles.h"
 
 namespace skin {
 
@@ -154,10 +155,18 @@ void FillGradientDC(HDC dc, const RECT& rect, uint32_t from, bool vertical, uint
             if (line.left < clip.left || line.left >= clip.right)
                 continue;
         }
-        HBRUSH brush = CreateSolidBrush(colours[static_cast<size_t>(k)]);
-        FillRect(dc, &line, brush);
-        DeleteObject(brush);
+        FillSolid(dc, line, colours[static_cast<size_t>(k)]);
     }
+}
+
+void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
+    const ui::BrushHandle brush(CreateSolidBrush(colour));
+    FillRect(dc, &rect, brush.get());
+}
+
+void FrameSolid(HDC dc, const RECT& rect, COLORREF colour) {
+    const ui::BrushHandle brush(CreateSolidBrush(colour));
+    FrameRect(dc, &rect, brush.get());
 }
 
 int DrawSkinnedText(HDC dc, const std::wstring& text, RECT& rect, UINT format) {

@@ -125,7 +125,7 @@ public:
     HFONT CaptionFont() const { return captionFont_.get(); }
     const Bitmap& AppIconBitmap() const { return appIcon_; }
     // The four glyphs restore, maximize, minimize, close; empty without the resource.
-    HIMAGELIST MenuGlyphs() const { return glyphs_; }
+    HIMAGELIST MenuGlyphs() const { return glyphs_.get(); }
     SIZE MaximizedSize() const { return maxSize_; }
 
     // Caption-button hints (only with xoCaptionButtonHint).
@@ -161,7 +161,7 @@ private:
     Colour faceBrushColour_ = 0;
     ui::FontHandle captionFont_;
     Bitmap appIcon_;
-    HIMAGELIST glyphs_ = nullptr;
+    ui::ImageListHandle glyphs_;
     SIZE maxSize_{};
     THintWindow* hint_ = nullptr; // owned as a component
     bool hintShowing_ = false;

@@ -1,4 +1,4 @@
-#include "skin/paint/FrameMetrics.h"
+#include "skin/rules/FrameMetrics.h"
 
 #include "skin/data/NineSlice.h"
 

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "skin/data/Bitmap.h"
-#include "skin/data/DibBridge.h"
+#include "skin/win32/DibBridge.h"
 #include "ui/Handles.h"
+#include "ui/WindowSubclass.h"
 
 class TTimer;
 class TWinControl;
@@ -24,7 +25,9 @@ class TSkinData;
 class TFormSkinBase;
 class TSkinManage;
 
+// What the manager's timer carries out (the numbers are the actions' codes).
 enum TSkinAction : int {
+    kActionNone = 0,
     kActionActivate = 1,
     kActionDeactivate = 2,
     kActionRefresh = 3,
@@ -32,12 +35,31 @@ enum TSkinAction : int {
     kActionReskinWindow = 7,
 };
 
+// How far the manager is. Until the first window activation (or the first
+// turning on of Active) actions only switch Enabled, so the windows of a
+// starting program are skinned one by one as they are activated; from then
+// on actions go through the timer. While it is being destroyed, purging and
+// removing leave the lists alone.
+enum class TManagerState { NotStarted, Started, Destroying };
+
+// What kind of menu the next popup-menu window belongs to.
+enum class TMenuKind { Popup, MenuBar, SystemMenu };
+
 // Private messages every skinned window understands.
-inline constexpr UINT WM_SKIN_QUERY = 0x3523;     // answered with 1
-inline constexpr UINT WM_SKIN_POSTSKIN = 0x3503;  // wParam 0, lParam 1000
+inline constexpr UINT WM_SKIN_QUERY = 0x3523;    // answered with 1
+inline constexpr UINT WM_SKIN_POSTSKIN = 0x3503; // wParam 0, lParam kPostSkinSignature
+inline constexpr LPARAM kPostSkinSignature = 1000;
+
+// The manager's timer as it is made, and the delay of the actions that the
+// skin component posts.
+inline constexpr unsigned kActionTimerStartMs = 100;
+inline constexpr int kActionDelayMs = 250;
+// A form of the program with this Tag is never skinned (whatever the skin
+// component's DisableTag says).
+inline constexpr int kNeverSkinTag = 99;
 
 // One subclassed popup-menu window ("#32768").
-class TWinSkinPopMenu {
+class TWinSkinPopMenu : private ui::SubclassTarget {
 public:
     TWinSkinPopMenu(TSkinManage& manager, HWND wnd, TSkinData* data);
     ~TWinSkinPopMenu();
@@ -52,17 +74,25 @@ public:
     DibSection& BackBuffer() { return back_; }
 
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    // The record whose procedure the window has, or none.
+    static TWinSkinPopMenu* FromWindow(HWND wnd);
 
 private:
+    LRESULT SubclassMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     bool FrameWanted() const;
     void RenderBack();
     void PaintRing(HDC dc);
     LRESULT CallOwn(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT OnDestroy(WPARAM wParam, LPARAM lParam);
+    LRESULT OnEraseBackground(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcPaint(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPaint(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPrint(HDC dc, LPARAM lParam);
 
     TSkinManage& manager_;
     HWND wnd_;
     TSkinData* data_;
-    WNDPROC own_ = nullptr;
+    ui::WindowSubclass subclass_;
     bool attached_ = false;
     DibSection back_;
 };
@@ -87,7 +117,7 @@ public:
     TSkinData* MainData() const { return mainData_; }
     const std::vector<TSkinData*>& SkinDataList() const { return dataList_; }
 
-    void PostAction(int action, int delayMs);
+    void PostAction(TSkinAction action, int delayMs);
     bool SkinForm(HWND wnd);
     void ReloadForms();
     void RemoveForm(TFormSkinBase* form);
@@ -109,10 +139,10 @@ public:
 
     bool Enabled = false;
     bool Scanning = false;
-    int State = 0; // 0 not started, 1 started, 4 being destroyed
-    int MenuKind = 0; // 0 popup menu, 1 menu-bar drop-down, 2 system menu
+    TManagerState State = TManagerState::NotStarted;
+    TMenuKind MenuKind = TMenuKind::Popup;
     bool PopupFlag = false;
-    int PendingAction = 0;
+    TSkinAction PendingAction = kActionNone;
     TSkinData* PendingData = nullptr;
     HWND ReskinWindow = nullptr;
     HWND MdiClient = nullptr;

@@ -4,8 +4,8 @@
 
 #include "skin/data/Bitmap.h"
 #include "skin/data/SkinObjectSet.h"
-#include "skin/paint/FrameMetrics.h"
-#include "skin/paint/FrameWindow.h"
+#include "skin/rules/FrameMetrics.h"
+#include "skin/rules/FrameWindow.h"
 
 #include <string_view>
 

@@ -52,6 +52,11 @@ void DrawOpaque(HDC dc, int x, int y, const Bitmap& picture);
 // Copies the picture to (x, y), leaving out the pixels of the key colour.
 void DrawKeyed(HDC dc, int x, int y, const Bitmap& picture, Colour key = kKeyColour);
 
+// Fills the rectangle, or draws its one-pixel frame, in one colour, with a
+// brush made for it.
+void FillSolid(HDC dc, const RECT& rect, COLORREF colour);
+void FrameSolid(HDC dc, const RECT& rect, COLORREF colour);
+
 // One-pixel lines of a gradient, only those inside the clip box; colours
 // with top byte 0xFF are system colours and are resolved first.
 void FillGradientDC(HDC dc, const RECT& rect, uint32_t from, bool vertical, uint32_t to);

@@ -3,7 +3,7 @@
 
 #include "skin/data/Bitmap.h"
 #include "skin/data/SkinObjectSet.h"
-#include "skin/paint/FrameWindow.h"
+#include "skin/rules/FrameWindow.h"
 
 namespace skin {
 

@@ -1,13 +1,13 @@
-#include "skin/data/WinSkinData.h"
+#include "skin/win32/WinSkinData.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <cwctype>
 
-#include "skin/data/DibBridge.h"
-#include "skin/data/SkinManage.h"
 #include "skin/data/SkinReader.h"
+#include "skin/win32/DibBridge.h"
+#include "skin/win32/SkinManage.h"
 #include "ui/Application.h"
 #include "ui/Forms.h"
 #include "ui/HintWindow.h"
@@ -44,20 +44,17 @@ TSkinData::TSkinData(TComponent* AOwner)
     getComboBoxInfo_ = UserFunction("GetComboBoxInfo");
     disableGhosting_ = UserFunction("DisableProcessWindowsGhosting");
     maxSize_ = SIZE{GetSystemMetrics(SM_CXMAXIMIZED), GetSystemMetrics(SM_CYMAXIMIZED)};
-    HBITMAP glyphs = static_cast<HBITMAP>(
-        LoadImageW(GetModuleHandleW(nullptr), L"ORBELLEMENU", IMAGE_BITMAP, 0, 0, 0));
+    ui::BitmapHandle glyphs(static_cast<HBITMAP>(
+        LoadImageW(GetModuleHandleW(nullptr), L"ORBELLEMENU", IMAGE_BITMAP, 0, 0, 0)));
     if (glyphs) {
-        glyphs_ = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 4, 0);
+        glyphs_.reset(ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 4, 0));
         if (glyphs_)
-            ImageList_AddMasked(glyphs_, glyphs, RGB(255, 255, 255));
-        DeleteObject(glyphs);
+            ImageList_AddMasked(glyphs_.get(), glyphs.get(), RGB(255, 255, 255));
     }
     hint_ = new THintWindow(this);
 }
 
 TSkinData::~TSkinData() {
-    if (glyphs_)
-        ImageList_Destroy(glyphs_);
     if (TSkinManage* manager = TSkinManage::Instance())
         manager->UnregisterSkinData(this);
     // hint_ is an owned component: freed with the others.
@@ -204,19 +201,19 @@ void TSkinData::SetActive(bool active) {
             if (notLoaded_)
                 return;
             manager->PendingData = this;
-            manager->PostAction(kActionActivate, 250);
-            manager->State = 1;
+            manager->PostAction(kActionActivate, kActionDelayMs);
+            manager->State = TManagerState::Started;
         } else {
             manager->PendingData = this;
-            manager->PostAction(kActionDeactivate, 250);
+            manager->PostAction(kActionDeactivate, kActionDelayMs);
         }
         break;
     case sfOnlyThisForm:
         manager->PendingData = this;
         if (!active)
-            manager->PostAction(kActionDeactivate, 250);
+            manager->PostAction(kActionDeactivate, kActionDelayMs);
         else if (!notLoaded_)
-            manager->PostAction(kActionActivate, 250);
+            manager->PostAction(kActionActivate, kActionDelayMs);
         break;
     default:
         break;
@@ -234,7 +231,11 @@ void TSkinData::Loaded() {
     CreateCaptionFont();
     if (SkinFormtype != sfMainform) {
         manager->Enabled = true;
-        manager->State += 1;
+        // Started, however many such components load: counting them would
+        // keep the refresh of ApplySkin from being posted and, at the fourth,
+        // read as "being destroyed", which stops the manager's clean-up.
+        if (manager->State == TManagerState::NotStarted)
+            manager->State = TManagerState::Started;
         if (auto* form = dynamic_cast<TForm*>(Owner()); form && active_ && form->HandleAllocated())
             manager->SkinForm(form->Handle());
     } else {
@@ -244,7 +245,7 @@ void TSkinData::Loaded() {
                 active_ = false;
             } else {
                 manager->PendingData = this;
-                manager->PostAction(kActionActivate, 250);
+                manager->PostAction(kActionActivate, kActionDelayMs);
             }
         }
     }
@@ -264,8 +265,8 @@ void TSkinData::ApplySkin() {
     manager->PendingData = this;
     manager->ReloadForms();
     previous_.reset(); // every form skin has re-read
-    if (manager->State == 1)
-        manager->PostAction(kActionRefresh, 250);
+    if (manager->State == TManagerState::Started)
+        manager->PostAction(kActionRefresh, kActionDelayMs);
 }
 
 Colour TSkinData::SkinColour(int index) const {

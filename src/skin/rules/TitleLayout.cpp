@@ -1,4 +1,4 @@
-#include "skin/paint/TitleLayout.h"
+#include "skin/rules/TitleLayout.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "skin/paint/ControlSkinChoice.h"
+#include "skin/rules/ControlSkinChoice.h"
 
 #include <cwctype>
 

@@ -1,4 +1,4 @@
-#include "skin/paint/ButtonLayout.h"
+#include "skin/rules/ButtonLayout.h"
 
 namespace skin {
 

@@ -3,8 +3,8 @@
 
 #include "skin/data/Bitmap.h"
 #include "skin/data/SkinObjects.h"
-#include "skin/paint/FrameMetrics.h"
-#include "skin/paint/FrameWindow.h"
+#include "skin/rules/FrameMetrics.h"
+#include "skin/rules/FrameWindow.h"
 
 namespace skin {
 

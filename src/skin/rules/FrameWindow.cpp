@@ -1,4 +1,4 @@
-#include "skin/paint/FrameWindow.h"
+#include "skin/rules/FrameWindow.h"
 
 namespace skin {
 

@@ -1,4 +1,4 @@
-#include "skin/data/SystemInfoWin32.h"
+#include "skin/win32/SystemInfoWin32.h"
 
 #include <windows.h>
 

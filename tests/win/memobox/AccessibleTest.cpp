@@ -116,13 +116,15 @@ TEST(BoxAccessibility, ReadFromAnotherProcess) {
     SetEnvironmentVariableW(L"QUILLSUM_BOX_HOST", nullptr);
     ASSERT_TRUE(started);
     CloseHandle(pi.hThread);
+    // The host window may show before its box is made: wait for both.
     HWND host = nullptr;
-    for (int i = 0; i < 300 && !host; ++i) {
+    HWND box = nullptr;
+    for (int i = 0; i < 300 && !box; ++i) {
         Sleep(100);
         host = FindWindowW(L"AccessibleBoxHost", kHostTitle);
+        box = host ? FindWindowExW(host, nullptr, nullptr, nullptr) : nullptr;
     }
     ASSERT_NE(host, nullptr) << "the second process did not show its box";
-    HWND box = FindWindowExW(host, nullptr, nullptr, nullptr);
     ASSERT_NE(box, nullptr);
     RECT screen;
     GetClientRect(box, &screen);

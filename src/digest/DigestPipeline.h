@@ -1,8 +1,8 @@
 // Reads a stream of bytes once and digests it with several algorithms at
-// once: every block goes to each algorithm asked for, the algorithms run on
-// threads of their own, and the next blocks are read while the current ones
-// are digested. Portable: no platform headers; the platform's files come in
-// as a ByteSource.
+// once: every block goes to each algorithm asked for, the blocks are handed
+// round the cores, and the next block is read while the current ones are
+// digested. Portable: no platform headers; the platform's files come in as a
+// ByteSource.
 #pragma once
 
 #include <atomic>
@@ -42,8 +42,8 @@ struct SourceDigests {
 // small blocks and other worker counts to reach every path quickly.
 struct DigestPipelineShape {
     size_t blockBytes = size_t(1) << 20;
-    size_t ringBlocks = 6; // blocks read ahead of the slowest algorithm, at least 2
-    // Threads that digest; 0 means one per algorithm up to one per core.
+    // Threads that read and digest, the calling one among them; 0 means one
+    // per core.
     unsigned workers = 0;
     // False: read and digest in turn on the calling thread, for callers that
     // keep every core busy with inputs of their own already.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -202,26 +203,30 @@ class Pipeline {
         for (size_t i = 0; i < read.size(); ++i)
             mine.push_back(Held{std::move(read[i]), i, sizes[i]});
         read.clear();
+        // A block read already goes to each new worker, the first stays here.
+        // The blocks wait in handed_ until the worker takes them: a thread
+        // that cannot be started leaves them there for this one.
+        handed_.resize(workers);
         for (unsigned i = 1; i < workers; ++i) {
-            // A block read already goes to each new worker, the first stays here.
-            std::vector<Held> given;
             if (mine.size() > 1) {
-                given.push_back(std::move(mine.back()));
+                handed_[i].push_back(std::move(mine.back()));
                 mine.pop_back();
             }
             try {
-                threads_.emplace_back([this, held = std::move(given)]() mutable {
-                    // Nothing may escape a thread: a failure stops the whole digest.
+                threads_.emplace_back([this, i] {
+                    // Nothing may escape a thread: a failure stops the whole
+                    // digest and goes on from the calling thread.
                     try {
-                        Work(held);
+                        Work(handed_[i]);
                     } catch (...) {
-                        Stop(DigestOutcome::Unreadable);
+                        Failed(std::current_exception());
                     }
                 });
             } catch (...) {
                 // Fewer workers: this thread keeps the blocks it could not give.
-                if (!given.empty())
-                    mine.insert(mine.begin() + 1, std::move(given.front()));
+                for (Held& held : handed_[i])
+                    mine.push_back(std::move(held));
+                handed_[i].clear();
                 break;
             }
         }
@@ -234,6 +239,8 @@ class Pipeline {
         }
         JoinWorkers();
         std::lock_guard<std::mutex> lock(mutex_);
+        if (failure_)
+            std::rethrow_exception(failure_);
         return stopped_ ? outcome_ : DigestOutcome::Done;
     }
 
@@ -334,6 +341,15 @@ class Pipeline {
         turn_.notify_all();
     }
 
+    void Failed(std::exception_ptr failure) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!failure_)
+                failure_ = failure;
+        }
+        Stop(DigestOutcome::Unreadable);
+    }
+
     void JoinWorkers() {
         for (std::thread& t : threads_) {
             if (t.joinable())
@@ -345,6 +361,7 @@ class Pipeline {
     DigestControl* control_;
     DigestPipelineShape shape_;
     std::vector<Lane> lanes_;
+    std::vector<std::vector<Held>> handed_; // the blocks read already, by worker
     std::vector<std::thread> threads_;
 
     std::mutex readMutex_; // one reader at a time, in the blocks' order
@@ -355,6 +372,7 @@ class Pipeline {
     std::condition_variable turn_; // a lane has passed a block, or the digest stopped
     std::atomic<bool> stopped_{false};
     DigestOutcome outcome_ = DigestOutcome::Done;
+    std::exception_ptr failure_; // of a worker, for the calling thread
 };
 
 unsigned WorkersFor(const DigestPipelineShape& shape) {

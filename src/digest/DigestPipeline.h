@@ -18,7 +18,8 @@ struct DigestControl {
     std::atomic<uint64_t> done{0}; // bytes that every algorithm has digested so far
 };
 
-// Where the bytes come from: a file, a memory block, a test's fixture.
+// Where the bytes come from: a file, a memory block, a test's fixture. The
+// pipeline calls Read from one thread at a time, not always the same one.
 class ByteSource {
   public:
     virtual ~ByteSource() = default;
@@ -58,9 +59,10 @@ unsigned DigestCores();
 // algorithm of `algorithms`. An input that ends within the first block is
 // read and digested on the calling thread alone: a folder scan digests tens
 // of thousands of small files, and starting a thread costs more than
-// digesting one of them. A longer input is read on the calling thread while
-// other threads digest. Between blocks control->cancel is honoured and
-// control->done grows; exceptions of the source reach the caller, and no
-// thread outlives the call.
+// digesting one of them. A longer input is read and digested by the calling
+// thread and one more per core taking turns (unless shape.threads is false):
+// while one digests a block, the next reads the block after it. Between
+// blocks control->cancel is honoured and control->done grows; exceptions of
+// the source reach the caller, and no thread outlives the call.
 SourceDigests DigestSource(ByteSource& source, DigestSet algorithms,
                            DigestControl* control = nullptr, const DigestPipelineShape& shape = {});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -48,8 +49,8 @@ class BlockPool {
     }
 
   private:
-    // Two pipelines' rings and the first blocks of a few small inputs:
-    // more rarely run at once.
+    // A block for each worker of a few digests running side by side; more
+    // rarely run at once.
     static constexpr size_t kKept = 16;
     std::mutex mutex_;
     std::vector<Block> spare_;
@@ -168,186 +169,185 @@ SourceDigests DigestSerially(ByteSource& source, Hashers& hashers, DigestControl
     }
 }
 
-// The threaded pipeline. The calling thread reads blocks into a ring; each
-// algorithm is a lane that digests the blocks in order; workers take turns
-// at the lanes, always the one furthest behind first, so the slowest
-// algorithm keeps a thread busy and the quicker ones share what is left.
-// A block's slot is read into again once every lane has passed it.
+// The threaded pipeline: blocks handed round. Each worker (the calling
+// thread is one) takes the next block, reads it into a buffer of its own
+// and digests it with every algorithm, so the block is digested by the
+// core that read it and still holds it in its cache; handing a megabyte to
+// another core cost a third of the time of the quicker algorithms. The
+// blocks are read in order, one worker after the other, while the others
+// digest theirs. Each algorithm is a lane that must see the blocks in
+// order: a worker digests its block in a lane once the lane has passed the
+// block before, so the workers follow each other through the lanes.
 class Pipeline {
   public:
-    // Takes the blocks the caller has read already as the ring's first ones.
     Pipeline(ByteSource& source, Hashers& hashers, DigestControl* control,
-             const DigestPipelineShape& shape, std::vector<LentBlock>& read,
-             const std::vector<size_t>& sizes, bool endSeen)
-        : source_(source), control_(control), shape_(shape) {
+             const DigestPipelineShape& shape, bool endSeen)
+        : source_(source), control_(control), shape_(shape), readEnded_(endSeen) {
         for (Hasher* h : hashers.chosen)
             lanes_.push_back(Lane{h});
-        for (LentBlock& block : read)
-            ring_.push_back(std::move(block));
-        read.clear();
-        while (ring_.size() < shape.ringBlocks)
-            ring_.emplace_back(shape.blockBytes);
-        sizes_ = sizes;
-        sizes_.resize(ring_.size());
-        produced_ = sizes.size();
-        ended_ = endSeen;
     }
 
     ~Pipeline() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (!AllCaughtUp())
-                StopLocked(DigestOutcome::Cancelled);
-        }
+        Stop(DigestOutcome::Cancelled);
         JoinWorkers();
     }
 
-    // Starts up to `workers` threads. Without any (the system refused) this
-    // thread digests each block itself once it is read.
-    void Start(unsigned workers) {
-        for (unsigned i = 0; i < workers; ++i) {
+    // Digests the blocks read already (numbered from 0, in order), then the
+    // rest of the source, with up to `workers` threads: this one and the
+    // ones it starts. Without any other (the system refused) this thread
+    // does it all.
+    DigestOutcome Run(std::vector<LentBlock>& read, const std::vector<size_t>& sizes,
+                      unsigned workers) {
+        nextToRead_ = read.size();
+        std::vector<Held> mine;
+        for (size_t i = 0; i < read.size(); ++i)
+            mine.push_back(Held{std::move(read[i]), i, sizes[i]});
+        read.clear();
+        // A block read already goes to each new worker, the first stays here.
+        // The blocks wait in handed_ until the worker takes them: a thread
+        // that cannot be started leaves them there for this one.
+        handed_.resize(workers);
+        for (unsigned i = 1; i < workers; ++i) {
+            if (mine.size() > 1) {
+                handed_[i].push_back(std::move(mine.back()));
+                mine.pop_back();
+            }
             try {
-                threads_.emplace_back([this] { Work(); });
+                threads_.emplace_back([this, i] {
+                    // Nothing may escape a thread: a failure stops the whole
+                    // digest and goes on from the calling thread.
+                    try {
+                        Work(handed_[i]);
+                    } catch (...) {
+                        Failed(std::current_exception());
+                    }
+                });
             } catch (...) {
-                break; // fewer workers; each of them can take any lane
+                // Fewer workers: this thread keeps the blocks it could not give.
+                for (Held& held : handed_[i])
+                    mine.push_back(std::move(held));
+                handed_[i].clear();
+                break;
             }
         }
-    }
-
-    // Reads to the end on this thread, then waits for the lanes to finish.
-    DigestOutcome Run() {
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            DigestHereWithoutWorkers();
-            while (!ended_ && !stopped_) {
-                space_.wait(lock,
-                            [this] { return stopped_ || produced_ - released_ < ring_.size(); });
-                if (stopped_)
-                    break;
-                const size_t slot = size_t(produced_ % ring_.size());
-                lock.unlock();
-                if (Cancelled(control_)) {
-                    lock.lock();
-                    StopLocked(DigestOutcome::Cancelled);
-                    break;
-                }
-                // The slot is no lane's until produced_ moves past it.
-                const std::optional<size_t> got =
-                    Fill(source_, ring_[slot].get(), shape_.blockBytes);
-                lock.lock();
-                if (!got) {
-                    StopLocked(DigestOutcome::Unreadable);
-                    break;
-                }
-                if (*got > 0) {
-                    sizes_[slot] = *got;
-                    ++produced_;
-                }
-                ended_ = *got < shape_.blockBytes;
-                work_.notify_all();
-                DigestHereWithoutWorkers();
-            }
-            space_.wait(lock, [this] { return stopped_ || AllCaughtUp(); });
+        try {
+            Work(mine);
+        } catch (...) {
+            Stop(DigestOutcome::Cancelled);
+            JoinWorkers();
+            throw;
         }
         JoinWorkers();
-        return outcome_;
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (failure_)
+            std::rethrow_exception(failure_);
+        return stopped_ ? outcome_ : DigestOutcome::Done;
     }
 
   private:
     struct Lane {
         Hasher* hasher;
-        uint64_t next = 0; // the next block this lane digests
-        bool busy = false; // a worker is digesting a block of it
+        uint64_t next = 0; // the block this lane digests next
+    };
+    struct Held {
+        LentBlock block;
+        uint64_t number;
+        size_t size;
     };
 
-    bool AllCaughtUp() const {
-        return ended_ && std::all_of(lanes_.begin(), lanes_.end(),
-                                     [this](const Lane& l) { return l.next == produced_; });
-    }
-
-    // The free lane with a block to digest that is furthest behind.
-    Lane* NextLane() {
-        Lane* best = nullptr;
-        for (Lane& lane : lanes_) {
-            if (!lane.busy && lane.next < produced_ && (!best || lane.next < best->next))
-                best = &lane;
+    // Digests the blocks handed in, in order, then reads and digests more
+    // until the source ends or the digest stops.
+    void Work(std::vector<Held>& held) {
+        for (const Held& h : held) {
+            if (!DigestEverywhere(h))
+                return;
         }
-        return best;
-    }
-
-    void DigestHereWithoutWorkers() {
-        if (!threads_.empty())
-            return;
-        for (Lane& lane : lanes_) {
-            for (; lane.next < produced_ && !stopped_; ++lane.next) {
-                if (Cancelled(control_)) {
-                    StopLocked(DigestOutcome::Cancelled);
-                    return;
-                }
-                const size_t slot = size_t(lane.next % ring_.size());
-                lane.hasher->Update(ring_[slot].get(), sizes_[slot]);
-            }
+        // One buffer from here on: the last handed-in block's, or a new one.
+        LentBlock buffer =
+            held.empty() ? LentBlock(shape_.blockBytes) : std::move(held.back().block);
+        for (;;) {
+            Held next{std::move(buffer), 0, 0};
+            if (!ReadNext(next) || !DigestEverywhere(next))
+                return;
+            buffer = std::move(next.block);
         }
-        Release();
     }
 
-    void Work() {
-        // Nothing may escape a thread: a failure stops the whole digest.
-        try {
-            std::unique_lock<std::mutex> lock(mutex_);
-            for (;;) {
-                Lane* lane = nullptr;
-                work_.wait(lock, [&] {
-                    return stopped_ || (lane = NextLane()) != nullptr || AllCaughtUp();
-                });
-                if (!lane)
-                    return;
-                lane->busy = true;
-                const size_t slot = size_t(lane->next % ring_.size());
-                lock.unlock();
-                const bool cancel = Cancelled(control_);
-                if (!cancel)
-                    lane->hasher->Update(ring_[slot].get(), sizes_[slot]);
-                lock.lock();
-                lane->busy = false;
-                if (cancel) {
-                    StopLocked(DigestOutcome::Cancelled);
-                    return;
+    // Reads the next block in order into held; false at the end, on a read
+    // error or once stopped.
+    bool ReadNext(Held& held) {
+        std::lock_guard<std::mutex> reading(readMutex_);
+        if (readEnded_ || stopped_.load())
+            return false;
+        if (Cancelled(control_)) {
+            Stop(DigestOutcome::Cancelled);
+            return false;
+        }
+        const std::optional<size_t> got = Fill(source_, held.block.get(), shape_.blockBytes);
+        if (!got) {
+            Stop(DigestOutcome::Unreadable);
+            return false;
+        }
+        readEnded_ = *got < shape_.blockBytes;
+        if (*got == 0)
+            return false;
+        held.number = nextToRead_++;
+        held.size = *got;
+        return true;
+    }
+
+    // Digests the block in every lane, each once the lane has passed the
+    // block before; false once stopped.
+    bool DigestEverywhere(const Held& held) {
+        uint32_t left = (uint32_t(1) << lanes_.size()) - 1;
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (left) {
+            size_t lane = 0;
+            turn_.wait(lock, [&] {
+                if (stopped_)
+                    return true;
+                for (lane = 0; lane < lanes_.size(); ++lane) {
+                    if (((left >> lane) & 1) && lanes_[lane].next == held.number)
+                        return true;
                 }
-                ++lane->next;
-                Release();
-                if (lane->next < produced_)
-                    work_.notify_one(); // this lane has more, for whichever worker is free
+                return false;
+            });
+            if (stopped_)
+                return false;
+            lock.unlock();
+            if (Cancelled(control_)) {
+                Stop(DigestOutcome::Cancelled);
+                return false;
             }
-        } catch (...) {
+            lanes_[lane].hasher->Update(held.block.get(), held.size);
+            lock.lock();
+            ++lanes_[lane].next;
+            left &= ~(uint32_t(1) << lane);
+            turn_.notify_all();
+        }
+        lock.unlock();
+        Published(control_, held.size);
+        return true;
+    }
+
+    void Stop(DigestOutcome why) {
+        {
             std::lock_guard<std::mutex> lock(mutex_);
-            StopLocked(DigestOutcome::Unreadable);
+            if (!stopped_) {
+                outcome_ = why;
+                stopped_ = true;
+            }
         }
+        turn_.notify_all();
     }
 
-    // Gives back the slots that every lane has passed.
-    void Release() {
-        uint64_t passed = produced_;
-        for (const Lane& lane : lanes_)
-            passed = std::min(passed, lane.next);
-        uint64_t bytes = 0;
-        for (; released_ < passed; ++released_)
-            bytes += sizes_[size_t(released_ % ring_.size())];
-        if (bytes == 0 && !AllCaughtUp())
-            return;
-        Published(control_, bytes);
-        space_.notify_one();
-        if (AllCaughtUp())
-            work_.notify_all();
-    }
-
-    void StopLocked(DigestOutcome why) {
-        if (!stopped_) {
-            stopped_ = true;
-            outcome_ = why;
+    void Failed(std::exception_ptr failure) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!failure_)
+                failure_ = failure;
         }
-        work_.notify_all();
-        space_.notify_all();
+        Stop(DigestOutcome::Unreadable);
     }
 
     void JoinWorkers() {
@@ -361,24 +361,22 @@ class Pipeline {
     DigestControl* control_;
     DigestPipelineShape shape_;
     std::vector<Lane> lanes_;
-    std::vector<LentBlock> ring_;
-    std::vector<size_t> sizes_;
+    std::vector<std::vector<Held>> handed_; // the blocks read already, by worker
     std::vector<std::thread> threads_;
 
+    std::mutex readMutex_; // one reader at a time, in the blocks' order
+    uint64_t nextToRead_ = 0;
+    bool readEnded_; // the source has no more
+
     std::mutex mutex_;
-    std::condition_variable work_;  // a block to digest, or the end
-    std::condition_variable space_; // a slot to read into, or the end
-    uint64_t produced_ = 0;         // blocks read
-    uint64_t released_ = 0;         // blocks every lane has digested
-    bool ended_ = false;            // the source has no more
-    bool stopped_ = false;          // cancelled or failed: everyone leaves
+    std::condition_variable turn_; // a lane has passed a block, or the digest stopped
+    std::atomic<bool> stopped_{false};
     DigestOutcome outcome_ = DigestOutcome::Done;
+    std::exception_ptr failure_; // of a worker, for the calling thread
 };
 
-unsigned WorkersFor(size_t lanes, const DigestPipelineShape& shape) {
-    if (shape.workers > 0)
-        return shape.workers;
-    return unsigned(std::min<size_t>(lanes, DigestCores()));
+unsigned WorkersFor(const DigestPipelineShape& shape) {
+    return shape.workers > 0 ? shape.workers : DigestCores();
 }
 
 } // namespace
@@ -392,7 +390,6 @@ SourceDigests DigestSource(ByteSource& source, DigestSet algorithms, DigestContr
                            const DigestPipelineShape& requested) {
     DigestPipelineShape shape = requested;
     shape.blockBytes = std::max<size_t>(shape.blockBytes, 1);
-    shape.ringBlocks = std::max<size_t>(shape.ringBlocks, 2);
     Hashers hashers(algorithms);
 
     // The first block, and a second one to learn whether there is more than
@@ -420,7 +417,6 @@ SourceDigests DigestSource(ByteSource& source, DigestSet algorithms, DigestContr
     if (!worthThreads || hashers.chosen.empty())
         return DigestSerially(source, hashers, control, shape, read, sizes, endSeen);
 
-    Pipeline pipeline(source, hashers, control, shape, read, sizes, endSeen);
-    pipeline.Start(WorkersFor(hashers.chosen.size(), shape));
-    return Finished(pipeline.Run(), hashers);
+    Pipeline pipeline(source, hashers, control, shape, endSeen);
+    return Finished(pipeline.Run(read, sizes, WorkersFor(shape)), hashers);
 }

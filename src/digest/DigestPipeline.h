@@ -1,8 +1,8 @@
 // Reads a stream of bytes once and digests it with several algorithms at
-// once: every block goes to each algorithm asked for, the algorithms run on
-// threads of their own, and the next blocks are read while the current ones
-// are digested. Portable: no platform headers; the platform's files come in
-// as a ByteSource.
+// once: every block goes to each algorithm asked for, the blocks are handed
+// round the cores, and the next block is read while the current ones are
+// digested. Portable: no platform headers; the platform's files come in as a
+// ByteSource.
 #pragma once
 
 #include <atomic>
@@ -18,7 +18,8 @@ struct DigestControl {
     std::atomic<uint64_t> done{0}; // bytes that every algorithm has digested so far
 };
 
-// Where the bytes come from: a file, a memory block, a test's fixture.
+// Where the bytes come from: a file, a memory block, a test's fixture. The
+// pipeline calls Read from one thread at a time, not always the same one.
 class ByteSource {
   public:
     virtual ~ByteSource() = default;
@@ -42,8 +43,8 @@ struct SourceDigests {
 // small blocks and other worker counts to reach every path quickly.
 struct DigestPipelineShape {
     size_t blockBytes = size_t(1) << 20;
-    size_t ringBlocks = 6; // blocks read ahead of the slowest algorithm, at least 2
-    // Threads that digest; 0 means one per algorithm up to one per core.
+    // Threads that read and digest, the calling one among them; 0 means one
+    // per core.
     unsigned workers = 0;
     // False: read and digest in turn on the calling thread, for callers that
     // keep every core busy with inputs of their own already.
@@ -58,9 +59,10 @@ unsigned DigestCores();
 // algorithm of `algorithms`. An input that ends within the first block is
 // read and digested on the calling thread alone: a folder scan digests tens
 // of thousands of small files, and starting a thread costs more than
-// digesting one of them. A longer input is read on the calling thread while
-// other threads digest. Between blocks control->cancel is honoured and
-// control->done grows; exceptions of the source reach the caller, and no
-// thread outlives the call.
+// digesting one of them. A longer input is read and digested by the calling
+// thread and one more per core taking turns (unless shape.threads is false):
+// while one digests a block, the next reads the block after it. Between
+// blocks control->cancel is honoured and control->done grows; exceptions of
+// the source reach the caller, and no thread outlives the call.
 SourceDigests DigestSource(ByteSource& source, DigestSet algorithms,
                            DigestControl* control = nullptr, const DigestPipelineShape& shape = {});

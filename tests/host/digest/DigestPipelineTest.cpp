@@ -98,8 +98,8 @@ void ExpectNoDigests(const SourceDigests& got, DigestOutcome outcome, const std:
 }
 
 TEST(DigestPipeline, OneReadGivesEveryDigestAtEveryBlockBoundary) {
-    // Small blocks and a short ring reach the ring's wrap-around, one worker
-    // sharing all lanes and more workers than lanes in a few kilobytes.
+    // Small blocks reach many hand-overs between the workers in a few
+    // kilobytes: one worker doing it all, two, more workers than blocks.
     constexpr size_t kBlock = 64;
     const size_t sizes[] = {0,           1,
                             kBlock - 1,  kBlock,
@@ -107,23 +107,20 @@ TEST(DigestPipeline, OneReadGivesEveryDigestAtEveryBlockBoundary) {
                             2 * kBlock,  2 * kBlock + 1,
                             3 * kBlock,  17 * kBlock + 5,
                             100 * kBlock};
-    for (unsigned workers : {0u, 1u, 2u, 5u, 99u}) {
-        for (size_t ring : {2u, 3u, 8u}) {
-            // 99: no threads, reading and digesting in turn.
-            const DigestPipelineShape shape{kBlock, ring, workers % 99, workers != 99};
-            for (DigestSet set : kSets) {
-                for (size_t size : sizes) {
-                    const auto data = Bytes(size, uint32_t(size));
-                    TestSource source(data);
-                    DigestControl control;
-                    const std::string what = SetName(set) + "size " + std::to_string(size) +
-                                             " workers " + std::to_string(workers) + " ring " +
-                                             std::to_string(ring) + ": ";
-                    ExpectDigestsOf(data, set, DigestSource(source, set, &control, shape), what);
-                    EXPECT_EQ(source.delivered, size) << what << "each byte read once";
-                    EXPECT_LE(source.readsAfterEnd, 1u) << what << "the end read once";
-                    EXPECT_EQ(control.done.load(), size) << what << "progress";
-                }
+    for (unsigned workers : {0u, 1u, 2u, 3u, 5u, 99u}) {
+        // 99: no threads, reading and digesting in turn.
+        const DigestPipelineShape shape{kBlock, workers % 99, workers != 99};
+        for (DigestSet set : kSets) {
+            for (size_t size : sizes) {
+                const auto data = Bytes(size, uint32_t(size));
+                TestSource source(data);
+                DigestControl control;
+                const std::string what = SetName(set) + "size " + std::to_string(size) +
+                                         " workers " + std::to_string(workers) + ": ";
+                ExpectDigestsOf(data, set, DigestSource(source, set, &control, shape), what);
+                EXPECT_EQ(source.delivered, size) << what << "each byte read once";
+                EXPECT_LE(source.readsAfterEnd, 1u) << what << "the end read once";
+                EXPECT_EQ(control.done.load(), size) << what << "progress";
             }
         }
     }
@@ -151,7 +148,7 @@ TEST(DigestPipeline, ShortReadsMakeNoDifference) {
             TestSource source(data);
             source.maxRead = maxRead;
             const std::string what = SetName(set) + "reads of " + std::to_string(maxRead) + ": ";
-            ExpectDigestsOf(data, set, DigestSource(source, set, nullptr, {256, 3, 0}), what);
+            ExpectDigestsOf(data, set, DigestSource(source, set, nullptr, {256, 0}), what);
         }
     }
 }
@@ -170,7 +167,7 @@ TEST(DigestPipeline, ReadErrorAnywhereGivesNoDigest) {
                 DigestControl control;
                 const std::string what = SetName(set) + "error at " + std::to_string(failAt) +
                                          " workers " + std::to_string(workers) + ": ";
-                ExpectNoDigests(DigestSource(source, set, &control, {kBlock, 4, workers}),
+                ExpectNoDigests(DigestSource(source, set, &control, {kBlock, workers}),
                                 DigestOutcome::Unreadable, what);
                 EXPECT_LE(control.done.load(), failAt) << what;
             }
@@ -179,7 +176,7 @@ TEST(DigestPipeline, ReadErrorAnywhereGivesNoDigest) {
 }
 
 TEST(DigestPipeline, CancelStopsBetweenBlocks) {
-    constexpr size_t kBlock = 64, kRing = 4;
+    constexpr size_t kBlock = 64;
     const auto data = Bytes(200 * kBlock, 9);
     for (size_t cancelAt : {size_t(0), kBlock, 2 * kBlock, 50 * kBlock}) {
         for (DigestSet set : kSets) {
@@ -191,7 +188,7 @@ TEST(DigestPipeline, CancelStopsBetweenBlocks) {
             };
             const std::string what =
                 SetName(set) + "cancelled at " + std::to_string(cancelAt) + ": ";
-            ExpectNoDigests(DigestSource(source, set, &control, {kBlock, kRing, 0}),
+            ExpectNoDigests(DigestSource(source, set, &control, {kBlock, 0}),
                             DigestOutcome::Cancelled, what);
             EXPECT_LE(source.delivered, cancelAt + kBlock) << what << "no reading on";
         }
@@ -221,7 +218,7 @@ TEST(DigestPipeline, BrokenSourcesNeverPassForData) {
         for (DigestSet set : kSets) {
             TestSource source(data);
             source.throwAt = throwAt;
-            EXPECT_THROW(DigestSource(source, set, nullptr, {64, 3, 0}), std::runtime_error)
+            EXPECT_THROW(DigestSource(source, set, nullptr, {64, 0}), std::runtime_error)
                 << SetName(set) << throwAt;
         }
     }
@@ -230,13 +227,13 @@ TEST(DigestPipeline, BrokenSourcesNeverPassForData) {
 TEST(DigestPipeline, EmptySetStillReadsTheWholeSource) {
     const auto data = Bytes(1000, 13);
     TestSource source(data);
-    ExpectNoDigests(DigestSource(source, DigestSet{}, nullptr, {64, 2, 0}), DigestOutcome::Done,
+    ExpectNoDigests(DigestSource(source, DigestSet{}, nullptr, {64, 0}), DigestOutcome::Done,
                     "empty set");
     EXPECT_EQ(source.delivered, data.size());
     TestSource failing(data);
     failing.failAt = 500;
-    ExpectNoDigests(DigestSource(failing, DigestSet{}, nullptr, {64, 2, 0}),
-                    DigestOutcome::Unreadable, "empty set, read error");
+    ExpectNoDigests(DigestSource(failing, DigestSet{}, nullptr, {64, 0}), DigestOutcome::Unreadable,
+                    "empty set, read error");
 }
 
 } // namespace

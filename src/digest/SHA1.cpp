@@ -105,17 +105,7 @@ void SHA1Update(SHA1Context& ctx, const void* data, size_t length) {
 }
 
 void SHA1Final(SHA1Context& ctx, SHA1Digest& digest) {
-    const uint64_t bits = ctx.count << 3;
-    size_t index = size_t(ctx.count % 64);
-    ctx.buffer[index++] = 0x80;
-    if (index > 56) {
-        std::memset(ctx.buffer + index, 0, 64 - index);
-        ctx.compress(ctx.state, ctx.buffer, 1);
-        index = 0;
-    }
-    std::memset(ctx.buffer + index, 0, 56 - index);
-    Store64BE(ctx.buffer + 56, bits);
-    ctx.compress(ctx.state, ctx.buffer, 1);
+    PadAndFinish<64, 8>(ctx.state, ctx.buffer, ctx.count, ctx.compress);
     for (int i = 0; i < 5; ++i)
         Store32BE(digest.bytes + 4 * i, ctx.state[i]);
     Wipe(&ctx, sizeof ctx);

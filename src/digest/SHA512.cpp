@@ -127,19 +127,7 @@ void SHA512Update(SHA512Context& ctx, const void* data, size_t length) {
 }
 
 void SHA512Final(SHA512Context& ctx, SHA512Digest& digest) {
-    const uint64_t bitsHigh = ctx.count >> 61;
-    const uint64_t bitsLow = ctx.count << 3;
-    size_t index = size_t(ctx.count % 128);
-    ctx.buffer[index++] = 0x80;
-    if (index > 112) {
-        std::memset(ctx.buffer + index, 0, 128 - index);
-        ctx.compress(ctx.state, ctx.buffer, 1);
-        index = 0;
-    }
-    std::memset(ctx.buffer + index, 0, 112 - index);
-    Store64BE(ctx.buffer + 112, bitsHigh);
-    Store64BE(ctx.buffer + 120, bitsLow);
-    ctx.compress(ctx.state, ctx.buffer, 1);
+    PadAndFinish<128, 16>(ctx.state, ctx.buffer, ctx.count, ctx.compress);
     for (int i = 0; i < 8; ++i)
         Store64BE(digest.bytes + 8 * i, ctx.state[i]);
     Wipe(&ctx, sizeof ctx);

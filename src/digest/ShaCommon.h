@@ -65,6 +65,26 @@ void BufferedUpdate(Word* state, uint8_t (&buffer)[Block], uint64_t& count, Comp
         std::memcpy(buffer, input, length);
 }
 
+// Ends a stream of `Block`-byte blocks: the 0x80 byte, zeros, and the
+// message length in bits as a big-endian number filling the block's last
+// `LengthBytes` bytes; one more block when the length does not fit.
+template <size_t Block, size_t LengthBytes, class Word, class Compress>
+void PadAndFinish(Word* state, uint8_t (&buffer)[Block], uint64_t count, Compress compress) {
+    static_assert(LengthBytes == 8 || LengthBytes == 16);
+    size_t index = size_t(count % Block);
+    buffer[index++] = 0x80;
+    if (index > Block - LengthBytes) {
+        std::memset(buffer + index, 0, Block - index);
+        compress(state, buffer, 1);
+        index = 0;
+    }
+    std::memset(buffer + index, 0, Block - 8 - index);
+    if (LengthBytes == 16)
+        Store64BE(buffer + Block - 16, count >> 61);
+    Store64BE(buffer + Block - 8, count << 3);
+    compress(state, buffer, 1);
+}
+
 // Clears a context that holds message bytes; the barrier keeps the compiler
 // from dropping the stores to an object about to die.
 inline void Wipe(void* p, size_t n) {

@@ -17,16 +17,18 @@ namespace {
 
 struct Progress {
     DigestControl control;
-    uint64_t total = 0;
+    std::atomic<uint64_t> total{0}; // 0 until the worker has summed the sizes
     uint64_t startMs = 0;
     TStatusBar* status = nullptr;
     std::wstring shown;
 };
 Progress* running = nullptr;
 
-uint64_t TotalSize(const std::vector<std::wstring>& paths) {
+uint64_t TotalSize(const std::vector<std::wstring>& paths, const DigestControl* control = nullptr) {
     uint64_t total = 0;
     for (const auto& path : paths) {
+        if (control && control->cancel.load(std::memory_order_relaxed))
+            break;
         WIN32_FILE_ATTRIBUTE_DATA data;
         if (GetFileAttributesExW(ui::LongPath(path).c_str(), GetFileExInfoStandard, &data))
             total += (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
@@ -38,9 +40,11 @@ void CALLBACK ShowProgress(HWND, UINT, UINT_PTR, DWORD) {
     ui::Guarded([] {
         if (!running)
             return;
+        const uint64_t total = running->total.load();
+        if (total == 0)
+            return; // still summing the sizes
         const uint64_t done = running->control.done.load(std::memory_order_relaxed);
-        std::wstring text =
-            DigestProgressText(done, running->total, GetTickCount64() - running->startMs);
+        std::wstring text = DigestProgressText(done, total, GetTickCount64() - running->startMs);
         if (text != running->shown) {
             running->status->SetPanelText(0, text);
             running->shown = std::move(text);
@@ -101,8 +105,9 @@ DigestFilesKeepingWindowAlive(const std::vector<std::wstring>& paths, DigestSet 
     std::vector<std::optional<DigestResults>> digests(paths.size());
     if (running)
         return std::nullopt; // one at a time
-    const uint64_t total = TotalSize(paths);
-    if (total < kLongDigestBytes) {
+    const bool manyFiles = paths.size() > kLongDigestFiles;
+    const uint64_t total = manyFiles ? 0 : TotalSize(paths);
+    if (!manyFiles && total < kLongDigestBytes) {
         for (size_t i = 0; i < paths.size(); ++i)
             digests[i] = DigestsOf(paths[i], algorithms, nullptr);
         return digests;
@@ -136,6 +141,8 @@ DigestFilesKeepingWindowAlive(const std::vector<std::wstring>& paths, DigestSet 
         }
     };
     std::thread worker([&] {
+        if (manyFiles) // at least 1: an empty total still shows its progress
+            progress.total = std::max<uint64_t>(TotalSize(paths, &progress.control), 1);
         std::vector<std::thread> others;
         for (unsigned h = 0; h < helpers; ++h) {
             try {

@@ -124,4 +124,44 @@ TEST(LongDigestAlgorithms, ProgressThenEscapeStopsEveryAlgorithm) {
     EXPECT_EQ(form.StatusBar1->PanelText(0), notice);
 }
 
+TEST(LongDigestAlgorithms, ManySmallFilesAreDigestedOffTheWindowsThread) {
+    // A checksum list's worth of small files: a few kilobytes in all, but
+    // too many to open while the window waits. Escape reaches them, and so
+    // would any other message; their digests are each file's own.
+    TForm1& form = MainWindow();
+    TempDir dir;
+    std::vector<std::wstring> paths;
+    std::vector<std::string> contents;
+    for (size_t i = 0; i < 3 * kLongDigestFiles; ++i) {
+        contents.push_back(Bytes(i * 7, unsigned(i)));
+        paths.push_back(dir.File(L"f" + std::to_wstring(i) + L".bin", contents.back()));
+    }
+    const auto got = DigestFilesKeepingWindowAlive(paths, kAll, *form.StatusBar1);
+    ASSERT_TRUE(got.has_value());
+    for (size_t i = 0; i < paths.size(); ++i) {
+        for (DigestAlgorithm a : kAllDigestAlgorithms) {
+            ASSERT_TRUE((*got)[i] && (*(*got)[i])[a]) << i << " " << DigestName(a);
+            EXPECT_EQ(DigestToHex(*(*(*got)[i])[a]),
+                      DigestToHex(DigestOfBuffer(a, contents[i].data(), contents[i].size())))
+                << i << " " << DigestName(a);
+        }
+    }
+
+    // Escape waiting before the digest starts: the window's thread sees it
+    // while the worker is still at the files.
+    const std::wstring notice = form.StatusBar1->PanelText(0);
+    PostMessageW(form.Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+    EXPECT_FALSE(DigestFilesKeepingWindowAlive(paths, kAll, *form.StatusBar1).has_value());
+    EXPECT_FALSE(LongDigestRunning());
+    EXPECT_EQ(form.StatusBar1->PanelText(0), notice);
+    // Just as many files, but no more than the limit, stay on this thread:
+    // an Escape then waits for the window.
+    const std::vector<std::wstring> few(paths.begin(), paths.begin() + kLongDigestFiles);
+    PostMessageW(form.Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+    EXPECT_TRUE(DigestFilesKeepingWindowAlive(few, kAll, *form.StatusBar1).has_value());
+    MSG msg;
+    while (PeekMessageW(&msg, form.Handle(), WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) {
+    }
+}
+
 } // namespace

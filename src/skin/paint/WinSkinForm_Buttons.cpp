@@ -50,8 +50,11 @@ void TNCObject::Leave() {
         Owner.SetHot(nullptr);
     State = kButtonNormal;
     Paint();
-    if (Owner.SkinData())
+    if (Owner.SkinData()) {
+        // The next button hovered waits its own full pause for its hint.
         Owner.SkinData()->HideCaptionHint();
+        Owner.SkinData()->HintElapsed = 0;
+    }
 }
 
 const TDataSkinSysButton& TWinSysButton::Object() const {

@@ -505,4 +505,41 @@ TEST_F(SkinFrameTest, HoveredCaptionButtonShowsItsHintAfterTwiceTheHintPause) {
     Application->HintPause = 500;
 }
 
+// A hint that came and went on one button must come again on the next one
+// the mouse reaches, however it got there.
+TEST_F(SkinFrameTest, HintComesAgainOnTheNextButtonAfterTheMouseMovedOn) {
+    struct Path {
+        const char* name;
+        bool alongTheCaption; // through a stretch of caption without buttons
+    };
+    const Path paths[] = {{"along the caption", true}, {"straight to the neighbour", false}};
+    Application->HintPause = 100;
+    Application->HintHidePause = 300;
+    TTestForm* f = Show();
+    HWND wnd = f->Handle();
+    TWinSysButton* close = ButtonWithAction(wnd, 0);
+    TWinSysButton* maximize = ButtonWithAction(wnd, 1);
+    ASSERT_TRUE(close && maximize);
+    RECT wr;
+    GetWindowRect(wnd, &wr);
+    auto moveTo = [&](LPARAM at) {
+        SetCursorPos(short(LOWORD(at)), short(HIWORD(at)));
+        SendMessageW(wnd, WM_NCMOUSEMOVE, HTCAPTION, at);
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        moveTo(ScreenPointOf(wnd, close->Rect));
+        ASSERT_TRUE(WaitFor([&] { return Data().HintShowing(); }, 2000));
+        ASSERT_TRUE(WaitFor([&] { return !Data().HintShowing(); }, 2000)) << "hide pause";
+        if (path.alongTheCaption)
+            moveTo(MAKELPARAM(wr.left + 60, wr.top + 10));
+        moveTo(ScreenPointOf(wnd, maximize->Rect));
+        EXPECT_TRUE(WaitFor([&] { return Data().HintShowing(); }, 2000));
+        moveTo(MAKELPARAM(wr.left + 60, wr.top + 10));
+        skintest::PumpFor(300);
+    }
+    Application->HintPause = 500;
+    Application->HintHidePause = 2500;
+}
+
 } // namespace

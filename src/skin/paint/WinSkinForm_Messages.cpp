@@ -251,6 +251,7 @@ Route TWinSkinForm::OnActivate(bool active) {
 Route TWinSkinForm::OnSetIcon(WPARAM wParam, LPARAM lParam, LRESULT& result) {
     result = CallPrev(WM_SETICON, wParam, lParam);
     BuildIconBitmap();
+    PaintFrame();
     return Route::Handled;
 }
 

@@ -297,6 +297,60 @@ TEST_F(SkinFrameTest, CaptionButtonsHoverPressReleaseAndLeave) {
     EXPECT_TRUE(log.Includes(pressThenCommand)) << "the command follows the release";
 }
 
+// An icon of one opaque colour.
+HICON SolidIcon(int size, Colour colour) {
+    std::vector<uint32_t> bits(static_cast<size_t>(size * size), 0xFF000000u | ToDibPixel(colour));
+    std::vector<uint8_t> mask(static_cast<size_t>(size * size / 8), 0); // all opaque
+    ICONINFO info{};
+    info.fIcon = TRUE;
+    info.hbmMask = CreateBitmap(size, size, 1, 1, mask.data());
+    info.hbmColor = CreateBitmap(size, size, 1, 32, bits.data());
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(info.hbmMask);
+    DeleteObject(info.hbmColor);
+    return icon;
+}
+
+// The system-menu button is the window's icon, the small one or else the
+// large one brought to the small size, also when it changes later.
+TEST_F(SkinFrameTest, SystemMenuButtonShowsTheWindowIcon) {
+    struct Case {
+        const char* name;
+        WPARAM which; // the only icon the window has
+        int size;
+        Colour colour;
+    };
+    const Case cases[] = {
+        {"small icon", ICON_SMALL, 16, MakeColour(200, 30, 40)},
+        {"large icon only", ICON_BIG, 32, MakeColour(20, 60, 210)},
+    };
+    TTestForm* f = Show();
+    HWND wnd = f->Handle();
+    const int w = GetSystemMetrics(SM_CXSMICON), h = GetSystemMetrics(SM_CYSMICON);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HICON icon = SolidIcon(c.size, c.colour);
+        HICON oldSmall = reinterpret_cast<HICON>(SendMessageW(wnd, WM_SETICON, ICON_SMALL, 0));
+        HICON oldBig = reinterpret_cast<HICON>(SendMessageW(wnd, WM_SETICON, ICON_BIG, 0));
+        SendMessageW(wnd, WM_SETICON, c.which, reinterpret_cast<LPARAM>(icon));
+        if (oldSmall)
+            DestroyIcon(oldSmall);
+        if (oldBig)
+            DestroyIcon(oldBig);
+        skintest::PumpFor(150);
+        TWinSysButton* sysMenu = ButtonWithAction(wnd, 3);
+        ASSERT_TRUE(sysMenu);
+        EXPECT_EQ(sysMenu->Rect.right - sysMenu->Rect.left, w);
+        EXPECT_EQ(sysMenu->Rect.bottom - sysMenu->Rect.top, h);
+        const Bitmap shot = skintest::CaptureWindow(wnd);
+        int wrong = 0;
+        for (int y = sysMenu->Rect.top; y < sysMenu->Rect.bottom; ++y)
+            for (int x = sysMenu->Rect.left; x < sysMenu->Rect.right; ++x)
+                wrong += shot.Pixel(x, y) != c.colour;
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(SkinFrameTest, DoubleClicksOnTheCaptionAndTheSystemMenuButton) {
     TTestForm* f = Show();
     HWND wnd = f->Handle();

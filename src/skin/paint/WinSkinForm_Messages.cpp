@@ -115,6 +115,9 @@ Route TWinSkinForm::StageNonClient(UINT msg, WPARAM wParam, LPARAM lParam, LRESU
     case WM_MENUSELECT:
         return OnMenuSelect(wParam, lParam);
     case WM_MENUCHAR:
+        if (TSystemMenuPopup* popup = TSystemMenuPopup::Current();
+            popup && popup->MenuChar(wParam, lParam, result) == Route::Handled)
+            return Route::Handled;
         return menuBar_ ? menuBar_->MenuChar(wParam, lParam, result) : Route::PassOn;
     case WM_NCMOUSEMOVE:
         return OnNcMouseMove(lParam, result);

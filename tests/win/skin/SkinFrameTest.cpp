@@ -544,6 +544,86 @@ TEST_F(SkinFrameTest, RightClickOnTheCaptionShowsTheSkinnedSystemMenu) {
     EXPECT_FALSE(systemMenuSeen.maximizeEnabled) << "the main window has no maximize box";
 }
 
+struct OfferedCommands {
+    bool size, move, minimize, maximize, restore, close;
+    bool operator==(const OfferedCommands&) const = default;
+};
+OfferedCommands offeredSeen;
+
+void CALLBACK InspectOffered(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (TSystemMenuPopup* menu = TSystemMenuPopup::Current())
+        for (const TSkinMenuEntry& e : menu->Entries())
+            switch (e.Command & 0xFFF0) {
+            case SC_SIZE:
+                offeredSeen.size = e.Enabled;
+                break;
+            case SC_MOVE:
+                offeredSeen.move = e.Enabled;
+                break;
+            case SC_MINIMIZE:
+                offeredSeen.minimize = e.Enabled;
+                break;
+            case SC_MAXIMIZE:
+                offeredSeen.maximize = e.Enabled;
+                break;
+            case SC_RESTORE:
+                offeredSeen.restore = e.Enabled;
+                break;
+            case SC_CLOSE:
+                offeredSeen.close = e.Enabled;
+                break;
+            default:
+                break;
+            }
+    EndMenu();
+}
+
+std::ostream& operator<<(std::ostream& out, const OfferedCommands& c) {
+    return out << "size " << c.size << ", move " << c.move << ", minimize " << c.minimize
+               << ", maximize " << c.maximize << ", restore " << c.restore << ", close " << c.close;
+}
+
+// The skinned system menu greys what the platform's own menu greys for the
+// window: a window of fixed size offers no Size, one without a box not its
+// command, a normal window no Restore.
+TEST_F(SkinFrameTest, SystemMenuGreysWhatThePlatformGreys) {
+    struct Case {
+        const char* name;
+        TFormBorderStyle border; // bsNone: the main window itself
+        bool boxes;
+        OfferedCommands want;
+    };
+    const Case cases[] = {
+        {"main window: fixed, no boxes", bsNone, false, {false, true, false, false, false, true}},
+        {"fixed with boxes", bsSingle, true, {false, true, true, false, false, true}},
+        {"sizeable with boxes", bsSizeable, true, {true, true, true, true, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND wnd = Form1->Handle();
+        if (c.border != bsNone) {
+            auto* f = new TTestForm(Application);
+            forms_.push_back(f);
+            f->BorderStyle = c.border;
+            f->BorderIconMinimize = c.boxes;
+            f->BorderIconMaximize = c.boxes && c.border == bsSizeable;
+            f->Show();
+            SetActiveWindow(f->Handle());
+            ASSERT_TRUE(WaitFor([&] { return Skinned(f->Handle()); }));
+            wnd = f->Handle();
+        }
+        skintest::PumpFor(600); // clear of the double-click time of the last menu
+        offeredSeen = OfferedCommands{!c.want.size,     !c.want.move,    !c.want.minimize,
+                                      !c.want.maximize, !c.want.restore, !c.want.close};
+        RECT wr;
+        GetWindowRect(wnd, &wr);
+        SetTimer(nullptr, 0, 300, &InspectOffered);
+        SendMessageW(wnd, WM_NCRBUTTONDOWN, HTCAPTION, MAKELPARAM(wr.left + 100, wr.top + 10));
+        EXPECT_EQ(offeredSeen, c.want);
+    }
+}
+
 TEST_F(SkinFrameTest, HoveredCaptionButtonShowsItsHintAfterTwiceTheHintPause) {
     Application->HintPause = 100;
     HWND main = Form1->Handle();

@@ -156,6 +156,12 @@ void TSkinControl::Repaint() {
     }
 }
 
+void TSkinControl::PaintNow() {
+    if (life_ == csDestroyed || !IsWindow(window_))
+        return;
+    PaintControl(nullptr);
+}
+
 Route TSkinControl::BeforeMessage(TMessage& msg) {
     switch (msg.Msg) {
     case WM_NCDESTROY: {

@@ -86,6 +86,9 @@ class TSkinControl : private ui::SubclassTarget {
     void HookHandler(TControl* target);
     void PassToControl(TMessage& msg);
     virtual void Repaint();
+    // Paints the skin at once, straight into the window: for messages in
+    // which the platform control paints its own look directly.
+    void PaintNow();
     LRESULT Send(UINT msg, WPARAM w = 0, LPARAM l = 0) const;
     LONG_PTR Style() const;
     virtual std::wstring Caption() const;

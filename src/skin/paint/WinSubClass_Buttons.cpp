@@ -137,9 +137,14 @@ void TSkinButton::AfterMessage(TMessage& msg) {
             PaintNow();
         }
         break;
+    case WM_KILLFOCUS:
+        // Space comes up elsewhere: the platform lets the button go, so
+        // does the skin.
+        mouse_ &= ~msPressed;
+        PaintNow();
+        break;
     case WM_SETTEXT:
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
     case WM_ENABLE:
     case BM_SETSTYLE: // the dialog moves the default look; the platform drew it
     case BM_SETSTATE: // the platform painted its own look in these

@@ -347,6 +347,54 @@ TEST_F(ControlSkinTest, ButtonsAndCheckBoxesShowTheSkinWhenStateMessagesReturn) 
     box->SetChecked(before);
 }
 
+// A button held down with Space is let go when the focus leaves it before
+// Space comes up: it shows its normal frame and gives no click.
+TEST_F(ControlSkinTest, ButtonPressedWithSpaceIsReleasedWhenTheFocusLeaves) {
+    Page(0);
+    TBitBtn* button = form_->BitBtn1;
+    HWND wnd = button->Handle();
+    HWND edit = form_->Edit1->Handle();
+    RECT r;
+    GetWindowRect(wnd, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    const int m = std::max({Objects().Buttons->LeftWidth, Objects().Buttons->TopHeight, 2});
+    int clicks = 0;
+    TNotifyEvent saved = button->OnClick;
+    button->OnClick = [&](TObject*) { ++clicks; };
+    struct Way {
+        const char* what;
+        std::function<void()> leave;
+    };
+    const Way ways[] = {
+        {"Tab", [=] { PostMessageW(wnd, WM_KEYDOWN, VK_TAB, 0x000F0001); }},
+        {"a click on the edit box",
+         [=] {
+             PostMessageW(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+             PostMessageW(edit, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+         }},
+    };
+    for (const Way& way : ways) {
+        clicks = 0;
+        button->SetFocus();
+        PostMessageW(wnd, WM_KEYDOWN, VK_SPACE, 0x00390001);
+        WaitFor([] { return false; }, 100);
+        EXPECT_EQ(
+            Differences(testsupport::CaptureWindow(wnd), ButtonPicture(w, h, 2), Ring(w, h, m)), 0)
+            << way.what << ": held down";
+        way.leave();
+        for (int i = 0; i < 10; ++i)
+            Application->ProcessMessages();
+        ASSERT_NE(GetFocus(), wnd) << way.what;
+        PostMessageW(GetFocus(), WM_KEYUP, VK_SPACE, static_cast<LPARAM>(0xC0390001u));
+        WaitFor([] { return false; }, 150);
+        EXPECT_EQ(
+            Differences(testsupport::CaptureWindow(wnd), ButtonPicture(w, h, 1), Ring(w, h, m)), 0)
+            << way.what << ": let go";
+        EXPECT_EQ(clicks, 0) << way.what;
+    }
+    button->OnClick = saved;
+}
+
 TEST_F(ControlSkinTest, StatusBarAndEditBorderAreDrawnFromTheSkin) {
     Page(0);
     HWND bar = form_->StatusBar1->Handle();

@@ -93,6 +93,7 @@ class TSkinScrollbar : public TSkinControl {
     void DrawControl(HDC dc, const RECT& rect) override;
     void Unskin() override;
     void Refresh() override;
+    void SkinSwitched(bool on) override;
 
     TWScrollbar* Horizontal() const { return horz_.get(); }
     TWScrollbar* Vertical() const { return vert_.get(); }

@@ -61,6 +61,8 @@ class TSkinControl : private ui::SubclassTarget {
     Route TakePaint(TMessage& msg);
     virtual void DrawControl(HDC dc, const RECT& rect);
     virtual void Refresh();
+    // The switch message turned this skin off or on: repaints.
+    virtual void SkinSwitched(bool on);
 
     // The message entry: the control's replacement handler, and the target
     // of a foreign window's subclass.

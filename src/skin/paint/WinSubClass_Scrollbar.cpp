@@ -364,6 +364,22 @@ void TSkinScrollbar::Refresh() {
         vert_->Invalidate();
 }
 
+// Off, the panels go and the control's own bars and border show; on, the
+// panels come back over the bars as they are now.
+void TSkinScrollbar::SkinSwitched(bool on) {
+    if (life_ == csDestroyed || !IsWindow(window_))
+        return;
+    if (on) {
+        PlaceBoth();
+    } else {
+        if (horz_)
+            horz_->Hide();
+        if (vert_)
+            vert_->Hide();
+    }
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
+}
+
 void TSkinScrollbar::PaintBorder() {
     if (!hasBorder_)
         return;

@@ -264,6 +264,53 @@ TEST_F(SkinnedPagesTest, DisabledBarOfAnEmptyBoxNeitherLightsUpNorLooksPressed) 
     WaitFor([] { return false; }, 100);
 }
 
+// The skin of one box switched off and on again (the switch message): its
+// bar panels go with it, the platform's bars show and work, and they come
+// back over the bars when the skin does.
+TEST_F(SkinnedPagesTest, SwitchingABoxSkinOffTakesItsBarPanelsAway) {
+    Page(0);
+    TMemo* memo = form_->Memo1;
+    HWND wnd = memo->Handle();
+    memo->Lines().Clear();
+    for (int i = 0; i < 100; ++i)
+        memo->Lines().Add(L"line " + std::to_wstring(i) + std::wstring(80, L'w'));
+    Settle(form_->Handle());
+    auto* skin = dynamic_cast<const TSkinScrollbar*>(SkinOf(formSkin_, memo));
+    ASSERT_TRUE(skin);
+    struct Step {
+        const char* what;
+        WPARAM on;
+    };
+    const Step steps[] = {{"off", 0}, {"on again", 1}, {"off once more", 0}, {"on", 1}};
+    for (const Step& step : steps) {
+        SendMessageW(wnd, WM_SKIN_SWITCH, step.on, 0);
+        Settle(form_->Handle());
+        for (TWScrollbar* bar : {skin->Vertical(), skin->Horizontal()}) {
+            SCOPED_TRACE(std::string(step.what) +
+                         (bar->Kind() == 0 ? ", horizontal" : ", vertical"));
+            SCROLLBARINFO info{};
+            info.cbSize = sizeof info;
+            ASSERT_TRUE(
+                GetScrollBarInfo(wnd, bar->Kind() == 0 ? OBJID_HSCROLL : OBJID_VSCROLL, &info));
+            const POINT middle{(info.rcScrollBar.left + info.rcScrollBar.right) / 2,
+                               (info.rcScrollBar.top + info.rcScrollBar.bottom) / 2};
+            EXPECT_EQ(bar->Shown(), step.on != 0);
+            EXPECT_EQ(IsWindowVisible(bar->Handle()) != FALSE, step.on != 0);
+            EXPECT_EQ(WindowFromPoint(middle), step.on ? bar->Handle() : wnd);
+        }
+    }
+    // Text added while the skin was off is followed once it is on.
+    SendMessageW(wnd, WM_SKIN_SWITCH, 0, 0);
+    SendMessageW(wnd, WM_VSCROLL, SB_BOTTOM, 0);
+    SendMessageW(wnd, WM_SKIN_SWITCH, 1, 0);
+    Settle(form_->Handle());
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetScrollBarInfo(wnd, OBJID_VSCROLL, &info));
+    EXPECT_EQ(skin->Vertical()->ThumbEnd(), info.xyThumbBottom);
+    memo->Lines().Clear();
+}
+
 TEST_F(SkinnedPagesTest, RecreatedMemoGetsAFreshScrollBarSkin) {
     Page(0);
     TMemo* memo = form_->Memo1;

@@ -462,10 +462,21 @@ bool TSkinManage::SkinForm(HWND wnd) {
     return true;
 }
 
+void TSkinManage::ForEachForm(const std::function<bool(TFormSkinBase*)>& visit) {
+    // Handlers run meanwhile may add windows (and form skins) or destroy
+    // them: walk a copy, and only the form skins still listed.
+    const std::vector<TFormSkinBase*> walk = forms_;
+    for (TFormSkinBase* form : walk)
+        if (std::find(forms_.begin(), forms_.end(), form) != forms_.end() && !visit(form))
+            return;
+}
+
 void TSkinManage::ReloadForms() {
-    for (TFormSkinBase* form : forms_)
+    ForEachForm([this](TFormSkinBase* form) {
         if (form->SkinData() == PendingData)
             form->ReloadSkin();
+        return true;
+    });
 }
 
 void TSkinManage::RemoveForm(TFormSkinBase* form) {
@@ -487,9 +498,11 @@ void TSkinManage::SetMenuLoop(bool on) {
     menuLoop_ = on;
     if (mainData_ && mainData_->Options.Has(xoMDIChildBorder))
         return;
-    for (TFormSkinBase* form : forms_)
+    ForEachForm([](TFormSkinBase* form) {
         if (form->MdiChild())
             form->MenuLoopChanged();
+        return true;
+    });
 }
 
 void TSkinManage::MarkAllPopups() {
@@ -557,14 +570,18 @@ void TSkinManage::RunPendingAction() {
             break;
         case kActionRefresh: {
             Purge();
-            for (TFormSkinBase* form : forms_)
+            ForEachForm([data](TFormSkinBase* form) {
                 if (form->SkinData() == data) {
                     form->ReloadSkin();
                     form->Reapply();
                 }
-            for (TFormSkinBase* form : forms_)
+                return true;
+            });
+            ForEachForm([data](TFormSkinBase* form) {
                 if (form->SkinData() == data)
                     form->Repaint();
+                return true;
+            });
             break;
         }
         case kActionFreeDestroyed:
@@ -609,13 +626,14 @@ void TSkinManage::RunPendingAction() {
         }
         case kActionRefresh:
             Purge();
-            for (TFormSkinBase* form : forms_)
-                if (form->SkinData() == data) {
-                    form->ReloadSkin();
-                    form->Reapply();
-                    form->Repaint();
-                    break;
-                }
+            ForEachForm([data](TFormSkinBase* form) {
+                if (form->SkinData() != data)
+                    return true;
+                form->ReloadSkin();
+                form->Reapply();
+                form->Repaint();
+                return false;
+            });
             break;
         case kActionFreeDestroyed:
             Purge();

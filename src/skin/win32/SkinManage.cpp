@@ -642,9 +642,10 @@ void TSkinManage::RunPendingAction() {
             break;
         }
     }
+    // Cleared first: the handler may post the next action.
+    PendingData = nullptr;
     if (data->OnSkinChanged)
         data->OnSkinChanged(data);
-    PendingData = nullptr;
 }
 
 } // namespace skin

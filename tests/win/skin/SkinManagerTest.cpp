@@ -274,6 +274,27 @@ TEST_F(SkinManagerTest, ActiveOffGivesEveryWindowItsOwnFrameBack) {
     DeleteObject(rgn);
 }
 
+// An action posted from the handler of the skin change is carried out,
+// not wiped by the end of the action that raised the handler.
+TEST_F(SkinManagerTest, ActionPostedFromOnSkinChangedIsCarriedOut) {
+    TPlainForm* f = Form();
+    f->Show();
+    manager_->PendingData = data_;
+    manager_->PostAction(kActionActivate, 250);
+    SetActiveWindow(f->Handle());
+    ASSERT_TRUE(WaitFor([&] { return Skinned(f->Handle()); }));
+    int changes = 0;
+    data_->OnSkinChanged = [&](TObject*) {
+        if (++changes == 1)
+            data_->SetActive(true); // off done: on again
+    };
+    data_->SetActive(false);
+    ASSERT_TRUE(WaitFor([&] { return !Skinned(f->Handle()); }, 1000));
+    EXPECT_TRUE(WaitFor([&] { return Skinned(f->Handle()); }, 1500)) << "skinned again";
+    EXPECT_EQ(changes, 2);
+    data_->OnSkinChanged = nullptr;
+}
+
 // A handler run while the manager walks its form skins (here the one after
 // each re-applied skin) makes new windows, which the manager skins as they
 // come: the walk goes on over the forms it started with, each once.

@@ -271,6 +271,9 @@ private:
     TMdiRole mdi_ = TMdiRole::None;
     int caps_ = 0;
     HWND sizeGrip_ = nullptr;
+    // Expires with this object: a modal loop run from here (the system
+    // menu) may outlive it.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::vector<std::unique_ptr<TSkinControl>> controlSkins_;
     void SkinControls();
     void FreeControlSkins(bool destroying);

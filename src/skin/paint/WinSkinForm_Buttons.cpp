@@ -403,10 +403,14 @@ void TWinSkinForm::ShowSystemMenu(POINT screen) {
     popup.CopyFrom(sysMenu_);
     if (TSkinManage* m = TSkinManage::Instance())
         m->MenuKind = TMenuKind::SystemMenu;
+    // The skin may be taken away while the menu's loop runs.
+    const std::weak_ptr<bool> alive = alive_;
+    HWND wnd = hwnd;
     const UINT chosen = popup.Track(screen);
-    lastSysMenuTime_ = GetTickCount();
-    if (chosen)
-        PostMessageW(hwnd, WM_SYSCOMMAND, chosen, 0);
+    if (!alive.expired())
+        lastSysMenuTime_ = GetTickCount();
+    if (chosen && IsWindow(wnd))
+        PostMessageW(wnd, WM_SYSCOMMAND, chosen, 0);
 }
 
 } // namespace skin

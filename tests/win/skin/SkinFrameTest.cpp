@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "DialogAnswerer.h"
 #include "MessageLog.h"
@@ -622,6 +623,52 @@ TEST_F(SkinFrameTest, SystemMenuGreysWhatThePlatformGreys) {
         SendMessageW(wnd, WM_NCRBUTTONDOWN, HTCAPTION, MAKELPARAM(wr.left + 100, wr.top + 10));
         EXPECT_EQ(offeredSeen, c.want);
     }
+}
+
+// What the system menu's loop left in memory blocks of a form skin's size
+// that were handed out while it ran: a form skin freed meanwhile is likely
+// among them, so a write through it shows.
+struct AfterTheLoop {
+    std::vector<std::unique_ptr<unsigned char[]>> blocks;
+    bool skinGone = false;
+} afterTheLoop;
+constexpr unsigned char kUntouched = 0x5A;
+
+void CALLBACK FillFreedAndCloseTheMenu(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    afterTheLoop.skinGone = TWinSkinForm::FromWindow(Form1->Handle()) == nullptr;
+    for (int i = 0; i < 64; ++i) {
+        auto block = std::make_unique<unsigned char[]>(sizeof(TWinSkinForm));
+        std::fill_n(block.get(), sizeof(TWinSkinForm), kUntouched);
+        afterTheLoop.blocks.push_back(std::move(block));
+    }
+    EndMenu();
+}
+
+void CALLBACK SkinOffWhileTheMenuIsOpen(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    Form1->SkinData1->SetActive(false); // carried out 250 ms later, inside the loop
+    SetTimer(nullptr, 0, 700, &FillFreedAndCloseTheMenu);
+}
+
+// The skin taken away while its system menu is open: the menu's loop ends
+// without touching the form skin that is gone.
+TEST_F(SkinFrameTest, SkinTakenAwayWhileItsSystemMenuIsOpen) {
+    HWND main = Form1->Handle();
+    skintest::PumpFor(600);
+    afterTheLoop = AfterTheLoop{};
+    RECT wr;
+    GetWindowRect(main, &wr);
+    SetTimer(nullptr, 0, 200, &SkinOffWhileTheMenuIsOpen);
+    SendMessageW(main, WM_NCRBUTTONDOWN, HTCAPTION, MAKELPARAM(wr.left + 200, wr.top + 10));
+    ASSERT_TRUE(afterTheLoop.skinGone) << "the skin went while the menu was open";
+    int written = 0;
+    for (const auto& block : afterTheLoop.blocks)
+        written += std::count_if(block.get(), block.get() + sizeof(TWinSkinForm),
+                                 [](unsigned char b) { return b != kUntouched; }) > 0;
+    EXPECT_EQ(written, 0) << "memory of the freed form skin was written";
+    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_FALSE(Skinned(main));
 }
 
 TEST_F(SkinFrameTest, HoveredCaptionButtonShowsItsHintAfterTwiceTheHintPause) {

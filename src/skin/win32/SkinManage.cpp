@@ -373,6 +373,8 @@ void TSkinManage::Purge() {
     if (State == TManagerState::Destroying)
         return;
     for (size_t i = forms_.size(); i-- > 0;) {
+        if (i >= forms_.size())
+            continue; // a freed form skin's window took others with it
         TFormSkinBase* form = forms_[i];
         if (form->Life() == flDestroyed && form->ManagerId == Id) {
             forms_.erase(forms_.begin() + static_cast<ptrdiff_t>(i));

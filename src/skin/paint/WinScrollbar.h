@@ -55,6 +55,9 @@ class TWScrollbar {
 
   private:
     bool ReadInfo(SCROLLBARINFO& info) const;
+    // The control is enabled and the platform has not greyed this bar (a
+    // box whose text fits keeps its bar, greyed).
+    bool Usable() const;
     int PartAt(POINT p) const;
     void Press(POINT p);
     void UpdateThumb();
@@ -90,6 +93,7 @@ class TSkinScrollbar : public TSkinControl {
     void DrawControl(HDC dc, const RECT& rect) override;
     void Unskin() override;
     void Refresh() override;
+    void SkinSwitched(bool on) override;
 
     TWScrollbar* Horizontal() const { return horz_.get(); }
     TWScrollbar* Vertical() const { return vert_.get(); }

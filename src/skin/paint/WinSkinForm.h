@@ -91,7 +91,12 @@ public:
     const Bitmap& Picture() const;
     int FrameCount() const;
     int Index; // into the skin's caption buttons
-    Bitmap IconPicture; // the system-menu button without a picture of its own
+    // The system-menu button of a window with an icon: the icon at the
+    // small icon size (IconPicture only gives the button its size).
+    Bitmap IconPicture;
+    HICON Icon = nullptr; // borrowed from the form skin
+    // Draws the button's frame `frame` (ignored for an icon) at its place.
+    void DrawAt(HDC dc, int frame) const;
 };
 
 class TWinSkinForm : public TFormSkinBase, private ui::SubclassTarget {
@@ -249,6 +254,7 @@ private:
     DWORD lastSysMenuTime_ = 0;
     Bitmap iconBitmap_;
     HICON iconHandle_ = nullptr; // borrowed: the window's or the class's icon
+    ui::IconHandle smallIcon_;   // that icon scaled to the small icon size
     DibSection caption_;
     ui::RegionHandle region_; // a copy of the window's region, to compare
     int regionW_ = -1, regionH_ = -1;
@@ -265,6 +271,9 @@ private:
     TMdiRole mdi_ = TMdiRole::None;
     int caps_ = 0;
     HWND sizeGrip_ = nullptr;
+    // Expires with this object: a modal loop run from here (the system
+    // menu) may outlive it.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::vector<std::unique_ptr<TSkinControl>> controlSkins_;
     void SkinControls();
     void FreeControlSkins(bool destroying);

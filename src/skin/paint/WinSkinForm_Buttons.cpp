@@ -50,8 +50,11 @@ void TNCObject::Leave() {
         Owner.SetHot(nullptr);
     State = kButtonNormal;
     Paint();
-    if (Owner.SkinData())
+    if (Owner.SkinData()) {
+        // The next button hovered waits its own full pause for its hint.
         Owner.SkinData()->HideCaptionHint();
+        Owner.SkinData()->HintElapsed = 0;
+    }
 }
 
 const TDataSkinSysButton& TWinSysButton::Object() const {
@@ -66,15 +69,24 @@ int TWinSysButton::FrameCount() const { return IconPicture.Empty() ? Object().Fr
 
 void TWinSysButton::Paint() { Owner.PaintButton(*this); }
 
+void TWinSysButton::DrawAt(HDC dc, int frame) const {
+    const Bitmap& pic = Picture();
+    if (pic.Empty())
+        return;
+    if (Icon) {
+        DrawIconEx(dc, Rect.left, Rect.top, Icon, pic.Width(), pic.Height(), 0, nullptr, DI_NORMAL);
+        return;
+    }
+    const int fw = pic.Width() / FrameCount();
+    DrawKeyed(dc, Rect.left, Rect.top,
+              skin::CopyRect(pic, {(frame - 1) * fw, 0, frame * fw, pic.Height()}));
+}
+
 void TWinSkinForm::PaintButton(TWinSysButton& b) {
     if (!PaintingAllowed() || !b.Visible || (b.Object().Visibility == 100 && !menuBar_))
         return;
-    const Bitmap& pic = b.Picture();
-    if (pic.Empty())
+    if (b.Picture().Empty())
         return;
-    const int fw = pic.Width() / b.FrameCount();
-    const int f = ButtonFrame(b, false);
-    const Bitmap piece = skin::CopyRect(pic, {(f - 1) * fw, 0, f * fw, pic.Height()});
     ui::NonClientDC dc(hwnd);
     if (!dc.get())
         return;
@@ -84,11 +96,14 @@ void TWinSkinForm::PaintButton(TWinSysButton& b) {
         BitBlt(dc.get(), b.Rect.left, b.Rect.top, b.Rect.right - b.Rect.left,
                b.Rect.bottom - b.Rect.top, caption_.DC(), b.Rect.left, b.Rect.top, SRCCOPY);
     }
-    DrawKeyed(dc.get(), b.Rect.left, b.Rect.top, piece);
+    b.DrawAt(dc.get(), ButtonFrame(b, false));
 }
 
+// The system-menu button shows the window's small icon, else its large one
+// scaled down; the skin's picture only when the window has no icon.
 void TWinSkinForm::BuildIconBitmap() {
     iconBitmap_.Clear();
+    smallIcon_.reset();
     auto icon = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0));
     if (!icon)
         icon = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0));
@@ -97,15 +112,19 @@ void TWinSkinForm::BuildIconBitmap() {
     if (!icon && Application && Application->Handle())
         icon = reinterpret_cast<HICON>(SendMessageW(Application->Handle(), WM_GETICON, ICON_BIG, 0));
     iconHandle_ = icon;
-    if (!icon)
-        return;
-    const int w = GetSystemMetrics(SM_CXSMICON), h = GetSystemMetrics(SM_CYSMICON);
-    ui::IconHandle small(static_cast<HICON>(CopyImage(icon, IMAGE_ICON, w, h, 0)));
-    DibSection canvas(Bitmap(w, h, kKeyColour));
-    if (canvas.Empty() || !small)
-        return;
-    DrawIconEx(canvas.DC(), 0, 0, small.get(), w, h, 0, nullptr, DI_NORMAL);
-    iconBitmap_ = canvas.ToBitmap();
+    if (icon) {
+        const int w = GetSystemMetrics(SM_CXSMICON), h = GetSystemMetrics(SM_CYSMICON);
+        smallIcon_.reset(static_cast<HICON>(CopyImage(icon, IMAGE_ICON, w, h, 0)));
+        if (smallIcon_)
+            iconBitmap_ = Bitmap(w, h, kKeyColour);
+    }
+    for (auto& b : buttons_) {
+        const int action = b->Object().Action;
+        if (action == 3 || action == 11 || action == 12) {
+            b->IconPicture = iconBitmap_;
+            b->Icon = smallIcon_.get();
+        }
+    }
 }
 
 void TWinSkinForm::RebuildButtons() {
@@ -114,16 +133,9 @@ void TWinSkinForm::RebuildButtons() {
     if (!data_ || data_->SkinNotLoaded())
         return;
     const auto& objects = data_->Skin().CaptionButtons;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        auto b = std::make_unique<TWinSysButton>(*this, static_cast<int>(i));
-        const int action = objects[i]->Action;
-        if (action == 3 || action == 11 || action == 12) {
-            BuildIconBitmap();
-            if (objects[i]->Image.Empty())
-                b->IconPicture = iconBitmap_;
-        }
-        buttons_.push_back(std::move(b));
-    }
+    for (size_t i = 0; i < objects.size(); ++i)
+        buttons_.push_back(std::make_unique<TWinSysButton>(*this, static_cast<int>(i)));
+    BuildIconBitmap();
 }
 
 TNCObject* TWinSkinForm::ObjectAt(POINT pt) {
@@ -391,10 +403,14 @@ void TWinSkinForm::ShowSystemMenu(POINT screen) {
     popup.CopyFrom(sysMenu_);
     if (TSkinManage* m = TSkinManage::Instance())
         m->MenuKind = TMenuKind::SystemMenu;
+    // The skin may be taken away while the menu's loop runs.
+    const std::weak_ptr<bool> alive = alive_;
+    HWND wnd = hwnd;
     const UINT chosen = popup.Track(screen);
-    lastSysMenuTime_ = GetTickCount();
-    if (chosen)
-        PostMessageW(hwnd, WM_SYSCOMMAND, chosen, 0);
+    if (!alive.expired())
+        lastSysMenuTime_ = GetTickCount();
+    if (chosen && IsWindow(wnd))
+        PostMessageW(wnd, WM_SYSCOMMAND, chosen, 0);
 }
 
 } // namespace skin

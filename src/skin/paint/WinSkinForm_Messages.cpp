@@ -115,6 +115,9 @@ Route TWinSkinForm::StageNonClient(UINT msg, WPARAM wParam, LPARAM lParam, LRESU
     case WM_MENUSELECT:
         return OnMenuSelect(wParam, lParam);
     case WM_MENUCHAR:
+        if (TSystemMenuPopup* popup = TSystemMenuPopup::Current();
+            popup && popup->MenuChar(wParam, lParam, result) == Route::Handled)
+            return Route::Handled;
         return menuBar_ ? menuBar_->MenuChar(wParam, lParam, result) : Route::PassOn;
     case WM_NCMOUSEMOVE:
         return OnNcMouseMove(lParam, result);
@@ -251,6 +254,7 @@ Route TWinSkinForm::OnActivate(bool active) {
 Route TWinSkinForm::OnSetIcon(WPARAM wParam, LPARAM lParam, LRESULT& result) {
     result = CallPrev(WM_SETICON, wParam, lParam);
     BuildIconBitmap();
+    PaintFrame();
     return Route::Handled;
 }
 

@@ -130,12 +130,7 @@ void TWinSkinForm::DrawButtons(HDC dc) {
     for (auto& b : buttons_) {
         if (!b->Visible || b->Object().Visibility == 100)
             continue;
-        const Bitmap& pic = b->Picture();
-        if (pic.Empty())
-            continue;
-        const int fw = pic.Width() / b->FrameCount();
-        const int f = ButtonFrame(*b, true);
-        DrawKeyed(dc, b->Rect.left, b->Rect.top, skin::CopyRect(pic, {(f - 1) * fw, 0, f * fw, pic.Height()}));
+        b->DrawAt(dc, ButtonFrame(*b, true));
     }
 }
 

@@ -138,6 +138,8 @@ class TSystemMenuPopup {
     // The popup being tracked, for the owner's measure and draw messages.
     static TSystemMenuPopup* Current();
     Route OwnerDraw(UINT msg, LPARAM lParam, LRESULT& result);
+    // The owner's WM_MENUCHAR: the item whose access key was typed runs.
+    Route MenuChar(WPARAM wParam, LPARAM lParam, LRESULT& result) const;
 
   private:
     TWinSkinForm& form_;

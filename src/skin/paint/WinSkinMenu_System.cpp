@@ -2,7 +2,9 @@
 // one, its items owner-drawn from the skin with the four window glyphs.
 #include "skin/paint/WinSkinMenu.h"
 
+#include "skin/rules/FrameWindow.h"
 #include "skin/win32/SkinManage.h"
+#include "ui/AccessKeys.h"
 
 namespace skin {
 
@@ -23,9 +25,9 @@ TSystemMenuPopup* TSystemMenuPopup::Current() {
 
 void TSystemMenuPopup::CopyFrom(HMENU systemMenu) {
     entries_.clear();
-    const bool maximized = form_.ShowState() == TShowState::Maximized;
-    const bool minimized = form_.ShowState() == TShowState::Minimized;
-    const int caps = form_.Capabilities();
+    // Greyed exactly as the platform greys its own menu before showing it.
+    const auto style = static_cast<uint32_t>(GetWindowLongW(form_.hwnd, GWL_STYLE));
+    const auto classStyle = static_cast<uint32_t>(GetClassLongW(form_.hwnd, GCL_STYLE));
     const int n = systemMenu ? GetMenuItemCount(systemMenu) : 0;
     for (int i = 0; i < n; ++i) {
         wchar_t text[256] = {};
@@ -45,27 +47,20 @@ void TSystemMenuPopup::CopyFrom(HMENU systemMenu) {
         }
         e.Caption = caption;
         e.Command = mii.wID;
-        e.Enabled = !(mii.fState & MFS_GRAYED);
+        e.Enabled = SystemCommandEnabled(mii.wID, style, classStyle, !(mii.fState & MFS_GRAYED));
         e.Checked = (mii.fState & MFS_CHECKED) != 0;
         switch (mii.wID & 0xFFF0) {
-        case SC_SIZE:
-        case SC_MOVE:
-            e.Enabled = !maximized;
-            break;
         case SC_MINIMIZE:
             e.Glyph = 2;
-            e.Enabled = !minimized && (caps & wcMinimizeBox);
             break;
         case SC_MAXIMIZE:
             e.Glyph = 1;
-            e.Enabled = !maximized && (caps & wcMaximizeBox);
             break;
         case SC_CLOSE:
             e.Glyph = 3;
             break;
         case SC_RESTORE:
             e.Glyph = 0;
-            e.Enabled = maximized || minimized;
             break;
         default:
             break;
@@ -94,6 +89,19 @@ UINT TSystemMenuPopup::Track(POINT screen) {
         menu_.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, form_.hwnd, nullptr));
     currentSystemPopup = nullptr;
     return chosen;
+}
+
+// Owner-drawn items carry no text for the platform to find access keys in.
+Route TSystemMenuPopup::MenuChar(WPARAM wParam, LPARAM lParam, LRESULT& result) const {
+    if (!menu_ || reinterpret_cast<HMENU>(lParam) != menu_.get())
+        return Route::PassOn;
+    const auto key = static_cast<wchar_t>(LOWORD(wParam));
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].Caption != L"-" && ui::IsAccel(key, entries_[i].Caption)) {
+            result = MAKELRESULT(i, MNC_EXECUTE);
+            return Route::Handled;
+        }
+    return Route::PassOn;
 }
 
 Route TSystemMenuPopup::OwnerDraw(UINT msg, LPARAM lParam, LRESULT& result) {

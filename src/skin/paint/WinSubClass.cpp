@@ -115,8 +115,7 @@ TSkinControl* TSkinControl::FromWindow(HWND wnd) {
 void TSkinControl::MessageEntry(TMessage& msg) {
     if (msg.Msg == WM_SKIN_SWITCH) {
         active_ = msg.WParam > 0;
-        // The control repaints its own look when the skin goes off.
-        Repaint();
+        SkinSwitched(active_);
         return;
     }
     if (!active_) {
@@ -154,6 +153,17 @@ void TSkinControl::Repaint() {
         InvalidateRect(window_, nullptr, TRUE);
         UpdateWindow(window_);
     }
+}
+
+void TSkinControl::SkinSwitched(bool) {
+    // The control repaints its own look when the skin goes off.
+    Repaint();
+}
+
+void TSkinControl::PaintNow() {
+    if (life_ == csDestroyed || !IsWindow(window_))
+        return;
+    PaintControl(nullptr);
 }
 
 Route TSkinControl::BeforeMessage(TMessage& msg) {

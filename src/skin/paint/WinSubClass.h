@@ -61,6 +61,8 @@ class TSkinControl : private ui::SubclassTarget {
     Route TakePaint(TMessage& msg);
     virtual void DrawControl(HDC dc, const RECT& rect);
     virtual void Refresh();
+    // The switch message turned this skin off or on: repaints.
+    virtual void SkinSwitched(bool on);
 
     // The message entry: the control's replacement handler, and the target
     // of a foreign window's subclass.
@@ -86,6 +88,9 @@ class TSkinControl : private ui::SubclassTarget {
     void HookHandler(TControl* target);
     void PassToControl(TMessage& msg);
     virtual void Repaint();
+    // Paints the skin at once, straight into the window: for messages in
+    // which the platform control paints its own look directly.
+    void PaintNow();
     LRESULT Send(UINT msg, WPARAM w = 0, LPARAM l = 0) const;
     LONG_PTR Style() const;
     virtual std::wstring Caption() const;

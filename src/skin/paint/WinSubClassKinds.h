@@ -25,7 +25,6 @@ class TSkinButton : public TSkinControl {
 
   protected:
     void ReadFlags();
-    void PaintNow();
     // Background and the Buttons picture in the frame; false without a picture.
     bool ComposeFace(HDC dc, const RECT& rect, int frame);
     COLORREF TextColour(int frame) const;

@@ -75,10 +75,6 @@ void TSkinButton::InitWindow(HWND window, TSkinData* data, TWinSkinForm* formSki
     ReadFlags();
 }
 
-void TSkinButton::PaintNow() {
-    PaintControl(nullptr);
-}
-
 Route TSkinButton::BeforeMessage(TMessage& msg) {
     switch (msg.Msg) {
     case WM_LBUTTONDOWN:
@@ -132,22 +128,30 @@ void TSkinButton::AfterMessage(TMessage& msg) {
     case WM_KEYDOWN:
         if (msg.WParam == VK_SPACE) {
             mouse_ |= msPressed;
-            Repaint();
+            PaintNow();
         }
         break;
     case WM_KEYUP:
         if (msg.WParam == VK_SPACE) {
             mouse_ &= ~msPressed;
-            Repaint();
+            PaintNow();
         }
         break;
+    case WM_KILLFOCUS:
+        // Space comes up elsewhere: the platform lets the button go, so
+        // does the skin.
+        mouse_ &= ~msPressed;
+        PaintNow();
+        break;
     case WM_SETTEXT:
+    case WM_SETFOCUS:
+    case WM_ENABLE:
+    case BM_SETSTYLE: // the dialog moves the default look; the platform drew it
+    case BM_SETSTATE: // the platform painted its own look in these
         PaintNow();
         break;
     case CM_DIALOGKEY:
     case CM_FOCUSCHANGED:
-    case BM_SETSTYLE: // the dialog moves the default look; the platform drew it
-    case BM_SETSTATE:
         Repaint();
         break;
     default:
@@ -161,7 +165,10 @@ int TSkinButton::Frame() const {
     const bool focused = GetFocus() == window_;
     const bool isDefault =
         control_ ? PropIs(control_, L"Default", L"true") : (Style() & 0x0F) == BS_DEFPUSHBUTTON;
-    return ButtonFrameOf(enabled, focused, isDefault, mouse_ & msPressed, mouse_ & msHot);
+    // Pushed by the mouse or Space through the skin, or by BM_SETSTATE.
+    const bool pressed =
+        (mouse_ & msPressed) || (static_cast<UINT>(Send(BM_GETSTATE)) & BST_PUSHED);
+    return ButtonFrameOf(enabled, focused, isDefault, pressed, mouse_ & msHot);
 }
 
 bool TSkinButton::ComposeFace(HDC dc, const RECT& rect, int frame) {
@@ -431,14 +438,21 @@ void TSkinCheckBox::AfterMessage(TMessage& msg) {
     switch (msg.Msg) {
     case BM_SETCHECK:
         dataState_ = static_cast<int>(msg.WParam) + 1;
-        Repaint();
+        PaintNow();
         break;
+    // The platform paints its own box in these; the skin's goes over it
+    // before the message returns.
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
-    case WM_KEYDOWN: // the platform draws the pushed box itself
+    case WM_KEYDOWN:
     case WM_KEYUP:
     case BM_SETSTATE:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE:
+        PaintNow();
+        break;
     case 0xB01B:
     case 0xB0D0:
         Repaint();

@@ -73,6 +73,11 @@ bool TWScrollbar::ReadInfo(SCROLLBARINFO& info) const {
                                                &info) != FALSE;
 }
 
+bool TWScrollbar::Usable() const {
+    SCROLLBARINFO info;
+    return enabled_ && !(ReadInfo(info) && (info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE));
+}
+
 void TWScrollbar::Hide() {
     if (wnd_ && shown_)
         ShowWindow(wnd_, SW_HIDE);
@@ -217,9 +222,9 @@ void TWScrollbar::Paint(HDC dc) {
     look.arrow = ArrowSize();
     look.thumbStart = thumbStart_;
     look.thumbEnd = thumbEnd_;
-    look.part = part_;
-    look.pressed = pressed_;
-    look.enabled = enabled_;
+    look.enabled = Usable();
+    look.part = look.enabled ? part_ : -1;
+    look.pressed = look.enabled && pressed_;
     DrawOpaque(dc, 0, 0, ScrollBarPicture(*owner_.Data(), look));
 }
 
@@ -258,7 +263,9 @@ LRESULT TWScrollbar::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 1;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        Press(PointOf(lParam));
+        // A greyed bar takes no clicks, as the platform's does not.
+        if (Usable())
+            Press(PointOf(lParam));
         return 0;
     case WM_LBUTTONUP: {
         POINT screen = PointOf(lParam);
@@ -268,7 +275,7 @@ LRESULT TWScrollbar::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_MOUSEMOVE: {
-        const int part = PartAt(PointOf(lParam));
+        const int part = Usable() ? PartAt(PointOf(lParam)) : -1;
         if (!tracking_) {
             owner_.Data()->SkinTrackMouseLeave(wnd_);
             tracking_ = true;
@@ -355,6 +362,22 @@ void TSkinScrollbar::Refresh() {
         horz_->Invalidate();
     if (vert_)
         vert_->Invalidate();
+}
+
+// Off, the panels go and the control's own bars and border show; on, the
+// panels come back over the bars as they are now.
+void TSkinScrollbar::SkinSwitched(bool on) {
+    if (life_ == csDestroyed || !IsWindow(window_))
+        return;
+    if (on) {
+        PlaceBoth();
+    } else {
+        if (horz_)
+            horz_->Hide();
+        if (vert_)
+            vert_->Hide();
+    }
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
 }
 
 void TSkinScrollbar::PaintBorder() {

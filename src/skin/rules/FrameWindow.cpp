@@ -11,7 +11,30 @@ constexpr uint32_t kWsMaximizeBox = 0x00010000;
 constexpr uint32_t kDsModalFrame = 0x80; // the style bit that marks a dialog frame
 constexpr uint32_t kWsExDlgModalFrame = 0x1;
 constexpr uint32_t kWsExContextHelp = 0x400;
+constexpr uint32_t kWsMinimize = 0x20000000;
+constexpr uint32_t kWsMaximize = 0x01000000;
+constexpr uint32_t kCsNoClose = 0x200;
 } // namespace
+
+bool SystemCommandEnabled(unsigned command, uint32_t style, uint32_t classStyle, bool itemEnabled) {
+    const bool minimized = (style & kWsMinimize) != 0, maximized = (style & kWsMaximize) != 0;
+    switch (command & 0xFFF0) {
+    case 0xF000: // SC_SIZE
+        return (style & kWsThickFrame) && !minimized && !maximized;
+    case 0xF010: // SC_MOVE
+        return !maximized;
+    case 0xF020: // SC_MINIMIZE
+        return (style & kWsMinimizeBox) && !minimized;
+    case 0xF030: // SC_MAXIMIZE
+        return (style & kWsMaximizeBox) && !maximized;
+    case 0xF120: // SC_RESTORE
+        return minimized || maximized;
+    case 0xF060: // SC_CLOSE
+        return itemEnabled && !(classStyle & kCsNoClose);
+    default:
+        return itemEnabled;
+    }
+}
 
 BorderKind BorderKindOf(uint32_t style, uint32_t exStyle, bool dialogClass) {
     if ((style & kWsCaption) != kWsCaption)

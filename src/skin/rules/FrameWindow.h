@@ -54,4 +54,12 @@ unsigned CapabilitiesOf(uint32_t style, uint32_t exStyle, bool systemMenuHandle,
 // From WINDOWPLACEMENT.showCmd.
 ShowState ShowStateOf(unsigned showCommand);
 
+// Whether the platform's own system menu offers `command` (a SC_ value) to
+// a window of this style and class style: Size only on a sizeable window
+// in its normal state, Move unless maximized, Minimize and Maximize with
+// their box and not already so, Restore only when minimized or maximized,
+// Close unless the class has CS_NOCLOSE. `itemEnabled` is the item's own
+// state, kept for Close and for commands the platform does not manage.
+bool SystemCommandEnabled(unsigned command, uint32_t style, uint32_t classStyle, bool itemEnabled);
+
 } // namespace skin

@@ -373,6 +373,8 @@ void TSkinManage::Purge() {
     if (State == TManagerState::Destroying)
         return;
     for (size_t i = forms_.size(); i-- > 0;) {
+        if (i >= forms_.size())
+            continue; // a freed form skin's window took others with it
         TFormSkinBase* form = forms_[i];
         if (form->Life() == flDestroyed && form->ManagerId == Id) {
             forms_.erase(forms_.begin() + static_cast<ptrdiff_t>(i));
@@ -462,10 +464,21 @@ bool TSkinManage::SkinForm(HWND wnd) {
     return true;
 }
 
+void TSkinManage::ForEachForm(const std::function<bool(TFormSkinBase*)>& visit) {
+    // Handlers run meanwhile may add windows (and form skins) or destroy
+    // them: walk a copy, and only the form skins still listed.
+    const std::vector<TFormSkinBase*> walk = forms_;
+    for (TFormSkinBase* form : walk)
+        if (std::find(forms_.begin(), forms_.end(), form) != forms_.end() && !visit(form))
+            return;
+}
+
 void TSkinManage::ReloadForms() {
-    for (TFormSkinBase* form : forms_)
+    ForEachForm([this](TFormSkinBase* form) {
         if (form->SkinData() == PendingData)
             form->ReloadSkin();
+        return true;
+    });
 }
 
 void TSkinManage::RemoveForm(TFormSkinBase* form) {
@@ -487,9 +500,11 @@ void TSkinManage::SetMenuLoop(bool on) {
     menuLoop_ = on;
     if (mainData_ && mainData_->Options.Has(xoMDIChildBorder))
         return;
-    for (TFormSkinBase* form : forms_)
+    ForEachForm([](TFormSkinBase* form) {
         if (form->MdiChild())
             form->MenuLoopChanged();
+        return true;
+    });
 }
 
 void TSkinManage::MarkAllPopups() {
@@ -557,14 +572,18 @@ void TSkinManage::RunPendingAction() {
             break;
         case kActionRefresh: {
             Purge();
-            for (TFormSkinBase* form : forms_)
+            ForEachForm([data](TFormSkinBase* form) {
                 if (form->SkinData() == data) {
                     form->ReloadSkin();
                     form->Reapply();
                 }
-            for (TFormSkinBase* form : forms_)
+                return true;
+            });
+            ForEachForm([data](TFormSkinBase* form) {
                 if (form->SkinData() == data)
                     form->Repaint();
+                return true;
+            });
             break;
         }
         case kActionFreeDestroyed:
@@ -609,13 +628,14 @@ void TSkinManage::RunPendingAction() {
         }
         case kActionRefresh:
             Purge();
-            for (TFormSkinBase* form : forms_)
-                if (form->SkinData() == data) {
-                    form->ReloadSkin();
-                    form->Reapply();
-                    form->Repaint();
-                    break;
-                }
+            ForEachForm([data](TFormSkinBase* form) {
+                if (form->SkinData() != data)
+                    return true;
+                form->ReloadSkin();
+                form->Reapply();
+                form->Repaint();
+                return false;
+            });
             break;
         case kActionFreeDestroyed:
             Purge();
@@ -624,9 +644,10 @@ void TSkinManage::RunPendingAction() {
             break;
         }
     }
+    // Cleared first: the handler may post the next action.
+    PendingData = nullptr;
     if (data->OnSkinChanged)
         data->OnSkinChanged(data);
-    PendingData = nullptr;
 }
 
 } // namespace skin

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,6 +163,9 @@ private:
     void Purge();
     void SkinVisibleForms();
     void RemoveAllForms();
+    // Visits the form skins listed now that are still listed when their
+    // turn comes; `visit` answers false to stop.
+    void ForEachForm(const std::function<bool(TFormSkinBase*)>& visit);
 
     ui::HookHandle hook_;
     std::unique_ptr<TTimer> timer_;

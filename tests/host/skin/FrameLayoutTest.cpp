@@ -489,6 +489,62 @@ TEST(FrameLayout, WindowFactsFromStyleWords) {
         EXPECT_EQ(ShowStateOf(command), state) << "show command " << command;
 }
 
+// What the platform greys in a window's system menu, by style.
+TEST(FrameLayout, SystemCommandsOfferedByStyle) {
+    constexpr uint32_t caption = 0x00C00000, sysMenu = 0x00080000, thick = 0x00040000,
+                       minBox = 0x00020000, maxBox = 0x00010000, minimized = 0x20000000,
+                       maximized = 0x01000000, noClose = 0x200;
+    constexpr unsigned size = 0xF000, move = 0xF010, minimize = 0xF020, maximize = 0xF030,
+                       close = 0xF060, restore = 0xF120, other = 0xF200;
+    struct Case {
+        const char* name;
+        uint32_t style, classStyle;
+        bool itemEnabled;
+        // size, move, minimize, maximize, restore, close, other
+        bool want[7];
+    };
+    const uint32_t normal = caption | sysMenu;
+    const Case cases[] = {
+        {"fixed, no boxes", normal, 0, true, {false, true, false, false, false, true, true}},
+        {"fixed with boxes",
+         normal | minBox | maxBox,
+         0,
+         true,
+         {false, true, true, true, false, true, true}},
+        {"sizeable",
+         normal | thick | minBox | maxBox,
+         0,
+         true,
+         {true, true, true, true, false, true, true}},
+        {"sizeable, maximized",
+         normal | thick | minBox | maxBox | maximized,
+         0,
+         true,
+         {false, false, true, false, true, true, true}},
+        {"sizeable, minimized",
+         normal | thick | minBox | maxBox | minimized,
+         0,
+         true,
+         {false, true, false, true, true, true, true}},
+        {"class without close",
+         normal | thick,
+         noClose,
+         true,
+         {true, true, false, false, false, false, true}},
+        {"items greyed by the program",
+         normal | thick,
+         0,
+         false,
+         {true, true, false, false, false, false, false}},
+    };
+    const unsigned commands[] = {size, move, minimize, maximize, restore, close, other};
+    for (const Case& c : cases)
+        for (size_t i = 0; i < 7; ++i)
+            EXPECT_EQ(SystemCommandEnabled(commands[i] | 2, c.style, c.classStyle, c.itemEnabled),
+                      c.want[i])
+                << c.name << ", command " << std::hex << commands[i];
+}
+
 TEST(FrameLayout, HintByAction) {
     const std::vector<std::pair<int, std::wstring>> cases = {
         {0, L"Close"},    {9, L"Close"},     {62, L"Close"},   {1, L"Maximize"},  {22, L"Maximize"},

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "DialogAnswerer.h"
 #include "MessageLog.h"
@@ -297,6 +298,60 @@ TEST_F(SkinFrameTest, CaptionButtonsHoverPressReleaseAndLeave) {
     EXPECT_TRUE(log.Includes(pressThenCommand)) << "the command follows the release";
 }
 
+// An icon of one opaque colour.
+HICON SolidIcon(int size, Colour colour) {
+    std::vector<uint32_t> bits(static_cast<size_t>(size * size), 0xFF000000u | ToDibPixel(colour));
+    std::vector<uint8_t> mask(static_cast<size_t>(size * size / 8), 0); // all opaque
+    ICONINFO info{};
+    info.fIcon = TRUE;
+    info.hbmMask = CreateBitmap(size, size, 1, 1, mask.data());
+    info.hbmColor = CreateBitmap(size, size, 1, 32, bits.data());
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(info.hbmMask);
+    DeleteObject(info.hbmColor);
+    return icon;
+}
+
+// The system-menu button is the window's icon, the small one or else the
+// large one brought to the small size, also when it changes later.
+TEST_F(SkinFrameTest, SystemMenuButtonShowsTheWindowIcon) {
+    struct Case {
+        const char* name;
+        WPARAM which; // the only icon the window has
+        int size;
+        Colour colour;
+    };
+    const Case cases[] = {
+        {"small icon", ICON_SMALL, 16, MakeColour(200, 30, 40)},
+        {"large icon only", ICON_BIG, 32, MakeColour(20, 60, 210)},
+    };
+    TTestForm* f = Show();
+    HWND wnd = f->Handle();
+    const int w = GetSystemMetrics(SM_CXSMICON), h = GetSystemMetrics(SM_CYSMICON);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HICON icon = SolidIcon(c.size, c.colour);
+        HICON oldSmall = reinterpret_cast<HICON>(SendMessageW(wnd, WM_SETICON, ICON_SMALL, 0));
+        HICON oldBig = reinterpret_cast<HICON>(SendMessageW(wnd, WM_SETICON, ICON_BIG, 0));
+        SendMessageW(wnd, WM_SETICON, c.which, reinterpret_cast<LPARAM>(icon));
+        if (oldSmall)
+            DestroyIcon(oldSmall);
+        if (oldBig)
+            DestroyIcon(oldBig);
+        skintest::PumpFor(150);
+        TWinSysButton* sysMenu = ButtonWithAction(wnd, 3);
+        ASSERT_TRUE(sysMenu);
+        EXPECT_EQ(sysMenu->Rect.right - sysMenu->Rect.left, w);
+        EXPECT_EQ(sysMenu->Rect.bottom - sysMenu->Rect.top, h);
+        const Bitmap shot = skintest::CaptureWindow(wnd);
+        int wrong = 0;
+        for (int y = sysMenu->Rect.top; y < sysMenu->Rect.bottom; ++y)
+            for (int x = sysMenu->Rect.left; x < sysMenu->Rect.right; ++x)
+                wrong += shot.Pixel(x, y) != c.colour;
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(SkinFrameTest, DoubleClicksOnTheCaptionAndTheSystemMenuButton) {
     TTestForm* f = Show();
     HWND wnd = f->Handle();
@@ -490,6 +545,132 @@ TEST_F(SkinFrameTest, RightClickOnTheCaptionShowsTheSkinnedSystemMenu) {
     EXPECT_FALSE(systemMenuSeen.maximizeEnabled) << "the main window has no maximize box";
 }
 
+struct OfferedCommands {
+    bool size, move, minimize, maximize, restore, close;
+    bool operator==(const OfferedCommands&) const = default;
+};
+OfferedCommands offeredSeen;
+
+void CALLBACK InspectOffered(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (TSystemMenuPopup* menu = TSystemMenuPopup::Current())
+        for (const TSkinMenuEntry& e : menu->Entries())
+            switch (e.Command & 0xFFF0) {
+            case SC_SIZE:
+                offeredSeen.size = e.Enabled;
+                break;
+            case SC_MOVE:
+                offeredSeen.move = e.Enabled;
+                break;
+            case SC_MINIMIZE:
+                offeredSeen.minimize = e.Enabled;
+                break;
+            case SC_MAXIMIZE:
+                offeredSeen.maximize = e.Enabled;
+                break;
+            case SC_RESTORE:
+                offeredSeen.restore = e.Enabled;
+                break;
+            case SC_CLOSE:
+                offeredSeen.close = e.Enabled;
+                break;
+            default:
+                break;
+            }
+    EndMenu();
+}
+
+std::ostream& operator<<(std::ostream& out, const OfferedCommands& c) {
+    return out << "size " << c.size << ", move " << c.move << ", minimize " << c.minimize
+               << ", maximize " << c.maximize << ", restore " << c.restore << ", close " << c.close;
+}
+
+// The skinned system menu greys what the platform's own menu greys for the
+// window: a window of fixed size offers no Size, one without a box not its
+// command, a normal window no Restore.
+TEST_F(SkinFrameTest, SystemMenuGreysWhatThePlatformGreys) {
+    struct Case {
+        const char* name;
+        TFormBorderStyle border; // bsNone: the main window itself
+        bool boxes;
+        OfferedCommands want;
+    };
+    const Case cases[] = {
+        {"main window: fixed, no boxes", bsNone, false, {false, true, false, false, false, true}},
+        {"fixed with boxes", bsSingle, true, {false, true, true, false, false, true}},
+        {"sizeable with boxes", bsSizeable, true, {true, true, true, true, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND wnd = Form1->Handle();
+        if (c.border != bsNone) {
+            auto* f = new TTestForm(Application);
+            forms_.push_back(f);
+            f->BorderStyle = c.border;
+            f->BorderIconMinimize = c.boxes;
+            f->BorderIconMaximize = c.boxes && c.border == bsSizeable;
+            f->Show();
+            SetActiveWindow(f->Handle());
+            ASSERT_TRUE(WaitFor([&] { return Skinned(f->Handle()); }));
+            wnd = f->Handle();
+        }
+        skintest::PumpFor(600); // clear of the double-click time of the last menu
+        offeredSeen = OfferedCommands{!c.want.size,     !c.want.move,    !c.want.minimize,
+                                      !c.want.maximize, !c.want.restore, !c.want.close};
+        RECT wr;
+        GetWindowRect(wnd, &wr);
+        SetTimer(nullptr, 0, 300, &InspectOffered);
+        SendMessageW(wnd, WM_NCRBUTTONDOWN, HTCAPTION, MAKELPARAM(wr.left + 100, wr.top + 10));
+        EXPECT_EQ(offeredSeen, c.want);
+    }
+}
+
+// What the system menu's loop left in memory blocks of a form skin's size
+// that were handed out while it ran: a form skin freed meanwhile is likely
+// among them, so a write through it shows.
+struct AfterTheLoop {
+    std::vector<std::unique_ptr<unsigned char[]>> blocks;
+    bool skinGone = false;
+} afterTheLoop;
+constexpr unsigned char kUntouched = 0x5A;
+
+void CALLBACK FillFreedAndCloseTheMenu(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    afterTheLoop.skinGone = TWinSkinForm::FromWindow(Form1->Handle()) == nullptr;
+    for (int i = 0; i < 64; ++i) {
+        auto block = std::make_unique<unsigned char[]>(sizeof(TWinSkinForm));
+        std::fill_n(block.get(), sizeof(TWinSkinForm), kUntouched);
+        afterTheLoop.blocks.push_back(std::move(block));
+    }
+    EndMenu();
+}
+
+void CALLBACK SkinOffWhileTheMenuIsOpen(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    Form1->SkinData1->SetActive(false); // carried out 250 ms later, inside the loop
+    SetTimer(nullptr, 0, 700, &FillFreedAndCloseTheMenu);
+}
+
+// The skin taken away while its system menu is open: the menu's loop ends
+// without touching the form skin that is gone.
+TEST_F(SkinFrameTest, SkinTakenAwayWhileItsSystemMenuIsOpen) {
+    HWND main = Form1->Handle();
+    skintest::PumpFor(600);
+    afterTheLoop = AfterTheLoop{};
+    RECT wr;
+    GetWindowRect(main, &wr);
+    SetTimer(nullptr, 0, 200, &SkinOffWhileTheMenuIsOpen);
+    SendMessageW(main, WM_NCRBUTTONDOWN, HTCAPTION, MAKELPARAM(wr.left + 200, wr.top + 10));
+    ASSERT_TRUE(afterTheLoop.skinGone) << "the skin went while the menu was open";
+    int written = 0;
+    for (const auto& block : afterTheLoop.blocks)
+        written += std::count_if(block.get(), block.get() + sizeof(TWinSkinForm),
+                                 [](unsigned char b) { return b != kUntouched; }) > 0;
+    EXPECT_EQ(written, 0) << "memory of the freed form skin was written";
+    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_FALSE(Skinned(main));
+}
+
 TEST_F(SkinFrameTest, HoveredCaptionButtonShowsItsHintAfterTwiceTheHintPause) {
     Application->HintPause = 100;
     HWND main = Form1->Handle();
@@ -503,6 +684,43 @@ TEST_F(SkinFrameTest, HoveredCaptionButtonShowsItsHintAfterTwiceTheHintPause) {
     SendMessageW(main, WM_NCMOUSEMOVE, HTCAPTION, MAKELPARAM(at.x, at.y));
     EXPECT_TRUE(WaitFor([&] { return Data().HintShowing(); }, 2000));
     Application->HintPause = 500;
+}
+
+// A hint that came and went on one button must come again on the next one
+// the mouse reaches, however it got there.
+TEST_F(SkinFrameTest, HintComesAgainOnTheNextButtonAfterTheMouseMovedOn) {
+    struct Path {
+        const char* name;
+        bool alongTheCaption; // through a stretch of caption without buttons
+    };
+    const Path paths[] = {{"along the caption", true}, {"straight to the neighbour", false}};
+    Application->HintPause = 100;
+    Application->HintHidePause = 300;
+    TTestForm* f = Show();
+    HWND wnd = f->Handle();
+    TWinSysButton* close = ButtonWithAction(wnd, 0);
+    TWinSysButton* maximize = ButtonWithAction(wnd, 1);
+    ASSERT_TRUE(close && maximize);
+    RECT wr;
+    GetWindowRect(wnd, &wr);
+    auto moveTo = [&](LPARAM at) {
+        SetCursorPos(short(LOWORD(at)), short(HIWORD(at)));
+        SendMessageW(wnd, WM_NCMOUSEMOVE, HTCAPTION, at);
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        moveTo(ScreenPointOf(wnd, close->Rect));
+        ASSERT_TRUE(WaitFor([&] { return Data().HintShowing(); }, 2000));
+        ASSERT_TRUE(WaitFor([&] { return !Data().HintShowing(); }, 2000)) << "hide pause";
+        if (path.alongTheCaption)
+            moveTo(MAKELPARAM(wr.left + 60, wr.top + 10));
+        moveTo(ScreenPointOf(wnd, maximize->Rect));
+        EXPECT_TRUE(WaitFor([&] { return Data().HintShowing(); }, 2000));
+        moveTo(MAKELPARAM(wr.left + 60, wr.top + 10));
+        skintest::PumpFor(300);
+    }
+    Application->HintPause = 500;
+    Application->HintHidePause = 2500;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "DialogAnswerer.h"
@@ -271,6 +272,67 @@ TEST_F(SkinManagerTest, ActiveOffGivesEveryWindowItsOwnFrameBack) {
     EXPECT_EQ(GetWindowRgn(f->Handle(), rgn), ERROR) << "no region";
     EXPECT_TRUE(GetWindowLongW(f->Handle(), GWL_STYLE) & WS_SYSMENU);
     DeleteObject(rgn);
+}
+
+// An action posted from the handler of the skin change is carried out,
+// not wiped by the end of the action that raised the handler.
+TEST_F(SkinManagerTest, ActionPostedFromOnSkinChangedIsCarriedOut) {
+    TPlainForm* f = Form();
+    f->Show();
+    manager_->PendingData = data_;
+    manager_->PostAction(kActionActivate, 250);
+    SetActiveWindow(f->Handle());
+    ASSERT_TRUE(WaitFor([&] { return Skinned(f->Handle()); }));
+    int changes = 0;
+    data_->OnSkinChanged = [&](TObject*) {
+        if (++changes == 1)
+            data_->SetActive(true); // off done: on again
+    };
+    data_->SetActive(false);
+    ASSERT_TRUE(WaitFor([&] { return !Skinned(f->Handle()); }, 1000));
+    EXPECT_TRUE(WaitFor([&] { return Skinned(f->Handle()); }, 1500)) << "skinned again";
+    EXPECT_EQ(changes, 2);
+    data_->OnSkinChanged = nullptr;
+}
+
+// A handler run while the manager walks its form skins (here the one after
+// each re-applied skin) makes new windows, which the manager skins as they
+// come: the walk goes on over the forms it started with, each once.
+TEST_F(SkinManagerTest, WindowsMadeWhileTheFormSkinsAreWalkedLeaveTheWalkWhole) {
+    manager_->PendingData = data_;
+    manager_->PostAction(kActionActivate, 1);
+    std::vector<HWND> walked;
+    for (int i = 0; i < 3; ++i) {
+        TPlainForm* f = Form(L"Walked " + std::to_wstring(i));
+        f->Show();
+        SetActiveWindow(f->Handle());
+        ASSERT_TRUE(WaitFor([&] { return Skinned(f->Handle()); }));
+        walked.push_back(f->Handle());
+    }
+    skintest::PumpFor(100);
+    std::map<HWND, int> reapplied;
+    std::vector<TPlainForm*> made;
+    data_->OnAfterSkinForm = [&](TObject*, HWND wnd, const std::wstring&) {
+        ++reapplied[wnd];
+        if (!made.empty())
+            return;
+        // Enough windows that the manager's list grows out of its place.
+        for (int i = 0; i < 4; ++i) {
+            TPlainForm* extra = Form(L"Made meanwhile " + std::to_wstring(i));
+            made.push_back(extra);
+            extra->Show();
+            SetActiveWindow(extra->Handle());
+        }
+    };
+    manager_->PendingData = data_;
+    manager_->PostAction(kActionRefresh, 1);
+    ASSERT_TRUE(WaitFor([&] { return !made.empty(); }, 1000));
+    skintest::PumpFor(300);
+    for (HWND wnd : walked)
+        EXPECT_EQ(reapplied[wnd], 1) << "each form skin of the walk re-applied once";
+    for (TPlainForm* extra : made)
+        EXPECT_TRUE(Skinned(extra->Handle()));
+    data_->OnAfterSkinForm = nullptr;
 }
 
 // The outer three pixels of a popup menu come from "MenuBackground".

@@ -226,34 +226,56 @@ TEST_F(SubclassTest, WhatTheWindowsOwnProcedureStillGets) {
 }
 
 TEST_F(SubclassTest, LettingGoWithAndWithoutALaterSubclass) {
+    // When the later subclass goes again, putting back the procedure it
+    // found (the skin's).
+    enum class LaterGoes { Never, BeforeTheSkin, AfterTheSkin };
     struct Case {
         Kind kind;
         bool later;     // a subclass made after the skin's
         bool destroyed; // the window is destroyed while skinned
+        LaterGoes goes = LaterGoes::Never;
     };
     std::vector<Case> cases;
-    for (Kind kind : {Kind::FormSkin, Kind::PopupMenu, Kind::ControlSkin})
+    for (Kind kind : {Kind::FormSkin, Kind::PopupMenu, Kind::ControlSkin}) {
         for (bool later : {false, true})
             for (bool destroyed : {false, true})
                 cases.push_back({kind, later, destroyed});
+        for (LaterGoes goes : {LaterGoes::BeforeTheSkin, LaterGoes::AfterTheSkin})
+            cases.push_back({kind, true, false, goes});
+    }
+    auto removeLater = [](HWND wnd) {
+        SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(foreignPrevious));
+    };
     for (const Case& c : cases) {
-        const std::string what = std::string(NameOf(c.kind)) +
-                                 (c.later ? ", later subclass" : ", alone") +
-                                 (c.destroyed ? ", window destroyed while skinned" : ", let go");
+        const std::string what =
+            std::string(NameOf(c.kind)) + (c.later ? ", later subclass" : ", alone") +
+            (c.goes == LaterGoes::BeforeTheSkin  ? " removed before the skin lets go"
+             : c.goes == LaterGoes::AfterTheSkin ? " removed after the skin let go"
+                                                 : "") +
+            (c.destroyed ? ", window destroyed while skinned" : ", let go");
         HWND wnd = WindowFor(c.kind);
         ASSERT_TRUE(Attach(c.kind, wnd)) << what;
+        const LONG_PTR skinProc = GetWindowLongPtrW(wnd, GWLP_WNDPROC);
         if (c.later)
             foreignPrevious = reinterpret_cast<WNDPROC>(
                 SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ForeignProc)));
         received.clear();
         if (!c.destroyed) {
+            if (c.goes == LaterGoes::BeforeTheSkin)
+                removeLater(wnd);
             LetGo(c.kind, wnd);
-            const auto expectedProc =
-                reinterpret_cast<LONG_PTR>(c.later ? &ForeignProc : &OwnProc);
-            EXPECT_EQ(GetWindowLongPtrW(wnd, GWLP_WNDPROC), expectedProc)
-                << what << ": a later subclass stays, else the window's own procedure is back";
+            if (c.goes == LaterGoes::AfterTheSkin)
+                removeLater(wnd);
+            // A later subclass that stays stays; one that went put back the
+            // skin's procedure, which then only hands messages on.
+            const LONG_PTR expectedProc = c.goes == LaterGoes::AfterTheSkin ? skinProc
+                                          : c.later && c.goes == LaterGoes::Never
+                                              ? reinterpret_cast<LONG_PTR>(&ForeignProc)
+                                              : reinterpret_cast<LONG_PTR>(&OwnProc);
+            EXPECT_EQ(GetWindowLongPtrW(wnd, GWLP_WNDPROC), expectedProc) << what;
             SendMessageW(wnd, kAppMessage, 0, 0);
-            EXPECT_EQ(Received(wnd, kAppMessage), 1) << what << ": messages still arrive";
+            EXPECT_EQ(Received(wnd, kAppMessage), 1)
+                << what << ": messages still reach the window's own procedure";
         }
         DestroyWindow(wnd);
         EXPECT_EQ(Received(wnd, WM_NCDESTROY), 1) << what;

@@ -277,6 +277,124 @@ TEST_F(ControlSkinTest, CheckBoxAndRadioButtonShowTheirStateFrames) {
     }
 }
 
+// The platform's button paints itself inside these messages; when each
+// returns, the window must already show the skin again, not wait for a
+// later paint to put it right.
+TEST_F(ControlSkinTest, ButtonsAndCheckBoxesShowTheSkinWhenStateMessagesReturn) {
+    Page(0);
+    HWND button = form_->BitBtn1->Handle();
+    HWND edit = form_->Edit1->Handle();
+    RECT br;
+    GetWindowRect(button, &br);
+    const int bw = br.right - br.left, bh = br.bottom - br.top;
+    const int m = std::max({Objects().Buttons->LeftWidth, Objects().Buttons->TopHeight, 2});
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int frame;
+    };
+    auto send = [](HWND w, UINT msg, WPARAM wp) { return [=] { SendMessageW(w, msg, wp, 0); }; };
+    const Step buttonSteps[] = {
+        {"focus comes", [=] { SetFocus(button); }, 5},
+        {"BM_SETSTATE pushed", send(button, BM_SETSTATE, TRUE), 2},
+        {"BM_SETSTATE released", send(button, BM_SETSTATE, FALSE), 5},
+        {"focus goes", [=] { SetFocus(edit); }, 1},
+        {"disabled", [=] { EnableWindow(button, FALSE); }, 3},
+        {"enabled", [=] { EnableWindow(button, TRUE); }, 1},
+    };
+    form_->Edit1->SetFocus();
+    Settle(form_->Handle());
+    for (const Step& step : buttonSteps) {
+        step.act();
+        // No messages pumped: what the window holds right now.
+        const Bitmap shot = testsupport::CaptureWindow(button);
+        EXPECT_EQ(Differences(shot, ButtonPicture(bw, bh, step.frame), Ring(bw, bh, m)), 0)
+            << step.what;
+    }
+
+    Page(5);
+    TCheckBox* box = form_->CheckBox1;
+    HWND check = box->Handle();
+    const bool before = box->Checked();
+    const TDataSkinButton& b = *Objects().Buttons;
+    const int count = b.CheckButtonFrame;
+    const int fw = b.CheckImage.Width() / count, fh = b.CheckImage.Height();
+    RECT cr;
+    GetWindowRect(check, &cr);
+    const int ch = cr.bottom - cr.top;
+    const Step boxSteps[] = {
+        {"checked (BM_SETCHECK)", [=] { box->SetChecked(true); }, 5},
+        {"unchecked (BM_SETCHECK)", [=] { box->SetChecked(false); }, 1},
+        {"focus comes", [=] { SetFocus(check); }, 1},
+        {"BM_SETSTATE pushed", send(check, BM_SETSTATE, TRUE), 1},
+        {"BM_SETSTATE released", send(check, BM_SETSTATE, FALSE), 1},
+        {"focus goes", [main = form_->Handle()] { SetFocus(main); }, 1},
+        {"disabled", [=] { EnableWindow(check, FALSE); }, 4},
+        {"enabled", [=] { EnableWindow(check, TRUE); }, 1},
+    };
+    for (const Step& step : boxSteps) {
+        step.act();
+        const Bitmap shot = testsupport::CaptureWindow(check);
+        const Bitmap want = CopyRect(b.CheckImage, {(step.frame - 1) * fw, 0, step.frame * fw, fh});
+        int diff = 0;
+        for (int y = 0; y < fh; ++y)
+            for (int x = 0; x < fw; ++x)
+                if (want.Pixel(x, y) != kKeyColour &&
+                    shot.Pixel(x, (ch - fh) / 2 + y) != want.Pixel(x, y))
+                    ++diff;
+        EXPECT_EQ(diff, 0) << step.what;
+    }
+    box->SetChecked(before);
+}
+
+// A button held down with Space is let go when the focus leaves it before
+// Space comes up: it shows its normal frame and gives no click.
+TEST_F(ControlSkinTest, ButtonPressedWithSpaceIsReleasedWhenTheFocusLeaves) {
+    Page(0);
+    TBitBtn* button = form_->BitBtn1;
+    HWND wnd = button->Handle();
+    HWND edit = form_->Edit1->Handle();
+    RECT r;
+    GetWindowRect(wnd, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    const int m = std::max({Objects().Buttons->LeftWidth, Objects().Buttons->TopHeight, 2});
+    int clicks = 0;
+    TNotifyEvent saved = button->OnClick;
+    button->OnClick = [&](TObject*) { ++clicks; };
+    struct Way {
+        const char* what;
+        std::function<void()> leave;
+    };
+    const Way ways[] = {
+        {"Tab", [=] { PostMessageW(wnd, WM_KEYDOWN, VK_TAB, 0x000F0001); }},
+        {"a click on the edit box",
+         [=] {
+             PostMessageW(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+             PostMessageW(edit, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+         }},
+    };
+    for (const Way& way : ways) {
+        clicks = 0;
+        button->SetFocus();
+        PostMessageW(wnd, WM_KEYDOWN, VK_SPACE, 0x00390001);
+        WaitFor([] { return false; }, 100);
+        EXPECT_EQ(
+            Differences(testsupport::CaptureWindow(wnd), ButtonPicture(w, h, 2), Ring(w, h, m)), 0)
+            << way.what << ": held down";
+        way.leave();
+        for (int i = 0; i < 10; ++i)
+            Application->ProcessMessages();
+        ASSERT_NE(GetFocus(), wnd) << way.what;
+        PostMessageW(GetFocus(), WM_KEYUP, VK_SPACE, static_cast<LPARAM>(0xC0390001u));
+        WaitFor([] { return false; }, 150);
+        EXPECT_EQ(
+            Differences(testsupport::CaptureWindow(wnd), ButtonPicture(w, h, 1), Ring(w, h, m)), 0)
+            << way.what << ": let go";
+        EXPECT_EQ(clicks, 0) << way.what;
+    }
+    button->OnClick = saved;
+}
+
 TEST_F(ControlSkinTest, StatusBarAndEditBorderAreDrawnFromTheSkin) {
     Page(0);
     HWND bar = form_->StatusBar1->Handle();

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ControlSkinTestUtil.h"
+#include "WindowCapture.h"
 #include "skin/data/BitmapOps.h"
 #include "skin/paint/WinScrollbar.h"
 #include "skin/paint/WinSubClassKinds.h"
@@ -206,6 +207,107 @@ TEST_F(SkinnedPagesTest, SkinnedBarFollowsThePlatformBarOutOfSightAndBack) {
     ASSERT_TRUE(platformShows());
     EXPECT_TRUE(skin->Vertical()->Shown());
     EXPECT_TRUE(IsWindowVisible(skin->Vertical()->Handle()));
+    memo->Lines().Clear();
+}
+
+// An empty result box keeps its vertical bar, greyed by the platform: the
+// skinned bar shows the disabled track and neither lights up under the
+// mouse nor looks pressed when clicked.
+TEST_F(SkinnedPagesTest, DisabledBarOfAnEmptyBoxNeitherLightsUpNorLooksPressed) {
+    Page(0);
+    TMemo* memo = form_->Memo1;
+    HWND wnd = memo->Handle();
+    memo->Lines().Clear();
+    Settle(form_->Handle());
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetScrollBarInfo(wnd, OBJID_VSCROLL, &info));
+    ASSERT_TRUE(info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) << "the platform greys the bar";
+    auto* skin = dynamic_cast<const TSkinScrollbar*>(SkinOf(formSkin_, memo));
+    ASSERT_TRUE(skin);
+    TWScrollbar* bar = skin->Vertical();
+    ASSERT_TRUE(bar && bar->Shown());
+    RECT pr;
+    GetWindowRect(bar->Handle(), &pr);
+    ScrollBarLook look;
+    look.kind = 1;
+    look.length = pr.bottom - pr.top;
+    look.thickness = pr.right - pr.left;
+    look.arrow = bar->ArrowSize();
+    look.enabled = false;
+    const Bitmap want = ScrollBarPicture(Data(), look);
+    auto differences = [&](const Bitmap& shot) {
+        return Differences(shot, want, [](int, int) { return true; });
+    };
+    EXPECT_EQ(differences(testsupport::CaptureWindow(bar->Handle())), 0) << "at rest";
+
+    const POINT down{(pr.left + pr.right) / 2, pr.bottom - look.arrow / 2};
+    MoveMouse(down);
+    WaitFor([] { return false; }, 150);
+    EXPECT_EQ(differences(testsupport::CaptureWindow(bar->Handle())), 0) << "hovered";
+
+    // Held down for a while; what the panel shows meanwhile is read from
+    // another thread, since a tracking loop may hold this one.
+    Bitmap held;
+    std::thread releaser([&] {
+        Sleep(250);
+        held = testsupport::CaptureWindow(bar->Handle());
+        Sleep(100);
+        MouseButton(false);
+    });
+    MouseButton(true);
+    WaitFor([] { return false; }, 600);
+    releaser.join();
+    EXPECT_EQ(differences(held), 0) << "held down";
+    EXPECT_EQ(FirstLine(wnd), 0);
+    MoveMouse({0, 0});
+    WaitFor([] { return false; }, 100);
+}
+
+// The skin of one box switched off and on again (the switch message): its
+// bar panels go with it, the platform's bars show and work, and they come
+// back over the bars when the skin does.
+TEST_F(SkinnedPagesTest, SwitchingABoxSkinOffTakesItsBarPanelsAway) {
+    Page(0);
+    TMemo* memo = form_->Memo1;
+    HWND wnd = memo->Handle();
+    memo->Lines().Clear();
+    for (int i = 0; i < 100; ++i)
+        memo->Lines().Add(L"line " + std::to_wstring(i) + std::wstring(80, L'w'));
+    Settle(form_->Handle());
+    auto* skin = dynamic_cast<const TSkinScrollbar*>(SkinOf(formSkin_, memo));
+    ASSERT_TRUE(skin);
+    struct Step {
+        const char* what;
+        WPARAM on;
+    };
+    const Step steps[] = {{"off", 0}, {"on again", 1}, {"off once more", 0}, {"on", 1}};
+    for (const Step& step : steps) {
+        SendMessageW(wnd, WM_SKIN_SWITCH, step.on, 0);
+        Settle(form_->Handle());
+        for (TWScrollbar* bar : {skin->Vertical(), skin->Horizontal()}) {
+            SCOPED_TRACE(std::string(step.what) +
+                         (bar->Kind() == 0 ? ", horizontal" : ", vertical"));
+            SCROLLBARINFO info{};
+            info.cbSize = sizeof info;
+            ASSERT_TRUE(
+                GetScrollBarInfo(wnd, bar->Kind() == 0 ? OBJID_HSCROLL : OBJID_VSCROLL, &info));
+            const POINT middle{(info.rcScrollBar.left + info.rcScrollBar.right) / 2,
+                               (info.rcScrollBar.top + info.rcScrollBar.bottom) / 2};
+            EXPECT_EQ(bar->Shown(), step.on != 0);
+            EXPECT_EQ(IsWindowVisible(bar->Handle()) != FALSE, step.on != 0);
+            EXPECT_EQ(WindowFromPoint(middle), step.on ? bar->Handle() : wnd);
+        }
+    }
+    // Text added while the skin was off is followed once it is on.
+    SendMessageW(wnd, WM_SKIN_SWITCH, 0, 0);
+    SendMessageW(wnd, WM_VSCROLL, SB_BOTTOM, 0);
+    SendMessageW(wnd, WM_SKIN_SWITCH, 1, 0);
+    Settle(form_->Handle());
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetScrollBarInfo(wnd, OBJID_VSCROLL, &info));
+    EXPECT_EQ(skin->Vertical()->ThumbEnd(), info.xyThumbBottom);
     memo->Lines().Clear();
 }
 

@@ -12,6 +12,7 @@
 
 #include "MainWindow.h"
 #include "MenuDriver.h"
+#include "MessageLog.h"
 #include "SkinTestUtil.h"
 #include "WindowCapture.h"
 #include "skin/data/BitmapOps.h"
@@ -23,6 +24,7 @@
 #include "skin/win32/WinSkinData.h"
 #include "ui/AccessKeys.h"
 #include "ui/Application.h"
+#include "ui/Forms.h"
 #include "ui/Menus.h"
 
 using namespace skin;
@@ -458,6 +460,63 @@ TEST_F(SkinnedMenuBar, KeyboardOpensMovesAndRunsTheRightItems) {
         EXPECT_EQ(Bar().OpenIndex, -1) << c.what;
         EXPECT_EQ(Bar().BarIndex(), -1) << c.what;
         EXPECT_FALSE(Skin()->PopupOpen) << c.what;
+    }
+}
+
+// Alt+Space opens the skinned system menu; its letters then work as in the
+// platform's menu: a letter runs its item, a greyed item's letter runs
+// nothing, a letter of no item leaves the menu open.
+TEST_F(SkinnedMenuBar, SystemMenuLettersRunTheirItems) {
+    struct Case {
+        const char* what;
+        WORD letter;
+        UINT posted;    // the system command posted, 0 for none
+        bool stillOpen; // the menu must still be open after the letter
+    };
+    const Case cases[] = {
+        {"C closes", 'C', SC_CLOSE, false},
+        {"N: Minimize is greyed on a window without minimize box", 'N', 0, false},
+        {"Q: no item has it", 'Q', 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* form = new TForm(Application);
+        form->BorderStyle = bsSingle;
+        form->BorderIconMinimize = false;
+        form->BorderIconMaximize = false;
+        form->SetBounds(40, 40, 300, 180);
+        form->SetCaption(L"System menu letters");
+        form->Show();
+        HWND box = form->Handle();
+        SetForegroundWindow(box);
+        SetActiveWindow(box);
+        ASSERT_TRUE(skintest::WaitFor([&] { return skintest::Skinned(box); }));
+        skintest::PumpFor(700); // clear of the double-click time since the last system menu
+        testsupport::MessageLog log;
+        log.Watch(box);
+        bool opened = false, open = false;
+        MenuDriver drive({[] {
+                              Chord({VK_MENU, VK_SPACE});
+                          },
+                          [&] {
+                              opened = TSystemMenuPopup::Current() != nullptr;
+                              Key(c.letter);
+                          },
+                          [&] { open = TSystemMenuPopup::Current() != nullptr; }});
+        EXPECT_TRUE(drive.Run());
+        skintest::PumpFor(200);
+        EXPECT_TRUE(opened);
+        UINT posted = 0;
+        for (const auto& m : log.Messages())
+            if (m.message == WM_SYSCOMMAND && m.posted)
+                posted = static_cast<UINT>(m.wParam & 0xFFF0);
+        EXPECT_EQ(posted, c.posted);
+        EXPECT_EQ(IsWindowVisible(box) != FALSE, c.posted != SC_CLOSE);
+        if (c.stillOpen) {
+            EXPECT_TRUE(open) << "an unknown letter leaves the menu open";
+        }
+        delete form;
+        Activate();
     }
 }
 

@@ -168,7 +168,7 @@ Bitmap ScaleSkinPicture(const Bitmap& source, const PictureLayout& layout, int d
 namespace {
 
 class Scaler {
-  public:
+public:
     explicit Scaler(int dpi) : dpi_(dpi) {}
 
     int Length(int value) const { return ScaleLength(value, dpi_); }
@@ -239,7 +239,7 @@ class Scaler {
         return to;
     }
 
-  private:
+private:
     int dpi_;
 };
 

@@ -120,10 +120,12 @@ void TForm::ScaleForDpi(int dpi) {
         return;
     const int from = dpi_;
     dpi_ = dpi;
-    ChangeScale(dpi, from);
+    // Components first: the skin's frame at the new scale decides the
+    // window size that gives the scaled client area.
     for (TComponent* c : Components())
         if (!dynamic_cast<TControl*>(c))
             c->ScaleChanged(dpi);
+    ChangeScale(dpi, from);
 }
 
 void TForm::ChangeScale(int m, int d) {

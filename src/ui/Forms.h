@@ -46,7 +46,7 @@ public:
     // The display scale the form is laid out for; 96 until it is first shown.
     int Dpi() const { return dpi_; }
     // Lays the form out for `dpi`: every control, font and the client size
-    // scaled from the current scale, and the owned components told. Runs
+    // scaled from the current scale, after the owned components are told. Runs
     // at the first showing (with the window's DPI) and at WM_DPICHANGED.
     void ScaleForDpi(int dpi);
     void ChangeScale(int m, int d) override;

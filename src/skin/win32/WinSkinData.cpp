@@ -8,6 +8,7 @@
 #include "skin/data/SkinReader.h"
 #include "skin/data/SkinScale.h"
 #include "skin/win32/DibBridge.h"
+#include "skin/win32/FormSkin.h"
 #include "skin/win32/SkinManage.h"
 #include "ui/Application.h"
 #include "ui/Forms.h"
@@ -296,10 +297,20 @@ void TSkinData::SetDpi(int dpi) {
     dpi_ = dpi;
     SelectScaled();
     CreateCaptionFont();
-    // Sets already made stay, so form skins read the old one until they re-read.
+    // Sets already made stay, so nothing holds a freed object. The form
+    // skins re-read their metrics and buttons at once, before the form
+    // sizes itself for the new scale; control skins read the set when
+    // they paint.
     TSkinManage* manager = TSkinManage::Instance();
-    if (!loading_ && manager && !manager->Forms().empty())
-        ApplySkin();
+    if (loading_ || !manager)
+        return;
+    TSkinData* pending = manager->PendingData;
+    manager->PendingData = this;
+    manager->ReloadForms();
+    manager->PendingData = pending;
+    for (TFormSkinBase* form : manager->Forms())
+        if (form->SkinData() == this)
+            form->Repaint();
 }
 
 Colour TSkinData::SkinColour(int index) const {

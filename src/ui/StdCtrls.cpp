@@ -141,6 +141,20 @@ void TMemo::CreateWindowHandle() {
     TCustomEdit::CreateWindowHandle();
     // The default limit (32K characters) would stop a long scan listing.
     SendMessageW(Handle(), EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
+    if (margin_ != 2)
+        ApplyMargin();
+}
+
+void TMemo::ChangeScale(int m, int d) {
+    margin_ = MulDiv(margin_, m, d);
+    ApplyMargin();
+    TCustomEdit::ChangeScale(m, d);
+}
+
+void TMemo::ApplyMargin() {
+    if (HandleAllocated())
+        SendMessageW(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                     MAKELPARAM(margin_, margin_));
 }
 
 void TMemo::Append(const std::wstring& text) {

@@ -90,13 +90,18 @@ public:
     // Adds text at the end; the user's selection stays, and the view follows
     // the end only when it showed the end (ui::MM_APPEND).
     void Append(const std::wstring& text);
+    // The room left and right of the text grows with the display scale.
+    void ChangeScale(int m, int d) override;
+    int TextMargin() const { return margin_; }
 
 protected:
     void CreateParams(TCreateParams& params) override;
     void CreateWindowHandle() override;
 
 private:
+    void ApplyMargin();
     TMemoLines lines_{*this};
+    int margin_ = 2;
 };
 
 // Push button; OnClick on BN_CLICKED.

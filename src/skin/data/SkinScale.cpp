@@ -281,7 +281,11 @@ TSkinObjects ScaledSkinObjects(const TSkinObjects& s, int dpi) {
         out.Title = std::make_unique<TDataSkinTitle>(s.Title->IDName);
         TDataSkinTitle& t = *out.Title;
         scale.CopyBase(t, *s.Title);
-        t.Image = scale.Frames(s.Title->Image, s.Title->FrameCount());
+        // The text background: frames stacked, its ends kept apart.
+        t.Image = ScaleSkinPicture(s.Title->Image,
+                                   {s.Title->FrameCount(), true, s.Title->TXTBackleft, 0,
+                                    s.Title->TXTBackRight, 0},
+                                   dpi);
         scale.ScaleMargins(t);
         t.TextAlignment = s.Title->TextAlignment;
         t.Textbackground = s.Title->Textbackground;
@@ -292,10 +296,11 @@ TSkinObjects ScaledSkinObjects(const TSkinObjects& s, int dpi) {
         t.InActiveText = s.Title->InActiveText;
     }
     if (s.MenuBar) {
-        // Its margins are tile switches, not pixels.
+        // Its margins are tile switches, not pixels; its frames are stacked.
         out.MenuBar = std::make_unique<TDataSkinObject>(s.MenuBar->IDName);
         scale.CopyBase(*out.MenuBar, *s.MenuBar);
-        out.MenuBar->Image = scale.Frames(s.MenuBar->Image, s.MenuBar->FrameCount());
+        out.MenuBar->Image = ScaleSkinPicture(
+            s.MenuBar->Image, {s.MenuBar->FrameCount(), true, 0, 0, 0, 0}, dpi);
     }
     if (s.GroupBox) {
         out.GroupBox = std::make_unique<TDataSkinBoxLabel>(s.GroupBox->IDName);

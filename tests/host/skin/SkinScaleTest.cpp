@@ -5,6 +5,7 @@
 #include "skin/data/SkinObjectSet.h"
 #include "skin/rules/FrameMetrics.h"
 #include "skin/rules/FrameWindow.h"
+#include "skin/rules/TitleLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,31 @@ TEST(SkinScale, FramesAndMarginsAreCutApartAndStayEqual) {
         ScaleSkinPicture(in, {3, false, left, top, right, bottom}, 96).SharesPixelsWith(in));
 }
 
+// The title rules' own offsets (a dialog's missing icon, the popup's gap
+// before the buttons) grow with the skin's.
+TEST(SkinScale, TitleOffsetsFollowTheScale) {
+    for (int dpi : {96, 120, 144, 192}) {
+        TDataSkinTitle t("Title");
+        t.LeftWidth = ScaleLength(30, dpi);
+        t.RightWidth = ScaleLength(40, dpi);
+        FrameWindow dialog;
+        dialog.width = ScaleLength(300, dpi);
+        dialog.border = BorderKind::Dialog;
+        dialog.dpi = dpi;
+        const FrameMetrics m{ScaleLength(24, dpi), ScaleLength(4, dpi), ScaleLength(4, dpi),
+                             ScaleLength(4, dpi), 0};
+        const TitleLayout a = LayoutTitle(t, dialog, m, 0, 50, 10);
+        EXPECT_EQ(a.back.left, ScaleLength(30, dpi) - ScaleLength(16, dpi)) << dpi;
+
+        FrameWindow popup = dialog;
+        popup.border = BorderKind::Single;
+        popup.popup = true;
+        const int room = ScaleLength(60, dpi);
+        const TitleLayout b = LayoutTitle(t, popup, m, room, 1000, 10);
+        EXPECT_EQ(b.back.right, popup.width - room - ScaleLength(5, dpi)) << dpi;
+    }
+}
+
 std::vector<uint8_t> ProgramSkin() {
     std::ifstream in(std::filesystem::path(QUILLSUM_SOURCE_DIR) / "assets/skin/Quillsum.skin",
                      std::ios::binary);
@@ -158,7 +184,8 @@ TEST(SkinScale, ProgramSkinScalesEveryObject) {
             if (a.Image.Empty())
                 continue;
             // Frames stay equal: the painters divide the picture by the count.
-            const bool stacked = &a == base.Top.get() || &a == base.Bottom.get();
+            const bool stacked = &a == base.Top.get() || &a == base.Bottom.get() ||
+                                 &a == base.MenuBar.get() || &a == base.Title.get();
             const int frames = a.FrameCount();
             if (stacked) {
                 EXPECT_EQ(b.Image.Height(), frames * ScaleLength(a.Image.Height() / frames, dpi));

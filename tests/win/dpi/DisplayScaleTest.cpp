@@ -13,6 +13,7 @@
 #include "SkinTestUtil.h"
 #include "WinTestSupport.h"
 #include "app/Unit1.h"
+#include "pages/CompareVerdict.h"
 #include "skin/data/NineSlice.h"
 #include "skin/data/SkinScale.h"
 #include "skin/paint/WinSkinForm.h"
@@ -59,6 +60,17 @@ RECT RectIn(HWND wnd, HWND parent) {
     return r;
 }
 
+int IconWidth(HICON icon) {
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info))
+        return 0;
+    BITMAP bm{};
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof(bm), &bm);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return bm.bmWidth;
+}
+
 // Every control's window and the page control's tabs against the table,
 // scaled to `dpi`.
 void ExpectLayoutAt(int dpi) {
@@ -88,6 +100,11 @@ void ExpectLayoutAt(int dpi) {
     EXPECT_GT(page.top, tab.bottom - 1);
     EXPECT_NEAR(page.right - page.left, Scaled(561, dpi) - (page.left * 2), kSlack + 2);
     EXPECT_EQ(Form1->StatusBar1->PanelWidth(0), Scaled(200, dpi));
+    // The verdict pictures are loaded for the scale and again at a change.
+    Form1->Image1->SetIconResource(VerdictIconName(VerdictIcon::tick), 48);
+    EXPECT_EQ(IconWidth(Form1->Image1->Icon()), Scaled(48, dpi));
+    const LRESULT margins = SendMessageW(Form1->Memo1->Handle(), EM_GETMARGINS, 0, 0);
+    EXPECT_NEAR(LOWORD(margins), Scaled(2, dpi), 1);
     // From one scale to another a height may round once more.
     EXPECT_NEAR(Form1->Label11->Font().Height(), Scaled(-21, dpi), 1);
     EXPECT_NEAR(Form1->Edit1->Font().Height(), Scaled(-11, dpi), 1);

@@ -35,6 +35,11 @@ void TLabel::SetText(const std::wstring& text) {
     }
 }
 
+void TLabel::ChangeScale(int m, int d) {
+    TWinControl::ChangeScale(m, d);
+    AdjustSize();
+}
+
 void TLabel::FontChanged() {
     TWinControl::FontChanged();
     AdjustSize();

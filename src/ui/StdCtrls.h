@@ -16,6 +16,8 @@ public:
     // Sizes the label to its text (on by default, as for a designed label).
     bool AutoSize = true;
     void SetText(const std::wstring& text) override;
+    // An auto-sized label measures its text in the scaled font.
+    void ChangeScale(int m, int d) override;
 
 protected:
     void CreateParams(TCreateParams& params) override;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "skin/paint/WinSkinForm.h"
 #include "skin/win32/SkinManage.h"
 #include "skin/win32/WinSkinData.h"
+#include "ui/ComCtrls.h"
 #include "ui/Forms.h"
 #include "ui/StdCtrls.h"
 
@@ -58,6 +60,10 @@ RECT RectIn(HWND wnd, HWND parent) {
     GetWindowRect(wnd, &r);
     MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
     return r;
+}
+
+std::string Name(const TControl* c) {
+    return std::string(c->Name().begin(), c->Name().end());
 }
 
 int IconWidth(HICON icon) {
@@ -232,10 +238,46 @@ TEST_F(DisplayScaleTest, EveryTextFitsItsControl) {
             EXPECT_LE(MulDiv(size.cx, 96, dpi_), at96.cx + 2) << "wider than at 96 DPI";
         }
         EXPECT_LE(size.cy, r.bottom - r.top);
+        if (auto* label = dynamic_cast<TLabel*>(c); label && label->AutoSize) {
+            // Sized to its text in the scaled font (plus a character's
+            // room), not to a scaled guess.
+            const HGDIOBJ old = SelectObject(dc, c->Font().Handle());
+            TEXTMETRICW tm{};
+            GetTextMetricsW(dc, &tm);
+            SelectObject(dc, old);
+            EXPECT_LE(room, size.cx + tm.tmAveCharWidth + 1);
+            EXPECT_LE(r.bottom - r.top, size.cy + 1);
+        }
         ++checked;
     }
     ReleaseDC(nullptr, dc);
     EXPECT_GT(checked, 20);
+}
+
+// Rounding never makes neighbours overlap more than designed: a label over
+// the box below it would hide the top of the box's text.
+TEST_F(DisplayScaleTest, VisibleNeighboursDoNotOverlap) {
+    std::vector<TWinControl*> parents{Form1};
+    for (size_t i = 0; i < parents.size(); ++i) {
+        std::vector<TWinControl*> shown;
+        for (TControl* child : parents[i]->Controls())
+            if (auto* w = dynamic_cast<TWinControl*>(child)) {
+                parents.push_back(w);
+                if (w->Visible() && !dynamic_cast<TTabSheet*>(w))
+                    shown.push_back(w);
+            }
+        for (size_t a = 0; a < shown.size(); ++a)
+            for (size_t b = a + 1; b < shown.size(); ++b) {
+                const RECT ra = RectIn(shown[a]->Handle(), parents[i]->Handle());
+                const RECT rb = RectIn(shown[b]->Handle(), parents[i]->Handle());
+                RECT both;
+                if (!IntersectRect(&both, &ra, &rb))
+                    continue;
+                // The check boxes are designed a pixel into each other.
+                const int depth = std::min(both.right - both.left, both.bottom - both.top);
+                EXPECT_LE(depth, Scaled(1, dpi_) + 1) << Name(shown[a]) << " and " << Name(shown[b]);
+            }
+    }
 }
 
 TEST_F(DisplayScaleTest, CaptionRowsAreTheScaledTopPictureAndTheRegionFollowsItsKeyPixels) {

@@ -14,6 +14,7 @@
 #include "SkinTestUtil.h"
 #include "WinTestSupport.h"
 #include "app/Unit1.h"
+#include "app/uAbout.h"
 #include "pages/CompareVerdict.h"
 #include "skin/data/NineSlice.h"
 #include "skin/data/SkinScale.h"
@@ -196,11 +197,11 @@ SIZE TextSize(HDC dc, HFONT font, const std::wstring& text, int fromDpi) {
 }
 
 // Each text measured in its control's font against the room the control
-// gives it.
-TEST_F(DisplayScaleTest, EveryTextFitsItsControl) {
+// gives it; the number of texts checked.
+int ExpectTextsFit(TWinControl* root, int dpi_) {
     const HDC dc = GetDC(nullptr);
     std::vector<TWinControl*> all;
-    std::vector<TWinControl*> todo{Form1};
+    std::vector<TWinControl*> todo{root};
     while (!todo.empty()) {
         TWinControl* c = todo.back();
         todo.pop_back();
@@ -213,7 +214,8 @@ TEST_F(DisplayScaleTest, EveryTextFitsItsControl) {
     for (TWinControl* c : all) {
         // Buttons and boxes need room for their frame and glyph.
         int frame = 0;
-        if (dynamic_cast<TBitBtn*>(c) || dynamic_cast<TEdit*>(c) || dynamic_cast<TComboBox*>(c))
+        if (dynamic_cast<TButton*>(c) || dynamic_cast<TEdit*>(c) ||
+            dynamic_cast<TComboBox*>(c))
             frame = Scaled(6, dpi_);
         else if (dynamic_cast<TCheckBox*>(c))
             frame = Scaled(17, dpi_);
@@ -251,8 +253,10 @@ TEST_F(DisplayScaleTest, EveryTextFitsItsControl) {
         ++checked;
     }
     ReleaseDC(nullptr, dc);
-    EXPECT_GT(checked, 20);
+    return checked;
 }
+
+TEST_F(DisplayScaleTest, EveryTextFitsItsControl) { EXPECT_GT(ExpectTextsFit(Form1, dpi_), 20); }
 
 // Rounding never makes neighbours overlap more than designed: a label over
 // the box below it would hide the top of the box's text.
@@ -309,6 +313,38 @@ TEST_F(DisplayScaleTest, CaptionRowsAreTheScaledTopPictureAndTheRegionFollowsIts
     EXPECT_GT(cut, 0) << "our skin's caption has rounded corners";
     EXPECT_EQ(wrong, 0);
     (void)h;
+}
+
+// The About window, made and shown later, opens at the session's scale,
+// skinned from the same scaled skin.
+TEST_F(DisplayScaleTest, AboutWindowOpensAtTheScale) {
+    Application->CreateForm(Form2);
+    Form2->Show();
+    SetActiveWindow(Form2->Handle());
+    ASSERT_TRUE(WaitFor([] { return Skinned(Form2->Handle()); }));
+    skintest::PumpFor(300);
+    EXPECT_EQ(Form2->Dpi(), dpi_);
+    RECT client;
+    GetClientRect(Form2->Handle(), &client);
+    // It widens itself to its texts, which the font decides: only its
+    // height is the design's, scaled.
+    EXPECT_GE(client.right, Scaled(353, dpi_) - kSlack);
+    EXPECT_NEAR(client.bottom, Scaled(297, dpi_), kSlack);
+    EXPECT_GT(ExpectTextsFit(Form2, dpi_), 3);
+    const RECT panel = RectIn(Form2->Panel1->Handle(), Form2->Handle());
+    EXPECT_NEAR(panel.left, Scaled(8, dpi_), kSlack);
+    EXPECT_NEAR(panel.top, Scaled(8, dpi_), kSlack);
+    EXPECT_NEAR(panel.bottom - panel.top, Scaled(249, dpi_), kSlack);
+    EXPECT_NEAR(client.right - panel.right, Scaled(8, dpi_), kSlack);
+    if (FindResourceW(nullptr, L"MAINICON", MAKEINTRESOURCEW(14))) { // the program's, not a test's
+        EXPECT_EQ(IconWidth(Form2->Icon->Icon()), Scaled(48, dpi_));
+    }
+    EXPECT_EQ(CaptionMismatches(Form2->Handle(), Data(), dpi_), 0);
+    delete Form2;
+    Form2 = nullptr;
+    testsupport::PumpMessages();
+    SetActiveWindow(Form1->Handle());
+    skintest::PumpFor(200);
 }
 
 // A move to a monitor of another scale, as the system announces it: the

@@ -8,7 +8,6 @@
 #include "skin/data/SkinReader.h"
 #include "skin/data/SkinScale.h"
 #include "skin/win32/DibBridge.h"
-#include "skin/win32/FormSkin.h"
 #include "skin/win32/SkinManage.h"
 #include "ui/Application.h"
 #include "ui/Forms.h"
@@ -298,19 +297,11 @@ void TSkinData::SetDpi(int dpi) {
     SelectScaled();
     CreateCaptionFont();
     // Sets already made stay, so nothing holds a freed object. The form
-    // skins re-read their metrics and buttons at once, before the form
-    // sizes itself for the new scale; control skins read the set when
-    // they paint.
+    // skins re-read at once, before the form sizes itself for the new
+    // scale, and refresh their control skins as after a new skin.
     TSkinManage* manager = TSkinManage::Instance();
-    if (loading_ || !manager)
-        return;
-    TSkinData* pending = manager->PendingData;
-    manager->PendingData = this;
-    manager->ReloadForms();
-    manager->PendingData = pending;
-    for (TFormSkinBase* form : manager->Forms())
-        if (form->SkinData() == this)
-            form->Repaint();
+    if (!loading_ && manager && !manager->Forms().empty())
+        ApplySkin();
 }
 
 Colour TSkinData::SkinColour(int index) const {

@@ -129,9 +129,17 @@ void TForm::ScaleForDpi(int dpi) {
 }
 
 void TForm::ChangeScale(int m, int d) {
-    // The window keeps its place; its size follows the client area.
+    // The window keeps its place; its size follows the client area, or
+    // the window's own size for a form given no client size.
     Font().SetHeight(MulDiv(Font().Height(), m, d));
-    SetClientSize(MulDiv(clientWidth_, m, d), MulDiv(clientHeight_, m, d));
+    if (clientWidth_ > 0 || clientHeight_ > 0)
+        SetClientSize(MulDiv(clientWidth_, m, d), MulDiv(clientHeight_, m, d));
+    else if (HandleAllocated()) {
+        width_ = MulDiv(width_, m, d);
+        height_ = MulDiv(height_, m, d);
+        SetWindowPos(Handle(), nullptr, 0, 0, width_, height_,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     const std::vector<TControl*> children = Controls();
     for (TControl* c : children)
         c->ChangeScale(m, d);

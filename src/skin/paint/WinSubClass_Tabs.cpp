@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "skin/data/SkinScale.h"
 #include "skin/data/BitmapOps.h"
 #include "skin/data/NineSlice.h"
 #include "skin/data/SkinObjects.h"
+#include "skin/data/SkinScale.h"
 #include "skin/paint/WinSkinForm.h"
 #include "skin/paint/WinSubClassKinds.h"
 #include "skin/rules/TabTurn.h"

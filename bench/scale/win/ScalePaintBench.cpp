@@ -110,8 +110,8 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("full repaint of the skinned main window, %d rounds of 10, medians in ms\n",
                 rounds);
     std::printf("  at 100 %% (%d DPI, %ld pixels)   %8.3f\n", base, pixels100, a);
-    std::printf("  at 150 %% (%d DPI, %ld pixels)  %8.3f   ratio: %.2f   per pixel: %.2f\n",
-                scaled, pixels150, b, b / a,
+    std::printf("  at 150 %% (%d DPI, %ld pixels)  %8.3f   ratio: %.2f   per pixel: %.2f\n", scaled,
+                pixels150, b, b / a,
                 (b / static_cast<double>(pixels150)) / (a / static_cast<double>(pixels100)));
     std::printf("  scaling the skin for 150 %%, once  %8.3f\n", scaling);
     delete Form1;

@@ -282,10 +282,9 @@ TSkinObjects ScaledSkinObjects(const TSkinObjects& s, int dpi) {
         TDataSkinTitle& t = *out.Title;
         scale.CopyBase(t, *s.Title);
         // The text background: frames stacked, its ends kept apart.
-        t.Image = ScaleSkinPicture(s.Title->Image,
-                                   {s.Title->FrameCount(), true, s.Title->TXTBackleft, 0,
-                                    s.Title->TXTBackRight, 0},
-                                   dpi);
+        t.Image = ScaleSkinPicture(
+            s.Title->Image,
+            {s.Title->FrameCount(), true, s.Title->TXTBackleft, 0, s.Title->TXTBackRight, 0}, dpi);
         scale.ScaleMargins(t);
         t.TextAlignment = s.Title->TextAlignment;
         t.Textbackground = s.Title->Textbackground;
@@ -299,8 +298,8 @@ TSkinObjects ScaledSkinObjects(const TSkinObjects& s, int dpi) {
         // Its margins are tile switches, not pixels; its frames are stacked.
         out.MenuBar = std::make_unique<TDataSkinObject>(s.MenuBar->IDName);
         scale.CopyBase(*out.MenuBar, *s.MenuBar);
-        out.MenuBar->Image = ScaleSkinPicture(
-            s.MenuBar->Image, {s.MenuBar->FrameCount(), true, 0, 0, 0, 0}, dpi);
+        out.MenuBar->Image =
+            ScaleSkinPicture(s.MenuBar->Image, {s.MenuBar->FrameCount(), true, 0, 0, 0, 0}, dpi);
     }
     if (s.GroupBox) {
         out.GroupBox = std::make_unique<TDataSkinBoxLabel>(s.GroupBox->IDName);

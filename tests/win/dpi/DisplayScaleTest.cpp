@@ -54,7 +54,9 @@ const Placed Layout[] = {
 constexpr int kClientWidth = 579, kClientHeight = 325, kTabHeight = 21;
 constexpr int kSlack = 2; // rounding of positions and sizes scaled one by one
 
-int Scaled(int value, int dpi) { return MulDiv(value, dpi, 96); }
+int Scaled(int value, int dpi) {
+    return MulDiv(value, dpi, 96);
+}
 
 RECT RectIn(HWND wnd, HWND parent) {
     RECT r;
@@ -214,8 +216,7 @@ int ExpectTextsFit(TWinControl* root, int dpi_) {
     for (TWinControl* c : all) {
         // Buttons and boxes need room for their frame and glyph.
         int frame = 0;
-        if (dynamic_cast<TButton*>(c) || dynamic_cast<TEdit*>(c) ||
-            dynamic_cast<TComboBox*>(c))
+        if (dynamic_cast<TButton*>(c) || dynamic_cast<TEdit*>(c) || dynamic_cast<TComboBox*>(c))
             frame = Scaled(6, dpi_);
         else if (dynamic_cast<TCheckBox*>(c))
             frame = Scaled(17, dpi_);
@@ -256,7 +257,9 @@ int ExpectTextsFit(TWinControl* root, int dpi_) {
     return checked;
 }
 
-TEST_F(DisplayScaleTest, EveryTextFitsItsControl) { EXPECT_GT(ExpectTextsFit(Form1, dpi_), 20); }
+TEST_F(DisplayScaleTest, EveryTextFitsItsControl) {
+    EXPECT_GT(ExpectTextsFit(Form1, dpi_), 20);
+}
 
 // Rounding never makes neighbours overlap more than designed: a label over
 // the box below it would hide the top of the box's text.
@@ -279,7 +282,8 @@ TEST_F(DisplayScaleTest, VisibleNeighboursDoNotOverlap) {
                     continue;
                 // The check boxes are designed a pixel into each other.
                 const int depth = std::min(both.right - both.left, both.bottom - both.top);
-                EXPECT_LE(depth, Scaled(1, dpi_) + 1) << Name(shown[a]) << " and " << Name(shown[b]);
+                EXPECT_LE(depth, Scaled(1, dpi_) + 1)
+                    << Name(shown[a]) << " and " << Name(shown[b]);
             }
     }
 }
@@ -361,8 +365,7 @@ TEST_F(DisplayScaleTest, ScaleChangeLaysTheWindowOutAgain) {
         // the captures read.
         const RECT suggested{0, 0, MulDiv(wr.right - wr.left, to, Form1->Dpi()),
                              MulDiv(wr.bottom - wr.top, to, Form1->Dpi())};
-        SendMessageW(main, WM_DPICHANGED, MAKEWPARAM(to, to),
-                     reinterpret_cast<LPARAM>(&suggested));
+        SendMessageW(main, WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
         skintest::PumpFor(400);
         EXPECT_EQ(Form1->Dpi(), to);
         EXPECT_EQ(Data().Dpi(), to);

@@ -104,8 +104,7 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {
     Icon->SetName(L"Icon");
     Icon->SetBounds(8, 8, 49, 49);
     Icon->SetParent(Panel1);
-    Icon->SetIcon(static_cast<HICON>(
-        LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, 48, 48, 0)));
+    Icon->SetIconResource(L"MAINICON", 48);
 
     Label6 = PlaceLabel(this, Panel1, L"Label6", 72, 14,
                         std::wstring(ProductName) + L" v" + ProductVersion);

@@ -19,9 +19,9 @@ void ShowVerdict(TImage& tick, TImage& cross, TLabel& label, bool equal,
                  DigestAlgorithm algorithm = DigestAlgorithm::MD5) {
     // Loaded on first use: the pictures stay hidden until the first verdict.
     if (!tick.Icon())
-        tick.SetIcon(LoadVerdictIcon(VerdictIcon::tick));
+        tick.SetIconResource(VerdictIconName(VerdictIcon::tick), 48);
     if (!cross.Icon())
-        cross.SetIcon(LoadVerdictIcon(VerdictIcon::cross));
+        cross.SetIconResource(VerdictIconName(VerdictIcon::cross), 48);
     label.Font().SetColor(equal ? kEqualColour : kDifferentColour);
     // Sized to its text: a verdict longer than the designed width (or a
     // translated one) must not be cut off.
@@ -40,10 +40,13 @@ void BrowseInto(TOpenDialog& dialog, TEdit& target) {
 
 } // namespace
 
+const wchar_t* VerdictIconName(VerdictIcon which) {
+    return which == VerdictIcon::tick ? L"VERDICT_TICK" : L"VERDICT_CROSS";
+}
+
 HICON LoadVerdictIcon(VerdictIcon which) {
-    const wchar_t* name = which == VerdictIcon::tick ? L"VERDICT_TICK" : L"VERDICT_CROSS";
-    return static_cast<HICON>(
-        LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_ICON, 48, 48, LR_DEFAULTCOLOR));
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), VerdictIconName(which),
+                                         IMAGE_ICON, 48, 48, LR_DEFAULTCOLOR));
 }
 
 void TForm1::BitBtn3Click(TObject*) {

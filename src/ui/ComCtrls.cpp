@@ -172,6 +172,28 @@ void TPageControl::SetTabHeight(int height) {
     }
 }
 
+void TPageControl::ChangeScale(int m, int d) {
+    tabHeight_ = MulDiv(tabHeight_, m, d);
+    if (HandleAllocated())
+        SendMessageW(Handle(), TCM_SETITEMSIZE, 0, MAKELPARAM(0, tabHeight_));
+    TWinControl::ChangeScale(m, d);
+    PlacePages();
+}
+
+void TTabSheet::ChangeScale(int m, int d) {
+    Font().SetHeight(MulDiv(Font().Height(), m, d));
+    const std::vector<TControl*> children = Controls();
+    for (TControl* c : children)
+        c->ChangeScale(m, d);
+}
+
+void TStatusBar::ChangeScale(int m, int d) {
+    for (auto& p : panels_)
+        p.Width = MulDiv(p.Width, m, d);
+    TWinControl::ChangeScale(m, d);
+    UpdatePanels();
+}
+
 void TPageControl::SetBounds(int left, int top, int width, int height) {
     TWinControl::SetBounds(left, top, width, height);
     PlacePages();

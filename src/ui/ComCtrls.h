@@ -19,6 +19,8 @@ public:
     void SetPageControl(TPageControl* pageControl);
     int PageIndex() const;
     void SetText(const std::wstring& text) override;
+    // Its place follows the page control's display area.
+    void ChangeScale(int m, int d) override;
 
 protected:
     void CreateParams(TCreateParams& params) override;
@@ -52,6 +54,7 @@ public:
     TTabPosition TabPosition = TTabPosition::Top;
     TNotifyEvent OnChange;
     void SetBounds(int left, int top, int width, int height) override;
+    void ChangeScale(int m, int d) override;
 
 protected:
     void CreateParams(TCreateParams& params) override;
@@ -82,6 +85,8 @@ public:
     int PanelCount() const { return static_cast<int>(panels_.size()); }
     std::wstring PanelText(int index) const { return panels_.at(index).Text; }
     void SetPanelText(int index, const std::wstring& text);
+    int PanelWidth(int index) const { return panels_.at(index).Width; }
+    void ChangeScale(int m, int d) override;
 
 protected:
     void CreateParams(TCreateParams& params) override;

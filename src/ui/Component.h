@@ -23,6 +23,11 @@ public:
     int ComponentCount() const { return static_cast<int>(components_.size()); }
     TComponent* FindComponent(const std::wstring& name) const;
 
+    // The owner form is drawn at `dpi` from now on. Controls scale through
+    // TControl::ChangeScale; other components with pixels of their own
+    // follow here.
+    virtual void ScaleChanged(int /*dpi*/) {}
+
 protected:
     // Frees the owned components, newest first. Containers call it early in
     // their destructor so children go while their parent is still whole.

@@ -59,6 +59,13 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     height_ = height;
 }
 
+void TControl::ChangeScale(int m, int d) {
+    // The font first: a label sized by its text measures it anew.
+    font_->SetHeight(MulDiv(font_->Height(), m, d));
+    SetBounds(MulDiv(left_, m, d), MulDiv(top_, m, d), MulDiv(width_, m, d),
+              MulDiv(height_, m, d));
+}
+
 void TControl::SetVisible(bool visible) {
     if (visible_ != visible) {
         visible_ = visible;
@@ -322,6 +329,14 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
     if (handle_)
         SetWindowPos(handle_, nullptr, left, top, width, WindowHeight(height),
                      SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWinControl::ChangeScale(int m, int d) {
+    TControl::ChangeScale(m, d);
+    // A copy: a control may re-order its parent's list while it scales.
+    const std::vector<TControl*> children = controls_;
+    for (TControl* c : children)
+        c->ChangeScale(m, d);
 }
 
 void TWinControl::SetVisible(bool visible) {

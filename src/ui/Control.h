@@ -65,6 +65,11 @@ public:
     // The form this control is placed on (itself for a form).
     TForm* ParentForm() const;
 
+    // A new display scale: position, size, font and every other length the
+    // control keeps in pixels multiplied by m / d (a window control also
+    // scales its controls).
+    virtual void ChangeScale(int m, int d);
+
 protected:
     virtual void WndProc(TMessage& msg);
     virtual void FontChanged() {}
@@ -133,6 +138,7 @@ public:
     std::wstring Text() const override;
     void SetText(const std::wstring& text) override;
     void SetColor(TColor color) override;
+    void ChangeScale(int m, int d) override;
     // Destroys and re-creates the window (CM_RECREATEWND).
     void RecreateWnd();
     void Invalidate();

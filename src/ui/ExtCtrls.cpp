@@ -1,6 +1,7 @@
 #include "ui/ExtCtrls.h"
 
 #include "ui/Application.h"
+#include "ui/Forms.h"
 #include "ui/Properties.h"
 #include "ui/WindowClass.h"
 
@@ -35,6 +36,26 @@ void TImage::SetIcon(HICON icon) {
     icon_.reset(icon);
     if (HandleAllocated())
         SendMessageW(Handle(), STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+}
+
+void TImage::SetIconResource(const wchar_t* name, int size) {
+    iconName_ = name;
+    const TForm* form = ParentForm();
+    iconSize_ = MulDiv(size, form ? form->Dpi() : 96, 96);
+    LoadIconResource();
+}
+
+void TImage::LoadIconResource() {
+    SetIcon(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), iconName_, IMAGE_ICON,
+                                          iconSize_, iconSize_, LR_DEFAULTCOLOR)));
+}
+
+void TImage::ChangeScale(int m, int d) {
+    TWinControl::ChangeScale(m, d);
+    if (iconName_) {
+        iconSize_ = MulDiv(iconSize_, m, d);
+        LoadIconResource();
+    }
 }
 
 // ---- TBevel ----

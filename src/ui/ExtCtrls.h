@@ -12,13 +12,20 @@ public:
     // Takes ownership of the icon; nullptr clears the picture.
     void SetIcon(HICON icon);
     HICON Icon() const { return icon_.get(); }
+    // An icon of the program's resources (`name` a literal), `size` pixels square at 96 DPI:
+    // loaded for the form's display scale, and again when it changes.
+    void SetIconResource(const wchar_t* name, int size);
+    void ChangeScale(int m, int d) override;
 
 protected:
     void CreateParams(TCreateParams& params) override;
     void CreateWindowHandle() override;
 
 private:
+    void LoadIconResource();
     ui::IconHandle icon_;
+    const wchar_t* iconName_ = nullptr;
+    int iconSize_ = 0; // at the current scale
 };
 
 // A line or box drawn with an etched edge.

@@ -99,6 +99,52 @@ void TForm::ApplyClientSize() {
     }
 }
 
+int ui::WindowDpi(HWND window) {
+    // Per-monitor scales came with Windows 10; older systems have one DPI.
+    using ForWindow = UINT(WINAPI*)(HWND);
+    static const auto forWindow = reinterpret_cast<ForWindow>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (forWindow && window) {
+        if (const UINT dpi = forWindow(window); dpi > 0)
+            return static_cast<int>(dpi);
+    }
+    const HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+void TForm::ScaleForDpi(int dpi) {
+    if (dpi <= 0 || dpi == dpi_)
+        return;
+    const int from = dpi_;
+    dpi_ = dpi;
+    // Components first: the skin's frame at the new scale decides the
+    // window size that gives the scaled client area.
+    for (TComponent* c : Components())
+        if (!dynamic_cast<TControl*>(c))
+            c->ScaleChanged(dpi);
+    ChangeScale(dpi, from);
+}
+
+void TForm::ChangeScale(int m, int d) {
+    // The window keeps its place; its size follows the client area, or
+    // the window's own size for a form given no client size.
+    Font().SetHeight(MulDiv(Font().Height(), m, d));
+    if (clientWidth_ > 0 || clientHeight_ > 0)
+        SetClientSize(MulDiv(clientWidth_, m, d), MulDiv(clientHeight_, m, d));
+    else if (HandleAllocated()) {
+        width_ = MulDiv(width_, m, d);
+        height_ = MulDiv(height_, m, d);
+        SetWindowPos(Handle(), nullptr, 0, 0, width_, height_,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    const std::vector<TControl*> children = Controls();
+    for (TControl* c : children)
+        c->ChangeScale(m, d);
+}
+
 void TForm::SetMenu(TMainMenu* menu) {
     menu_ = menu;
     if (HandleAllocated()) {
@@ -122,6 +168,11 @@ void TForm::SetVisible(bool visible) {
     if (visible) {
         if (!Handle())
             return;
+        if (!scaledForWindow_) {
+            // Every control exists by now, whoever added it.
+            scaledForWindow_ = true;
+            ScaleForDpi(ui::WindowDpi(Handle()));
+        }
         if (Position == poScreenCenter && !centered_) {
             Center();
             centered_ = true;
@@ -265,6 +316,16 @@ void TForm::WndProc(TMessage& msg) {
         if (ui::DispatchMenuItemMessage(msg.Msg, msg.LParam, msg.Result) == Route::Handled)
             return;
         break;
+    case WM_DPICHANGED:
+        // Moved to a monitor of another scale: the suggested rectangle,
+        // then the layout for the new scale, as at the first showing.
+        if (const auto* r = reinterpret_cast<const RECT*>(msg.LParam))
+            SetWindowPos(Handle(), nullptr, r->left, r->top, r->right - r->left,
+                         r->bottom - r->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        scaledForWindow_ = true;
+        ScaleForDpi(HIWORD(msg.WParam));
+        msg.Result = 0;
+        return;
     case CM_MENUCHANGED:
         if (HandleAllocated() && menu_) {
             ::SetMenu(Handle(), menu_->Handle());

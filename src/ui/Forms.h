@@ -9,6 +9,11 @@
 
 class TMainMenu;
 
+namespace ui {
+// The window's DPI: its monitor's where the system tells it, else the screen's.
+int WindowDpi(HWND window);
+} // namespace ui
+
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 enum TPosition { poDesigned, poScreenCenter };
@@ -37,6 +42,14 @@ public:
     int ClientWidth() const { return clientWidth_; }
     int ClientHeight() const { return clientHeight_; }
     void SetClientSize(int width, int height);
+
+    // The display scale the form is laid out for; 96 until it is first shown.
+    int Dpi() const { return dpi_; }
+    // Lays the form out for `dpi`: every control, font and the client size
+    // scaled from the current scale, after the owned components are told. Runs
+    // at the first showing (with the window's DPI) and at WM_DPICHANGED.
+    void ScaleForDpi(int dpi);
+    void ChangeScale(int m, int d) override;
 
     TMainMenu* Menu() const { return menu_; }
     void SetMenu(TMainMenu* menu);
@@ -68,6 +81,8 @@ private:
     int clientWidth_ = 0;
     int clientHeight_ = 0;
     bool centered_ = false;
+    bool scaledForWindow_ = false;
+    int dpi_ = 96;
     TMainMenu* menu_ = nullptr;
     TWinControl* activeControl_ = nullptr;
     bool modal_ = false;

@@ -554,6 +554,16 @@ LRESULT MemoBox::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
         const size_t pos = PosAt(p.x, p.y);
         return MAKELONG(static_cast<WORD>(pos), static_cast<WORD>(text_.LineOf(pos)));
     }
+    case EM_SETMARGINS:
+        // One margin for both sides: the left one given wins.
+        if (wParam & EC_LEFTMARGIN)
+            margin_ = LOWORD(lParam);
+        else if (wParam & EC_RIGHTMARGIN)
+            margin_ = HIWORD(lParam);
+        InvalidateRect(wnd_, nullptr, TRUE);
+        return 0;
+    case EM_GETMARGINS:
+        return MAKELONG(margin_, margin_);
     case EM_GETRECT:
         if (lParam)
             *reinterpret_cast<RECT*>(lParam) = FormatRect();

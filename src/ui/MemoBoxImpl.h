@@ -131,11 +131,11 @@ class MemoBox {
     bool scrollPending_ = false, scrollPosted_ = false;
     bool vTracking_ = false, hTracking_ = false;
     int wheelRest_ = 0, hWheelRest_ = 0;
+    int margin_ = 2; // left and right of the text, grown with the display scale
     std::vector<int> dx_; // drawing advances, kept between paints
     MemoBoxAccessibility access_{wnd_};
 };
 
-inline constexpr int kMemoMargin = 2;
 inline constexpr UINT_PTR kDragTimer = 1;
 
 } // namespace ui

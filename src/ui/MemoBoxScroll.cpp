@@ -46,7 +46,7 @@ bool MemoBox::ScrollCaret() {
         dy = lc.line - firstLine_;
     const RECT fr = FormatRect();
     const int ww = fr.right - fr.left, cw = widths_.AveChar();
-    const int x = kMemoMargin + XOfCol(lc.line, lc.col) - xOffset_;
+    const int x = margin_ + XOfCol(lc.line, lc.col) - xOffset_;
     if (x < fr.left)
         dx = x - fr.left - ww / kSideStep / cw * cw;
     if (x > fr.right)

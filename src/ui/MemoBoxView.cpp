@@ -140,7 +140,7 @@ int MemoBox::ColOfX(int line, int x) {
 
 POINT MemoBox::PosOf(size_t pos) {
     const LineCol lc = text_.ToLineCol(text_.Snap(pos));
-    return {kMemoMargin + XOfCol(lc.line, lc.col) - xOffset_,
+    return {margin_ + XOfCol(lc.line, lc.col) - xOffset_,
             (lc.line - firstLine_) * widths_.LineHeight()};
 }
 
@@ -148,14 +148,14 @@ size_t MemoBox::PosAt(int x, int y) {
     const int lh = widths_.LineHeight();
     const int row = y >= 0 ? y / lh : -((-y + lh - 1) / lh);
     const int line = std::clamp(firstLine_ + row, 0, text_.LineCount() - 1);
-    return text_.Snap(text_.ToIndex(line, ColOfX(line, x - kMemoMargin + xOffset_)));
+    return text_.Snap(text_.ToIndex(line, ColOfX(line, x - margin_ + xOffset_)));
 }
 
 RECT MemoBox::FormatRect() const {
     RECT r;
     GetClientRect(wnd_, &r);
-    r.left += kMemoMargin;
-    r.right = std::max(r.left, r.right - kMemoMargin);
+    r.left += margin_;
+    r.right = std::max(r.left, r.right - margin_);
     r.bottom = r.top + VisibleLines() * widths_.LineHeight();
     return r;
 }
@@ -244,7 +244,7 @@ void MemoBox::PaintLine(HDC dc, int line, int y, COLORREF colour) {
     const std::wstring_view text = text_.Line(line);
     const size_t start = text_.LineStart(line), len = text.size();
     const int lh = widths_.LineHeight();
-    const int x0 = kMemoMargin - xOffset_;
+    const int x0 = margin_ - xOffset_;
     RECT client;
     GetClientRect(wnd_, &client);
 

@@ -35,6 +35,11 @@ void TLabel::SetText(const std::wstring& text) {
     }
 }
 
+void TLabel::ChangeScale(int m, int d) {
+    TWinControl::ChangeScale(m, d);
+    AdjustSize();
+}
+
 void TLabel::FontChanged() {
     TWinControl::FontChanged();
     AdjustSize();
@@ -141,6 +146,20 @@ void TMemo::CreateWindowHandle() {
     TCustomEdit::CreateWindowHandle();
     // The default limit (32K characters) would stop a long scan listing.
     SendMessageW(Handle(), EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
+    if (margin_ != 2)
+        ApplyMargin();
+}
+
+void TMemo::ChangeScale(int m, int d) {
+    margin_ = MulDiv(margin_, m, d);
+    ApplyMargin();
+    TCustomEdit::ChangeScale(m, d);
+}
+
+void TMemo::ApplyMargin() {
+    if (HandleAllocated())
+        SendMessageW(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                     MAKELPARAM(margin_, margin_));
 }
 
 void TMemo::Append(const std::wstring& text) {

@@ -16,6 +16,8 @@ public:
     // Sizes the label to its text (on by default, as for a designed label).
     bool AutoSize = true;
     void SetText(const std::wstring& text) override;
+    // An auto-sized label measures its text in the scaled font.
+    void ChangeScale(int m, int d) override;
 
 protected:
     void CreateParams(TCreateParams& params) override;
@@ -90,13 +92,18 @@ public:
     // Adds text at the end; the user's selection stays, and the view follows
     // the end only when it showed the end (ui::MM_APPEND).
     void Append(const std::wstring& text);
+    // The room left and right of the text grows with the display scale.
+    void ChangeScale(int m, int d) override;
+    int TextMargin() const { return margin_; }
 
 protected:
     void CreateParams(TCreateParams& params) override;
     void CreateWindowHandle() override;
 
 private:
+    void ApplyMargin();
     TMemoLines lines_{*this};
+    int margin_ = 2;
 };
 
 // Push button; OnClick on BN_CLICKED.

@@ -105,6 +105,7 @@ public:
 
 private:
     friend class SkinBuilder;
+    friend TSkinObjects ScaledSkinObjects(const TSkinObjects& skin, int dpi);
     bool loaded_ = false;
 };
 

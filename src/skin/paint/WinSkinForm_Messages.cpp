@@ -35,7 +35,9 @@ LRESULT TWinSkinForm::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return CallPrev(msg, wParam, lParam);
     if (StageFrame(msg, wParam, lParam, result) == Route::Handled)
         return result;
-    if ((mdi_ == TMdiRole::Child && show_ == TShowState::Maximized) || life_ != flSkinned)
+    // While reapplying, the fitting's frame change must meet the skin's frame.
+    if ((mdi_ == TMdiRole::Child && show_ == TShowState::Maximized) ||
+        (life_ != flSkinned && life_ != flReapplying))
         return CallPrev(msg, wParam, lParam);
     if (StageNonClient(msg, wParam, lParam, result) == Route::Handled)
         return result;

@@ -56,6 +56,7 @@ FrameWindow TWinSkinForm::Facts(int width) const {
     f.rightToLeft = rtl_;
     f.popup = (style_ & WS_POPUP) != 0;
     f.menuBarHeight = menuHeight_;
+    f.dpi = data_ ? data_->Dpi() : 96;
     if (mdi_ == TMdiRole::Frame)
         if (HWND client = FindWindowExW(hwnd, nullptr, L"MDIClient", nullptr)) {
             BOOL maximized = FALSE;

@@ -7,6 +7,7 @@
 
 #include "skin/data/BitmapOps.h"
 #include "skin/data/NineSlice.h"
+#include "skin/data/SkinScale.h"
 #include "skin/win32/SkinManage.h"
 #include "ui/AccessKeys.h"
 #include "ui/Application.h"
@@ -127,9 +128,11 @@ bool IsTrackedEntry(const void* data) {
 
 void MeasureSkinMenuItem(TSkinData& data, const TSkinMenuEntry& e, bool hasGlyphs,
                          MEASUREITEMSTRUCT& mis) {
+    // The item's fixed spacings, at the display scale.
+    const auto px = [&data](int v) { return ScaleLength(v, data.Dpi()); };
     if (e.Caption == L"-") {
-        mis.itemWidth = 10;
-        mis.itemHeight = 8;
+        mis.itemWidth = static_cast<UINT>(px(10));
+        mis.itemHeight = static_cast<UINT>(px(8));
         return;
     }
     SIZE text{}, shortcut{};
@@ -139,12 +142,13 @@ void MeasureSkinMenuItem(TSkinData& data, const TSkinMenuEntry& e, bool hasGlyph
         text = TextSize(screen.get(), e.Caption.empty() ? L" " : e.Caption);
         shortcut = e.ShortCut.empty() ? SIZE{0, 0} : TextSize(screen.get(), e.ShortCut);
     }
-    int width = text.cx + (shortcut.cx ? shortcut.cx + 20 : 0) + 16 + 8;
+    int width = text.cx + (shortcut.cx ? shortcut.cx + px(20) : 0) + px(16) + px(8);
     if (const TDataSkinObject* item = data.Skin().MenuItem.get())
         width += item->LeftWidth;
-    width += hasGlyphs ? 12 : 35;
+    width += hasGlyphs ? px(12) : px(35);
     mis.itemWidth = static_cast<UINT>(width);
-    mis.itemHeight = static_cast<UINT>(std::max<int>(text.cy + 6, GetSystemMetrics(SM_CYMENU)));
+    mis.itemHeight =
+        static_cast<UINT>(std::max<int>(text.cy + px(6), GetSystemMetrics(SM_CYMENU)));
 }
 
 void DrawSkinMenuItem(TSkinData& data, const TSkinMenuEntry& e, bool hasGlyphs,
@@ -154,6 +158,7 @@ void DrawSkinMenuItem(TSkinData& data, const TSkinMenuEntry& e, bool hasGlyphs,
     if (w <= 0 || h <= 0)
         return;
     const bool selected = (dis.itemState & ODS_SELECTED) && e.Caption != L"-";
+    const auto px = [&data](int v) { return ScaleLength(v, data.Dpi()); };
     DibSection canvas(w, h);
     if (canvas.Empty())
         return;
@@ -185,12 +190,12 @@ void DrawSkinMenuItem(TSkinData& data, const TSkinMenuEntry& e, bool hasGlyphs,
         const ui::PenHandle light(CreatePen(PS_SOLID, 1, data.SkinColour(kSkinButtonlight)));
         {
             const ui::SelectObjectScope pen(canvas.DC(), dark.get());
-            MoveToEx(canvas.DC(), 4, y - 1, nullptr);
-            LineTo(canvas.DC(), w - 4, y - 1);
+            MoveToEx(canvas.DC(), px(4), y - 1, nullptr);
+            LineTo(canvas.DC(), w - px(4), y - 1);
         }
         const ui::SelectObjectScope pen(canvas.DC(), light.get());
-        MoveToEx(canvas.DC(), 4, y, nullptr);
-        LineTo(canvas.DC(), w - 4, y);
+        MoveToEx(canvas.DC(), px(4), y, nullptr);
+        LineTo(canvas.DC(), w - px(4), y);
     } else {
         if (itemObject && !itemObject->Image.Empty()) {
             // Five frames: 1 normal, 4 selected.
@@ -205,13 +210,14 @@ void DrawSkinMenuItem(TSkinData& data, const TSkinMenuEntry& e, bool hasGlyphs,
         } else if (selected) {
             FillSolid(canvas.DC(), all, data.SkinColour(kSkinHilight));
         }
-        const int textLeft = 4 + 16 + 8 + (itemObject ? itemObject->LeftWidth : 0);
+        const int textLeft = px(4) + px(16) + px(8) + (itemObject ? itemObject->LeftWidth : 0);
         if (e.Glyph >= 0 && data.MenuGlyphs())
             ImageList_Draw(data.MenuGlyphs(), e.Glyph, canvas.DC(),
-                           4 + (itemObject ? itemObject->LeftWidth : 0), (h - 16) / 2,
+                           px(4) + (px(16) - 16) / 2 + (itemObject ? itemObject->LeftWidth : 0),
+                           (h - 16) / 2,
                            e.Enabled ? ILD_TRANSPARENT : ILD_TRANSPARENT | ILD_BLEND50);
         else if (e.Checked) {
-            RECT check{4, (h - 16) / 2, 20, (h + 16) / 2};
+            RECT check{px(4), (h - px(16)) / 2, px(20), (h + px(16)) / 2};
             const ui::SelectObjectScope font(canvas.DC(), MenuFont());
             SetBkMode(canvas.DC(), TRANSPARENT);
             DrawTextW(canvas.DC(), L"\x2713", 1, &check, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -225,7 +231,7 @@ void DrawSkinMenuItem(TSkinData& data, const TSkinMenuEntry& e, bool hasGlyphs,
         SetTextColor(canvas.DC(), !e.Enabled               ? data.SkinColour(kSkinButtonShadow)
                                   : selected && !onPicture ? data.SkinColour(kSkinHilightText)
                                                            : data.SkinColour(kSkinMenuText));
-        RECT text{textLeft, 0, w - 8, h};
+        RECT text{textLeft, 0, w - px(8), h};
         UINT flags = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
         if (dis.itemState & ODS_NOACCEL)
             flags |= DT_HIDEPREFIX;
@@ -303,9 +309,10 @@ void TWinSkinMenu::Layout(const RECT& band) {
     band_ = band;
     const TDataSkinObject* bar = form_.SkinData()->Skin().MenuBar.get();
     const int bandWidth = band.right - band.left;
-    int offset = bar ? bar->LeftWidth + 4 : 6;
+    const int dpi = form_.SkinData()->Dpi();
+    int offset = bar ? bar->LeftWidth + ScaleLength(4, dpi) : ScaleLength(6, dpi);
     if (bar && offset > bandWidth)
-        offset = 12;
+        offset = ScaleLength(12, dpi);
     const ui::WindowDC screen(nullptr);
     const ui::SelectObjectScope font(screen.get(), Font());
     int x = band.left + offset;
@@ -315,7 +322,7 @@ void TWinSkinMenu::Layout(const RECT& band) {
             continue;
         }
         SIZE size = TextSize(screen.get(), item->Caption);
-        const int w = size.cx ? size.cx + 10 : 0;
+        const int w = size.cx ? size.cx + ScaleLength(10, dpi) : 0;
         item->Rect = RECT{x, band.top, x + w, band.bottom - 1};
         x += w;
     }

@@ -9,6 +9,7 @@
 #include "skin/data/BitmapOps.h"
 #include "skin/data/NineSlice.h"
 #include "skin/data/SkinObjects.h"
+#include "skin/data/SkinScale.h"
 #include "skin/paint/WinSkinForm.h"
 #include "skin/paint/WinSubClassKinds.h"
 #include "skin/rules/TabTurn.h"
@@ -35,7 +36,8 @@ void TSkinTab::InitControl(TWinControl* control, TWinSkinForm* formSkin, TSkinDa
     // cross of another tab: only a single row gets close buttons.
     closable_ = control->Tag == 7777 && !PropIs(control, L"MultiLine", L"true");
     if (closable_) { // room for the cross beside the text; the new font lays the tabs out again
-        Send(TCM_SETPADDING, 0, MAKELPARAM(13, 3));
+        Send(TCM_SETPADDING, 0,
+             MAKELPARAM(ScaleLength(13, data->Dpi()), ScaleLength(3, data->Dpi())));
         Send(WM_SETFONT, static_cast<WPARAM>(Send(WM_GETFONT)), TRUE);
     }
     Prepare();

@@ -31,6 +31,9 @@ struct FrameWindow {
     MdiRole mdi = MdiRole::None;
     bool rightToLeft = false;
     bool popup = false; // WS_POPUP
+    // The display scale the frame is drawn at: the rules' own fixed
+    // offsets are multiplied by it (the skin's come scaled).
+    int dpi = 96;
     // Height of the skinned menu bar band, 0 without one.
     int menuBarHeight = 0;
     // An MDI frame whose active child (WM_MDIGETACTIVE) is maximized.

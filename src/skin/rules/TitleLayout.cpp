@@ -1,5 +1,7 @@
 #include "skin/rules/TitleLayout.h"
 
+#include "skin/data/SkinScale.h"
+
 #include <algorithm>
 
 namespace skin {
@@ -11,6 +13,7 @@ TitleLayout LayoutTitle(const TDataSkinTitle& t, const FrameWindow& w, const Fra
     const int textShift = t.LeftWidth, shiftVert = t.TopHeight, rightClip = t.RightWidth;
     const int width = textWidth + t.TXTBackleft + t.TXTBackRight;
     const int captionLeft = m.left, captionRight = w.width - m.right;
+    const auto px = [&w](int v) { return ScaleLength(v, w.dpi); };
 
     int left = textShift;
     if (!w.rightToLeft) {
@@ -19,7 +22,7 @@ TitleLayout LayoutTitle(const TDataSkinTitle& t, const FrameWindow& w, const Fra
         else if (t.TextAlignment == 2)
             left = w.width - rightClip - width;
         else if (t.TextAlignment == 0 && w.border == BorderKind::Dialog)
-            left -= 16; // a dialog frame has no icon before the title
+            left -= px(16); // a dialog frame has no icon before the title
     } else {
         // Mirrored: 0 against the right buttons, 1 centred left of them.
         if (t.TextAlignment == 0)
@@ -32,13 +35,13 @@ TitleLayout LayoutTitle(const TDataSkinTitle& t, const FrameWindow& w, const Fra
 
     int right = left + width;
     if (w.rightToLeft) {
-        left += 10;
-        right += 10;
+        left += px(10);
+        right += px(10);
         right = std::min(right, captionRight); // not over the right border
     } else if (!w.popup) {
         right = std::min(right, w.width - rightClip);
     } else {
-        right = std::min(right, room >= 6 ? w.width - room - 5 : w.width);
+        right = std::min(right, room >= px(6) ? w.width - room - px(5) : w.width);
     }
     right = std::max(left, right);
 

@@ -6,6 +6,7 @@
 #include <cwctype>
 
 #include "skin/data/SkinReader.h"
+#include "skin/data/SkinScale.h"
 #include "skin/win32/DibBridge.h"
 #include "skin/win32/SkinManage.h"
 #include "ui/Application.h"
@@ -33,12 +34,14 @@ FARPROC UserFunction(const char* name) {
 } // namespace
 
 TSkinData::TSkinData(TComponent* AOwner)
-    : TComponent(AOwner), objects_(std::make_unique<TSkinObjects>()) {
+    : TComponent(AOwner), objects_(std::make_unique<TSkinObjects>()), current_(objects_.get()) {
     SkinControls = {xcMainMenu,    xcPopupMenu, xcToolbar,   xcControlbar, xcCombo,
                     xcCheckBox,    xcRadioButton, xcProgress, xcScrollbar, xcEdit,
                     xcButton,      xcBitBtn,    xcSpeedButton, xcSpin,     xcPanel,
                     xcGroupBox,    xcStatusBar, xcTab,       xcTrackBar,   xcSystemMenu};
     Options = {xoPreview, xoToolbarBK, xoCaptionButtonHint};
+    // Until its form says otherwise, windows open at the screen's scale.
+    dpi_ = ui::WindowDpi(nullptr);
     getScrollBarInfo_ = UserFunction("GetScrollBarInfo");
     trackMouseEvent_ = UserFunction("TrackMouseEvent");
     getComboBoxInfo_ = UserFunction("GetComboBoxInfo");
@@ -129,7 +132,10 @@ bool TSkinData::LoadFrom(std::span<const uint8_t> image) {
         return false;
     }
     previous_ = std::move(objects_);
+    previousScaled_ = std::move(scaled_);
+    scaled_.clear();
     objects_ = std::move(fresh);
+    SelectScaled();
     faceBrush_.reset();
     return true;
 }
@@ -265,8 +271,37 @@ void TSkinData::ApplySkin() {
     manager->PendingData = this;
     manager->ReloadForms();
     previous_.reset(); // every form skin has re-read
+    previousScaled_.clear();
     if (manager->State == TManagerState::Started)
         manager->PostAction(kActionRefresh, kActionDelayMs);
+}
+
+void TSkinData::SelectScaled() {
+    if (dpi_ == kBaseDpi) {
+        current_ = objects_.get();
+        return;
+    }
+    for (auto& [dpi, objects] : scaled_)
+        if (dpi == dpi_) {
+            current_ = objects.get();
+            return;
+        }
+    scaled_.emplace_back(dpi_, std::make_unique<TSkinObjects>(ScaledSkinObjects(*objects_, dpi_)));
+    current_ = scaled_.back().second.get();
+}
+
+void TSkinData::SetDpi(int dpi) {
+    if (dpi <= 0 || dpi == dpi_)
+        return;
+    dpi_ = dpi;
+    SelectScaled();
+    CreateCaptionFont();
+    // Sets already made stay, so nothing holds a freed object. The form
+    // skins re-read at once, before the form sizes itself for the new
+    // scale, and refresh their control skins as after a new skin.
+    TSkinManage* manager = TSkinManage::Instance();
+    if (!loading_ && manager && !manager->Forms().empty())
+        ApplySkin();
 }
 
 Colour TSkinData::SkinColour(int index) const {
@@ -309,11 +344,18 @@ std::wstring TSkinData::Skin3rdKind(const std::wstring& className) const {
 void TSkinData::CreateCaptionFont() {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+        // The system's caption font is for the screen's DPI; a window on a
+        // monitor of another scale gets it scaled.
+        const int screenDpi = ui::WindowDpi(nullptr);
+        if (dpi_ != screenDpi)
+            metrics.lfCaptionFont.lfHeight =
+                MulDiv(metrics.lfCaptionFont.lfHeight, dpi_, screenDpi);
         captionFont_.reset(CreateFontIndirectW(&metrics.lfCaptionFont));
-    else
-        captionFont_.reset(CreateFontW(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
-                                       L"Tahoma"));
+    } else {
+        captionFont_.reset(CreateFontW(MulDiv(-12, dpi_, kBaseDpi), 0, 0, 0, FW_BOLD, 0, 0, 0,
+                                       DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma"));
+    }
 }
 
 void TSkinData::BuildAppIconBitmap() {

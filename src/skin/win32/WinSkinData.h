@@ -110,8 +110,16 @@ public:
     // True from construction until a load completes (and during each load).
     bool SkinNotLoaded() const { return notLoaded_; }
     bool SkinLoaded() const { return !notLoaded_; }
-    const TSkinObjects& Skin() const { return *objects_; }
-    TSkinObjects& Skin() { return *objects_; }
+    // The skin objects at the display scale the windows are drawn at.
+    const TSkinObjects& Skin() const { return *current_; }
+    TSkinObjects& Skin() { return *current_; }
+    // The skin as stored, at 96 DPI.
+    const TSkinObjects& UnscaledSkin() const { return *objects_; }
+    int Dpi() const { return dpi_; }
+    // Draws at `dpi` from now on: the skin is scaled once per DPI and kept,
+    // and the form skins re-read it.
+    void SetDpi(int dpi);
+    void ScaleChanged(int dpi) override { SetDpi(dpi); }
     // The colour table entry, resolved; the button-face brush.
     Colour SkinColour(int index) const;
     HBRUSH FaceBrush();
@@ -157,6 +165,12 @@ private:
     std::vector<uint8_t> stored_;
     std::unique_ptr<TSkinObjects> objects_;
     std::unique_ptr<TSkinObjects> previous_; // kept until the form skins have re-read
+    // The skin scaled for each DPI used so far (96 is objects_ itself).
+    std::vector<std::pair<int, std::unique_ptr<TSkinObjects>>> scaled_;
+    std::vector<std::pair<int, std::unique_ptr<TSkinObjects>>> previousScaled_;
+    TSkinObjects* current_ = nullptr;
+    int dpi_ = 96;
+    void SelectScaled();
     ui::BrushHandle faceBrush_;
     Colour faceBrushColour_ = 0;
     ui::FontHandle captionFont_;

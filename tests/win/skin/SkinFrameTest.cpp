@@ -723,4 +723,24 @@ TEST_F(SkinFrameTest, HintComesAgainOnTheNextButtonAfterTheMouseMovedOn) {
     Application->HintHidePause = 2500;
 }
 
+// Refreshing the skin (a new skin, a new scale) fits the frame again: the
+// fitting's frame change must meet the skin's frame, or the window keeps
+// its size while its client area grows into the platform's thinner frame.
+TEST_F(SkinFrameTest, RefreshKeepsTheClientAreaAndTheSkinnedFrame) {
+    HWND main = Form1->Handle();
+    RECT wr0, cr0;
+    GetWindowRect(main, &wr0);
+    GetClientRect(main, &cr0);
+    Data().ApplySkin();
+    skintest::PumpFor(600); // the refresh is posted
+    RECT wr, cr;
+    GetWindowRect(main, &wr);
+    GetClientRect(main, &cr);
+    EXPECT_EQ(cr.right, cr0.right);
+    EXPECT_EQ(cr.bottom, cr0.bottom);
+    EXPECT_EQ(wr.right - wr.left, wr0.right - wr0.left);
+    EXPECT_EQ(wr.bottom - wr.top, wr0.bottom - wr0.top);
+    EXPECT_EQ(CheckCaption(main, Data(), true).mismatches, 0);
+}
+
 } // namespace

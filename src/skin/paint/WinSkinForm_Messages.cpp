@@ -35,7 +35,11 @@ LRESULT TWinSkinForm::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return CallPrev(msg, wParam, lParam);
     if (StageFrame(msg, wParam, lParam, result) == Route::Handled)
         return result;
-    if ((mdi_ == TMdiRole::Child && show_ == TShowState::Maximized) || life_ != flSkinned)
+    if (mdi_ == TMdiRole::Child && show_ == TShowState::Maximized)
+        return CallPrev(msg, wParam, lParam);
+    // Fitting and re-applying resize the window for the skin's frame: the
+    // client area must already be where that frame leaves it.
+    if (life_ != flSkinned && !(msg == WM_NCCALCSIZE && (life_ == flFitting || life_ == flReapplying)))
         return CallPrev(msg, wParam, lParam);
     if (StageNonClient(msg, wParam, lParam, result) == Route::Handled)
         return result;

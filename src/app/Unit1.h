@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -239,6 +240,11 @@ class TForm1 : public TForm {
     void FillLookBox();
     bool ShowLook(const Look& look);
     void FollowHighContrast();
+    // Texts on a skin file's face take colours that read there; the
+    // built-in skin and the standard look keep the designed ones.
+    void ColourTextsForLook(TForm& form);
+    void ColourTextsForLook();
+    std::map<const TControl*, TColor> designedTextColours_;
     bool HighContrastNow() const;
     std::vector<LookEntry> lookEntries_;
     std::wstring lookSetting_;  // key 7: the choice, kept while it cannot be shown

@@ -46,6 +46,34 @@ bool SystemHighContrast() {
 
 } // namespace
 
+void TForm1::ColourTextsForLook(TForm& form) {
+    const bool skinFile = shownLook_.kind == LookKind::File && !highContrast_ &&
+                          SkinData1->Active() && SkinData1->SkinLoaded();
+    const uint32_t face = SkinData1->SkinColour(skin::kSkinButtonFace);
+    for (TComponent* component : form.Components()) {
+        auto* control = dynamic_cast<TControl*>(component);
+        if (!dynamic_cast<TLabel*>(control) && !dynamic_cast<TCheckBox*>(control) &&
+            !dynamic_cast<TButton*>(control))
+            continue;
+        auto designed = designedTextColours_.find(control);
+        if (designed == designedTextColours_.end()) {
+            if (!skinFile)
+                continue; // never changed
+            designed = designedTextColours_.emplace(control, control->Font().Color()).first;
+        }
+        const TColor want =
+            skinFile ? ReadableTextColour(ColorToRGB(designed->second), face) : designed->second;
+        if (control->Font().Color() != want)
+            control->Font().SetColor(want);
+    }
+}
+
+void TForm1::ColourTextsForLook() {
+    if (Screen)
+        for (TForm* form : Screen->Forms())
+            ColourTextsForLook(*form);
+}
+
 bool TForm1::HighContrastNow() const {
     return HighContrastOn ? HighContrastOn() : SystemHighContrast();
 }
@@ -91,11 +119,17 @@ bool TForm1::ShowLook(const Look& look) {
         return false;
     shownLook_ = look;
     data.SetActive(look.kind != LookKind::Standard && !highContrast_);
+    ColourTextsForLook();
     return true;
 }
 
 void TForm1::StartLook() {
     highContrast_ = HighContrastNow();
+    // The About window comes later: its texts follow when it is skinned.
+    SkinData1->OnAfterSkinForm = [this](TObject* sender, HWND, const std::wstring&) {
+        if (auto* form = dynamic_cast<TForm*>(sender))
+            ColourTextsForLook(*form);
+    };
     const Look chosen = LookFromSetting(lookSetting_);
     // With no choice saved and no high contrast nothing changes at all.
     if (chosen.kind != LookKind::BuiltIn || highContrast_) {
@@ -138,6 +172,7 @@ void TForm1::FollowHighContrast() {
         return;
     highContrast_ = on;
     SkinData1->SetActive(!on && shownLook_.kind != LookKind::Standard);
+    ColourTextsForLook();
 }
 
 void TForm1::WndProc(TMessage& msg) {

@@ -3,6 +3,7 @@
 // keeps the choice in key 7; the Settings page lists the looks.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,3 +42,10 @@ std::vector<LookEntry> LookEntries(const std::wstring& builtInText, const std::w
                                    std::vector<std::wstring> skinFiles);
 // The entry showing a look, or -1.
 int LookEntryIndex(const std::vector<LookEntry>& entries, const Look& look);
+
+// A text colour that reads on `background` (colours with red in the low
+// byte): `text` itself when it has a contrast of at least 4.5 : 1 there;
+// otherwise the same hue with its lightness turned over, or, when even that
+// is too faint, black or white, whichever reads better.
+uint32_t ReadableTextColour(uint32_t text, uint32_t background);
+double ContrastRatio(uint32_t a, uint32_t b);

@@ -61,3 +61,34 @@ TEST(LookChoice, EntriesFixedThreeFirstThenOtherFilesSortedWithoutCase) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LookChoice, TextColoursAreMadeReadableOnTheSkinsFace) {
+    constexpr uint32_t kDarkFace = 0x282625;  // red 0x25, green 0x26, blue 0x28
+    constexpr uint32_t kLightFace = 0xF5F2F0;
+    struct Case {
+        const char* what;
+        uint32_t text, face;
+        bool kept; // the colour reads already
+    } cases[] = {
+        {"black on light", 0x000000, kLightFace, true},
+        {"navy link on light", 0x800000, kLightFace, true},
+        {"black on dark", 0x000000, kDarkFace, false},
+        {"navy link on dark", 0x800000, kDarkFace, false},
+        {"verdict green on dark", 0x265F25, kDarkFace, false},
+        {"white on dark", 0xFFFFFF, kDarkFace, true},
+        {"mid grey on mid grey", 0x808080, 0x767676, false}, // turning over cannot help
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint32_t got = ReadableTextColour(c.text, c.face);
+        EXPECT_GE(ContrastRatio(got, c.face), 4.5);
+        EXPECT_EQ(got == c.text, c.kept);
+    }
+    // Turned over, a colour keeps its hue: the navy link stays blue.
+    const uint32_t link = ReadableTextColour(0x800000, kDarkFace);
+    EXPECT_GT((link >> 16) & 0xFF, (link & 0xFF) + 40);
+}
+
+} // namespace

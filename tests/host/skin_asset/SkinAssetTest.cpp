@@ -275,8 +275,8 @@ TEST_P(SkinAsset, TextColoursStayReadable) {
 }
 
 // The dark skin is dark where the program's pages, dialogs, menus and
-// result boxes are: light text on it is what the contrast test above checks.
-TEST(SkinAssetDark, PagesDialogsMenusAndBoxesAreDark) {
+// caption are: light text on it is what the contrast test above checks.
+TEST(SkinAssetDark, PagesDialogsMenusAndCaptionAreDark) {
     LoadedSkin l(kSourceDir / kSkinAssets[1].packed);
     ASSERT_TRUE(l.ok) << l.error;
     const TSkinObjects& s = l.skin;
@@ -285,7 +285,7 @@ TEST(SkinAssetDark, PagesDialogsMenusAndBoxesAreDark) {
         {"face (pages, dialogs)", {c[kSkinButtonFace]}},
         {"menu", {c[kSkinMenu]}},
         {"page pane", MiddlePixels(*s.Find("Tab.Pane"), 1)},
-        {"text box inside", MiddlePixels(*s.SunkEdge, 1)},
+        {"menu bar", MiddlePixels(*s.MenuBar, 1, true)},
         {"caption", MiddlePixels(*s.Top, 1, true, 7, s.Top->Image.Height() / s.Top->Frame - 6)},
     };
     for (const auto& [what, pixels] : backgrounds) {

@@ -378,6 +378,10 @@ void TWinSkinForm::Detach(bool destroying) {
         SetWindowRgn(hwnd, nullptr, TRUE);
     region_.reset();
     regionW_ = regionH_ = -1;
+    // The platform never saw the activations the skin answered: its caption
+    // would come back drawn as it was when the skin came.
+    if (!destroying && life_ != flNotSkinned && mdi_ != TMdiRole::Child)
+        SendMessageW(hwnd, WM_NCACTIVATE, GetActiveWindow() == hwnd, 0);
     life_ = flNotSkinned;
 }
 

@@ -52,6 +52,11 @@ TEST_F(LookChangePathTest, SkinOffAndOnAgainKeepsTheWindowShownAndPainted) {
     ASSERT_TRUE(NextAction());
     ASSERT_FALSE(Skinned(main_));
     ASSERT_TRUE(looktest::HasStyleVisible(main_));
+    ASSERT_EQ(GetActiveWindow(), main_);
+    skintest::PumpFor(100);
+    const looktest::PlatformCaption caption = looktest::PlatformCaptionColours(main_);
+    EXPECT_GT(caption.active, 0) << "the platform's caption shows the window active";
+    EXPECT_EQ(caption.inactive, 0);
 
     Data().SetActive(true);
     ASSERT_TRUE(NextAction());

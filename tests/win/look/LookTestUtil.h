@@ -68,4 +68,23 @@ inline POINT SkinnedOrigin(HWND wnd) {
 
 inline bool HasStyleVisible(HWND wnd) { return (GetWindowLongW(wnd, GWL_STYLE) & WS_VISIBLE) != 0; }
 
+// The platform's caption of an unskinned window: pixels in its active and
+// in its inactive colours (the two ends of each gradient).
+struct PlatformCaption {
+    int active = 0, inactive = 0;
+};
+inline PlatformCaption PlatformCaptionColours(HWND wnd) {
+    PlatformCaption out;
+    const skin::Bitmap shot = skintest::CaptureWindow(wnd);
+    const int top = GetSystemMetrics(SM_CYFRAME), height = GetSystemMetrics(SM_CYCAPTION) - 1;
+    auto is = [](skin::Colour c, int index) { return c == (GetSysColor(index) & 0xFFFFFF); };
+    for (int y = top; y < top + height && y < shot.Height(); ++y)
+        for (int x = 0; x < shot.Width(); ++x) {
+            const skin::Colour c = shot.Pixel(x, y);
+            out.active += is(c, COLOR_ACTIVECAPTION) || is(c, COLOR_GRADIENTACTIVECAPTION);
+            out.inactive += is(c, COLOR_INACTIVECAPTION) || is(c, COLOR_GRADIENTINACTIVECAPTION);
+        }
+    return out;
+}
+
 } // namespace looktest

@@ -47,9 +47,14 @@ bool SystemHighContrast() {
 } // namespace
 
 void TForm1::ColourTextsForLook(TForm& form) {
-    const bool skinFile = shownLook_.kind == LookKind::File && !highContrast_ &&
+    // The built-in skin was drawn for the designed colours; on any other
+    // face (a skin file's, or the system's in the standard look and in high
+    // contrast) a text colour that would not read there is replaced.
+    const bool builtIn = shownLook_.kind == LookKind::BuiltIn && !highContrast_;
+    const bool skinFace = shownLook_.kind == LookKind::File && !highContrast_ &&
                           SkinData1->Active() && SkinData1->SkinLoaded();
-    const uint32_t face = SkinData1->SkinColour(skin::kSkinButtonFace);
+    const uint32_t face =
+        skinFace ? SkinData1->SkinColour(skin::kSkinButtonFace) : ColorToRGB(clBtnFace);
     for (TComponent* component : form.Components()) {
         auto* control = dynamic_cast<TControl*>(component);
         if (!dynamic_cast<TLabel*>(control) && !dynamic_cast<TCheckBox*>(control) &&
@@ -57,12 +62,17 @@ void TForm1::ColourTextsForLook(TForm& form) {
             continue;
         auto designed = designedTextColours_.find(control);
         if (designed == designedTextColours_.end()) {
-            if (!skinFile)
+            if (builtIn)
                 continue; // never changed
             designed = designedTextColours_.emplace(control, control->Font().Color()).first;
         }
-        const TColor want =
-            skinFile ? ReadableTextColour(ColorToRGB(designed->second), face) : designed->second;
+        TColor want = designed->second;
+        if (!builtIn) {
+            const uint32_t rgb = ColorToRGB(designed->second);
+            const uint32_t readable = ReadableTextColour(rgb, face);
+            if (readable != rgb)
+                want = readable; // a system colour that reads stays one, and follows the system
+        }
         if (control->Font().Color() != want)
             control->Font().SetColor(want);
     }

@@ -58,17 +58,23 @@ void PaintNow(HWND wnd) {
     GdiFlush();
 }
 
-// One change of look: the choice, the manager's action at once instead of
-// 250 ms later, the post-skin message it posts, and the repaint.
-double Switch(int entry) {
+// One change of look, in three parts: the choice (loading a skin), the
+// manager's action at once instead of 250 ms later, and what is left: the
+// post-skin message it posts and the repaint.
+struct Parts {
+    double choice, action, rest;
+};
+Parts Switch(int entry) {
     HWND wnd = Form1->Handle();
     const double start = Now();
     Choose(entry);
+    const double chosen = Now();
     if (skin::TSkinManage* manager = skin::TSkinManage::Instance())
         manager->RunPendingAction();
+    const double acted = Now();
     Pump();
     PaintNow(wnd);
-    return Now() - start;
+    return {chosen - start, acted - chosen, Now() - acted};
 }
 
 double FullRepaint() {
@@ -118,17 +124,21 @@ int wmain(int argc, wchar_t** argv) {
     struct Change {
         const char* what;
         int entry;
-        std::vector<double> ms;
+        std::vector<double> ms, choice, action, rest;
     } changes[] = {
-        {"built-in -> Quillsum Dark (skin file, re-apply)", 1, {}},
-        {"Quillsum Dark -> built-in (stored skin, re-apply)", 0, {}},
-        {"built-in -> Windows standard (skin off)", 2, {}},
-        {"Windows standard -> built-in (skin on)", 0, {}},
+        {"built-in -> Quillsum Dark (skin file, re-apply)", 1, {}, {}, {}, {}},
+        {"Quillsum Dark -> built-in (stored skin, re-apply)", 0, {}, {}, {}, {}},
+        {"built-in -> Windows standard (skin off)", 2, {}, {}, {}, {}},
+        {"Windows standard -> built-in (skin on)", 0, {}, {}, {}, {}},
     };
     std::vector<double> repaint;
     for (int r = 0; r < rounds; ++r) {
         for (Change& c : changes) {
-            c.ms.push_back(Switch(c.entry));
+            const Parts p = Switch(c.entry);
+            c.ms.push_back(p.choice + p.action + p.rest);
+            c.choice.push_back(p.choice);
+            c.action.push_back(p.action);
+            c.rest.push_back(p.rest);
             repaint.push_back(FullRepaint());
         }
     }
@@ -136,8 +146,10 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("main window, %d rounds, medians in ms\n", rounds);
     std::printf("  one full repaint (frame and every control)       %8.2f\n", paint);
     for (const Change& c : changes)
-        std::printf("  %-50s %8.2f   ratio to a repaint: %.1f\n", c.what, Median(c.ms),
-                    Median(c.ms) / paint);
+        std::printf("  %-50s %8.2f   ratio to a repaint: %.1f   (choice %.2f, action %.2f, "
+                    "post-skin and repaint %.2f)\n",
+                    c.what, Median(c.ms), Median(c.ms) / paint, Median(c.choice), Median(c.action),
+                    Median(c.rest));
     delete Form1;
     return 0;
 }

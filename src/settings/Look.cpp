@@ -94,10 +94,9 @@ void TForm1::ApplyLookTexts() {
 }
 
 void TForm1::FillLookBox() {
-    lookEntries_ = LookEntries(LanguageText(kLookBuiltInSlot, L"Quillsum"),
-                               LanguageText(kLookDarkSlot, L"Quillsum Dark"),
-                               LanguageText(kLookStandardSlot, L"Windows standard"),
-                               SkinFilesBesideProgram());
+    lookEntries_ = LookEntries(
+        LanguageText(kLookBuiltInSlot, L"Quillsum"), LanguageText(kLookDarkSlot, L"Quillsum Dark"),
+        LanguageText(kLookStandardSlot, L"Windows standard"), SkinFilesBesideProgram());
     LookBox->ClearItems();
     for (const LookEntry& entry : lookEntries_)
         LookBox->AddItem(entry.text);

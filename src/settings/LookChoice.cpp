@@ -13,7 +13,9 @@ std::wstring Folded(std::wstring_view s) {
     return out;
 }
 
-bool SameName(std::wstring_view a, std::wstring_view b) { return Folded(a) == Folded(b); }
+bool SameName(std::wstring_view a, std::wstring_view b) {
+    return Folded(a) == Folded(b);
+}
 
 std::wstring WithoutExtension(const std::wstring& name) {
     const size_t dot = name.find_last_of(L'.');

@@ -27,10 +27,17 @@ TEST(LookChoice, OnlyPlainNamesStayInTheSkinsFolder) {
         const wchar_t* name;
         bool plain;
     } cases[] = {
-        {L"Blue.skin", true},    {L"Quillsum Dark.skin", true}, {L"..\\Blue.skin", false},
-        {L"../Blue.skin", false}, {L"C:Blue.skin", false},      {L"C:\\Skins\\a.skin", false},
-        {L"..", false},           {L".", false},                {L"", false},
-        {L"a\tb.skin", false},    {L"\u00C4rger.skin", true},
+        {L"Blue.skin", true},
+        {L"Quillsum Dark.skin", true},
+        {L"..\\Blue.skin", false},
+        {L"../Blue.skin", false},
+        {L"C:Blue.skin", false},
+        {L"C:\\Skins\\a.skin", false},
+        {L"..", false},
+        {L".", false},
+        {L"", false},
+        {L"a\tb.skin", false},
+        {L"\u00C4rger.skin", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PlainSkinFileName(c.name), c.plain) << std::wstring(c.name).size();
@@ -43,9 +50,9 @@ TEST(LookChoice, EntriesFixedThreeFirstThenOtherFilesSortedWithoutCase) {
     std::vector<std::wstring> texts;
     for (const auto& e : entries)
         texts.push_back(e.text);
-    EXPECT_EQ(texts, (std::vector<std::wstring>{L"Quillsum", L"Quillsum Dunkel",
-                                                 L"Windows-Standard", L"Alpha", L"beta",
-                                                 L"noext", L"odd.name", L"zeta"}));
+    EXPECT_EQ(texts,
+              (std::vector<std::wstring>{L"Quillsum", L"Quillsum Dunkel", L"Windows-Standard",
+                                         L"Alpha", L"beta", L"noext", L"odd.name", L"zeta"}));
     EXPECT_EQ(entries[0].look, Look{});
     EXPECT_EQ(entries[1].look, (Look{LookKind::File, kDarkSkinFileName}));
     EXPECT_EQ(entries[2].look.kind, LookKind::Standard);
@@ -65,7 +72,7 @@ TEST(LookChoice, EntriesFixedThreeFirstThenOtherFilesSortedWithoutCase) {
 namespace {
 
 TEST(LookChoice, TextColoursAreMadeReadableOnTheSkinsFace) {
-    constexpr uint32_t kDarkFace = 0x282625;  // red 0x25, green 0x26, blue 0x28
+    constexpr uint32_t kDarkFace = 0x282625; // red 0x25, green 0x26, blue 0x28
     constexpr uint32_t kLightFace = 0xF5F2F0;
     struct Case {
         const char* what;

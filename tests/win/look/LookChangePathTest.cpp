@@ -81,7 +81,8 @@ TEST_F(LookChangePathTest, ReappliedSkinLeavesTheClientAreaWhereTheFrameEnds) {
     EXPECT_EQ(client.cy, 325);
     const POINT origin = looktest::ClientOrigin(main_);
     EXPECT_EQ(origin.x, skinned.x);
-    EXPECT_EQ(origin.y, skinned.y) << "the client area is where the platform's frame would leave it";
+    EXPECT_EQ(origin.y, skinned.y)
+        << "the client area is where the platform's frame would leave it";
     RECT pageAfter;
     GetWindowRect(Form1->PageControl1->Handle(), &pageAfter);
     EXPECT_TRUE(EqualRect(&pageBefore, &pageAfter)) << "the controls stay under the menu bar";
@@ -123,7 +124,8 @@ TEST_F(LookChangePathTest, ClosingTheMainWindowChangesNothingOnScreen) {
     DeleteObject(rgn);
     ClosingWatch::window = main_;
     GetWindowRect(main_, &ClosingWatch::startRect);
-    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &ClosingWatch::Hook, nullptr, GetCurrentThreadId());
+    HHOOK hook =
+        SetWindowsHookExW(WH_CALLWNDPROC, &ClosingWatch::Hook, nullptr, GetCurrentThreadId());
     ASSERT_TRUE(hook);
     delete Form1; // as at the end of the program
     UnhookWindowsHookEx(hook);

@@ -28,12 +28,17 @@ using skintest::WaitFor;
 
 namespace {
 
-std::wstring SkinsFolder() { return ApplicationFolder() + L"Skins\\"; }
-std::wstring SettingsFile() { return ApplicationFolder() + SettingsFileName; }
+std::wstring SkinsFolder() {
+    return ApplicationFolder() + L"Skins\\";
+}
+std::wstring SettingsFile() {
+    return ApplicationFolder() + SettingsFileName;
+}
 
 void WriteBytes(const std::wstring& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(std::filesystem::path(path), std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 // The stored skin with an archive version no reader knows.
@@ -168,7 +173,7 @@ class LookTest : public testing::Test {
 TEST_F(LookTest, SwitchingBetweenTheLooksAndBack) {
     TForm1& f = Start();
     const std::vector<std::wstring> expectedList{L"Quillsum", L"Quillsum Dark", L"Windows standard",
-                                                 L"Blue", L"Damaged", L"Old"};
+                                                 L"Blue",     L"Damaged",       L"Old"};
     EXPECT_EQ(f.LookBox->Items(), expectedList);
     EXPECT_EQ(f.LookBox->ItemIndex(), kBuiltIn);
     ExpectShown(f, {"Quillsum"});
@@ -274,8 +279,8 @@ TEST_F(LookTest, HighContrastShowsTheStandardLookAndTheChoiceComesBack) {
         {WM_SETTINGCHANGE, true, {nullptr}},
     };
     for (const Step& s : steps) {
-        SCOPED_TRACE(testing::Message() << "message " << s.message << ", high contrast "
-                                        << s.highContrast);
+        SCOPED_TRACE(testing::Message()
+                     << "message " << s.message << ", high contrast " << s.highContrast);
         SendSetting(f, s.message, s.highContrast);
         ASSERT_TRUE(NextAction());
         ExpectShown(f, s.shown);

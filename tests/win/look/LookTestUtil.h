@@ -25,9 +25,10 @@ inline int CaptionMismatches(HWND wnd, const skin::TSkinData& data, bool active 
     const Bitmap shot = skintest::CaptureWindow(wnd);
     const TDataSkinBorder& top = *data.Skin().Top;
     const int title = top.Image.Height() / top.FrameCount();
-    const Bitmap want = RenderNineSlice(
-        shot.Width(), title, top.Image, {top.LeftWidth, top.TopHeight, top.RightWidth, top.BottomHeight},
-        true, top.Tile != 1, top.FrameCount(), active ? 1 : 2);
+    const Bitmap want =
+        RenderNineSlice(shot.Width(), title, top.Image,
+                        {top.LeftWidth, top.TopHeight, top.RightWidth, top.BottomHeight}, true,
+                        top.Tile != 1, top.FrameCount(), active ? 1 : 2);
     std::vector<RECT> skip{form->TitleTextRect()};
     for (const auto& b : form->Buttons())
         if (b->Visible)
@@ -37,7 +38,8 @@ inline int CaptionMismatches(HWND wnd, const skin::TSkinData& data, bool active 
         for (int x = 0; x < want.Width(); ++x) {
             const POINT p{x, y};
             if (want.Pixel(x, y) == kKeyColour ||
-                std::any_of(skip.begin(), skip.end(), [&](const RECT& r) { return PtInRect(&r, p); }))
+                std::any_of(skip.begin(), skip.end(),
+                            [&](const RECT& r) { return PtInRect(&r, p); }))
                 continue;
             wrong += shot.Pixel(x, y) != want.Pixel(x, y);
         }
@@ -66,7 +68,9 @@ inline POINT SkinnedOrigin(HWND wnd) {
                 : POINT{-1, -1};
 }
 
-inline bool HasStyleVisible(HWND wnd) { return (GetWindowLongW(wnd, GWL_STYLE) & WS_VISIBLE) != 0; }
+inline bool HasStyleVisible(HWND wnd) {
+    return (GetWindowLongW(wnd, GWL_STYLE) & WS_VISIBLE) != 0;
+}
 
 // The platform's caption of an unskinned window: pixels in its active and
 // in its inactive colours (the two ends of each gradient).

@@ -114,6 +114,7 @@ class LookTest : public testing::Test {
         return *f;
     }
     void Stop() {
+        delete Form2;
         delete Form1;
         TSkinManage::DestroyInstance();
         testsupport::PumpMessages();
@@ -172,6 +173,17 @@ class LookTest : public testing::Test {
 
 TEST_F(LookTest, SwitchingBetweenTheLooksAndBack) {
     TForm1& f = Start();
+    // The About window, open beside the main window, changes with it.
+    Application->CreateForm(Form2);
+    Form2->Show();
+    ASSERT_TRUE(WaitFor([] { return Skinned(Form2->Handle()); }));
+    RECT main;
+    GetWindowRect(f.Handle(), &main);
+    // Below the main window, so the captions can be checked on the screen.
+    SetWindowPos(Form2->Handle(), nullptr, main.left, main.bottom + 4, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetActiveWindow(f.Handle());
+    skintest::PumpFor(150);
     const std::vector<std::wstring> expectedList{L"Quillsum", L"Quillsum Dark", L"Windows standard",
                                                  L"Blue",     L"Damaged",       L"Old"};
     EXPECT_EQ(f.LookBox->Items(), expectedList);
@@ -196,6 +208,7 @@ TEST_F(LookTest, SwitchingBetweenTheLooksAndBack) {
         Choose(f, s.entry);
         ASSERT_TRUE(NextAction());
         ExpectShown(f, s.shown);
+        EXPECT_EQ(Skinned(Form2->Handle()), s.shown.skinName != nullptr) << "the About window";
         EXPECT_EQ(f.LookBox->ItemIndex(), s.entry);
         f.SaveSettings();
         EXPECT_EQ(SavedLook(), s.saved);

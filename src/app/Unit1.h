@@ -240,11 +240,15 @@ class TForm1 : public TForm {
     void FillLookBox();
     bool ShowLook(const Look& look);
     void FollowHighContrast();
-    // Texts on a skin file's face take colours that read there; the
-    // built-in skin and the standard look keep the designed ones.
+    // Texts on a skin file's face take colours that read there, and text
+    // boxes the skin's menu colours; the built-in skin and the standard look
+    // keep the designed ones.
     void ColourTextsForLook(TForm& form);
     void ColourTextsForLook();
-    std::map<const TControl*, TColor> designedTextColours_;
+    struct DesignedColours {
+        TColor text, background;
+    };
+    std::map<const TControl*, DesignedColours> designedColours_;
     bool HighContrastNow() const;
     std::vector<LookEntry> lookEntries_;
     std::wstring lookSetting_;  // key 7: the choice, kept while it cannot be shown

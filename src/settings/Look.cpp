@@ -49,7 +49,8 @@ bool SystemHighContrast() {
 void TForm1::ColourTextsForLook(TForm& form) {
     // The built-in skin was drawn for the designed colours; on any other
     // face (a skin file's, or the system's in the standard look and in high
-    // contrast) a text colour that would not read there is replaced.
+    // contrast) a text colour that would not read there is replaced, and on
+    // a skin file's face text boxes take the skin's menu colour.
     const bool builtIn = shownLook_.kind == LookKind::BuiltIn && !highContrast_;
     const bool skinFace = shownLook_.kind == LookKind::File && !highContrast_ &&
                           SkinData1->Active() && SkinData1->SkinLoaded();
@@ -57,24 +58,35 @@ void TForm1::ColourTextsForLook(TForm& form) {
         skinFace ? SkinData1->SkinColour(skin::kSkinButtonFace) : ColorToRGB(clBtnFace);
     for (TComponent* component : form.Components()) {
         auto* control = dynamic_cast<TControl*>(component);
-        if (!dynamic_cast<TLabel*>(control) && !dynamic_cast<TCheckBox*>(control) &&
+        const bool box = dynamic_cast<TCustomEdit*>(control) || dynamic_cast<TComboBox*>(control);
+        if (!box && !dynamic_cast<TLabel*>(control) && !dynamic_cast<TCheckBox*>(control) &&
             !dynamic_cast<TButton*>(control))
             continue;
-        auto designed = designedTextColours_.find(control);
-        if (designed == designedTextColours_.end()) {
+        auto designed = designedColours_.find(control);
+        if (designed == designedColours_.end()) {
             if (builtIn)
                 continue; // never changed
-            designed = designedTextColours_.emplace(control, control->Font().Color()).first;
+            designed =
+                designedColours_
+                    .emplace(control, DesignedColours{control->Font().Color(), control->Color()})
+                    .first;
         }
-        TColor want = designed->second;
+        TColor text = designed->second.text, background = designed->second.background;
         if (!builtIn) {
-            const uint32_t rgb = ColorToRGB(designed->second);
-            const uint32_t readable = ReadableTextColour(rgb, face);
+            uint32_t under = box ? ColorToRGB(background) : face;
+            if (box && skinFace) {
+                background = SkinData1->SkinColour(skin::kSkinMenu);
+                under = background;
+            }
+            const uint32_t rgb = ColorToRGB(text);
+            const uint32_t readable = ReadableTextColour(rgb, under);
             if (readable != rgb)
-                want = readable; // a system colour that reads stays one, and follows the system
+                text = readable; // a system colour that reads stays one, and follows the system
         }
-        if (control->Font().Color() != want)
-            control->Font().SetColor(want);
+        if (control->Font().Color() != text)
+            control->Font().SetColor(text);
+        if (box && control->Color() != background)
+            control->SetColor(background);
     }
 }
 

@@ -5,7 +5,7 @@
 // is waiting, not work.
 //
 //   qs_lookswitch [ROUNDS]                   the timings
-//   qs_lookswitch --show ENTRY [--high-contrast] [PAGE]
+//   qs_lookswitch --show ENTRY [--high-contrast] [--page N] [--hash FILE]
 //                                            shows the main window in the
 //                                            list's ENTRY (0 built-in, 1 dark,
 //                                            2 Windows standard) until closed
@@ -104,10 +104,18 @@ int wmain(int argc, wchar_t** argv) {
     application.SetTitle(L"Quillsum");
 
     if (argc > 2 && std::wcscmp(argv[1], L"--show") == 0) {
-        const bool highContrast = argc > 3 && std::wcscmp(argv[3], L"--high-contrast") == 0;
+        bool highContrast = false;
+        int page = 0;
+        for (int i = 3; i < argc; ++i) {
+            if (std::wcscmp(argv[i], L"--high-contrast") == 0)
+                highContrast = true;
+            else if (std::wcscmp(argv[i], L"--page") == 0 && i + 1 < argc)
+                page = _wtoi(argv[++i]);
+            else if (std::wcscmp(argv[i], L"--hash") == 0 && i + 1 < argc)
+                StartArguments = {argv[++i]};
+        }
         StartMainWindow(highContrast);
         Form1->Halt = [] { PostQuitMessage(0); };
-        const int page = argc > 3 ? _wtoi(argv[argc - 1]) : 0;
         Form1->PageControl1->SetActivePageIndex(page);
         Choose(_wtoi(argv[2]));
         MSG msg;

@@ -162,10 +162,23 @@ class LookTest : public testing::Test {
         EXPECT_FALSE(GetMenu(main)) << "the skin draws the menu bar";
         EXPECT_EQ(looktest::CaptionMismatches(main, *f.SkinData1, GetActiveWindow() == main), 0);
         const COLORREF face = f.SkinData1->SkinColour(kSkinButtonFace);
-        if (std::string(look.skinName) == "Quillsum")
+        const bool builtIn = std::string(look.skinName) == "Quillsum";
+        if (builtIn) {
             EXPECT_EQ(f.Label1->Font().Color(), clWindowText) << "the designed text colour";
-        else
+            EXPECT_EQ(f.Memo1->Color(), clWindow);
+        } else {
             EXPECT_GE(ContrastRatio(label, face), 4.5) << "texts read on the skin's face";
+            EXPECT_EQ(ColorToRGB(f.Memo1->Color()), f.SkinData1->SkinColour(kSkinMenu))
+                << "result boxes in the skin's menu colour";
+            EXPECT_GE(
+                ContrastRatio(ColorToRGB(f.Memo1->Font().Color()), ColorToRGB(f.Memo1->Color())),
+                4.5);
+        }
+        // The ring inside a text box's border is the box's own colour (white
+        // around a white box).
+        const Bitmap edit = skintest::CaptureWindow(f.Edit1->Handle());
+        EXPECT_EQ(edit.Pixel(1, edit.Height() / 2),
+                  builtIn ? 0xFFFFFFu : ColorToRGB(f.Edit1->Color()));
     }
     bool highContrast_ = false;
     int changes_ = 0;

@@ -114,6 +114,7 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
     Image3->Hide();
     Image4->Hide();
     SelectLanguage(cb->Text());
+    StartLook();
     AcceptDroppedFiles(Handle(), true);
     Application->OnMessage = [this](MSG& msg, bool& handled) { AppMessage(msg, handled); };
     BitBtn13->SetEnabled(false);

@@ -9,12 +9,14 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "digest/Digest.h"
 #include "settings/LanguageSlots.h"
+#include "settings/LookChoice.h"
 #include "ui/ComCtrls.h"
 #include "ui/Dialogs.h"
 #include "ui/ExtCtrls.h"
@@ -137,6 +139,8 @@ class TForm1 : public TForm {
     TCheckBox* AlsoSha1Box = nullptr;
     TCheckBox* AlsoSha256Box = nullptr;
     TCheckBox* AlsoSha512Box = nullptr;
+    TLabel* LookLabel = nullptr;
+    TComboBox* LookBox = nullptr;
 
     // Main menu.
     TMainMenu* MainMenu1 = nullptr;
@@ -205,6 +209,19 @@ class TForm1 : public TForm {
     void CheckforUpdates1Click(TObject* Sender);
     void Label17Click(TObject* Sender);
 
+    // The look (src/settings/Look.cpp): the built-in skin, the dark one,
+    // the Windows standard look or a skin file from Skins; the Windows
+    // standard look whatever the choice while high contrast is on.
+    void LookBoxChange(TObject* Sender);
+    // Key 7 as loaded, then shown; before the window is shown.
+    void StartLook();
+    void ApplyLookTexts();
+    // Key 7's value of the chosen look (empty for the built-in one).
+    const std::wstring& LookSetting() const { return lookSetting_; }
+    // Whether the system's high-contrast mode is on; tests supply it.
+    std::function<bool()> HighContrastOn;
+    void WndProc(TMessage& msg) override;
+
     // Settings and languages.
     void LoadTranslators();
     void LoadSettings();
@@ -220,6 +237,24 @@ class TForm1 : public TForm {
     void WireEvents();
     bool shown_ = false;
     bool creditsGiven_ = false;
+    void FillLookBox();
+    bool ShowLook(const Look& look);
+    void FollowHighContrast();
+    // Texts on a skin file's face take colours that read there, and text
+    // boxes the skin's menu colours; the built-in skin and the standard look
+    // keep the designed ones.
+    void ColourTextsForLook(TForm& form);
+    void ColourTextsForLook();
+    struct DesignedColours {
+        TColor text, background;
+    };
+    std::map<const TControl*, DesignedColours> designedColours_;
+    bool HighContrastNow() const;
+    std::vector<LookEntry> lookEntries_;
+    std::wstring lookSetting_;  // key 7: the choice, kept while it cannot be shown
+    Look shownLook_;            // the look in effect (high contrast aside)
+    std::wstring loadedSkinFile_; // the skin file SkinData1 holds, empty for the built-in one
+    bool highContrast_ = false;
 };
 
 extern TForm1* Form1;

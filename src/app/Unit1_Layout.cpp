@@ -220,6 +220,12 @@ void TForm1::CreatePages2() {
         Place<TCheckBox>(this, page, L"AlsoSha256Box", 360, 56, 185, 17, L"Also SHA-256");
     AlsoSha512Box =
         Place<TCheckBox>(this, page, L"AlsoSha512Box", 360, 72, 185, 17, L"Also SHA-512");
+    LookLabel = PlaceLabel(this, page, L"LookLabel", 360, 104, L"Look:", true);
+    LookBox = new TComboBox(this);
+    LookBox->SetName(L"LookBox");
+    LookBox->DropDownList = true; // only the listed looks can be chosen
+    LookBox->SetBounds(361, 120, 160, 21);
+    LookBox->SetParent(page);
 }
 
 void TForm1::WireEvents() {
@@ -246,6 +252,7 @@ void TForm1::WireEvents() {
     CheckBox1->OnClick = bind(&TForm1::CheckBox1Click);
     CheckBox5->OnClick = bind(&TForm1::CheckBox5Click);
     cb->OnChange = bind(&TForm1::cbChange);
+    LookBox->OnChange = bind(&TForm1::LookBoxChange);
     AlsoSha1Box->OnClick = bind(&TForm1::AlsoShaBoxClick);
     AlsoSha256Box->OnClick = bind(&TForm1::AlsoShaBoxClick);
     AlsoSha512Box->OnClick = bind(&TForm1::AlsoShaBoxClick);

@@ -36,4 +36,13 @@ inline constexpr int kListEmptySlot = 145;
 inline constexpr int kListLeftOutSlot = 146;
 inline constexpr int kListTypeSlot = 147;
 inline constexpr int kListReplaceSlot = 148;
-// 150-160: free.
+// 150-155: the look: the Settings page's label and its three fixed
+// entries, the status line when the saved look cannot be shown at start,
+// and the message when a chosen one cannot be shown.
+inline constexpr int kLookLabelSlot = 150;
+inline constexpr int kLookBuiltInSlot = 151;
+inline constexpr int kLookDarkSlot = 152;
+inline constexpr int kLookStandardSlot = 153;
+inline constexpr int kLookStartFailedSlot = 154;
+inline constexpr int kLookChoiceFailedSlot = 155;
+// 156-160: free.

@@ -1,6 +1,7 @@
 // The settings store: Data\Options.ini beside the program, section "Options",
-// keys "1" to "6", and "8" to "10" for the further digest algorithms. Loading copies the values
-// into the Settings page's controls (whose handlers apply them); saving copies them back.
+// keys "1" to "6", "7" for the look, and "8" to "10" for the further digest
+// algorithms. Loading copies the values into the Settings page's controls
+// (whose handlers apply them); saving copies them back.
 #include <windows.h>
 
 #include <optional>
@@ -84,6 +85,8 @@ void TForm1::LoadSettings() {
     const std::wstring file = SettingsPath();
     if (GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES)
         return;
+    // The look stands alone: a bad value elsewhere does not lose it.
+    lookSetting_ = ReadValue(file, L"7");
     // A value that is no boolean ends the loading there, silently; boxes set
     // before it keep their new state. A box set from the file runs its click
     // handler when its state changes, so the setting takes effect now.
@@ -137,6 +140,11 @@ void TForm1::SaveSettings() {
                    ? write(key, box(b))
                    : WritePrivateProfileStringW(kSection, key, nullptr, file.c_str()) != FALSE;
     };
-    if (optional(L"8", AlsoSha1Box) && optional(L"9", AlsoSha256Box))
+    // The built-in look is the absent key, like the boxes above.
+    const bool lookSaved =
+        lookSetting_.empty()
+            ? WritePrivateProfileStringW(kSection, L"7", nullptr, file.c_str()) != FALSE
+            : write(L"7", lookSetting_);
+    if (lookSaved && optional(L"8", AlsoSha1Box) && optional(L"9", AlsoSha256Box))
         optional(L"10", AlsoSha512Box);
 }

@@ -372,7 +372,7 @@ TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner) {
 void TComboBox::GetProperties(TPropList& props) {
     TWinControl::GetProperties(props);
     props.Enumeration(L"Style", {L"csDropDown", L"csSimple", L"csDropDownList"},
-                      [] { return 0L; });
+                      [this] { return DropDownList ? 2L : 0L; });
     props.Ordinal(L"ItemIndex", [this] { return static_cast<long>(ItemIndex()); },
                   [this](long v) { SetItemIndex(static_cast<int>(v)); });
 }
@@ -380,7 +380,7 @@ void TComboBox::GetProperties(TPropList& props) {
 void TComboBox::CreateParams(TCreateParams& p) {
     TWinControl::CreateParams(p);
     p.SystemClass = L"COMBOBOX";
-    p.Style |= CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL;
+    p.Style |= (DropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN | CBS_AUTOHSCROLL) | WS_VSCROLL;
 }
 
 int TComboBox::WindowHeight(int height) const { return height + 8 * 16 + 2; }

@@ -153,6 +153,8 @@ public:
     std::wstring ClassName() const override { return L"TComboBox"; }
     void GetProperties(TPropList& props) override;
     TNotifyEvent OnChange;
+    // Set before the window is made: a list to pick from, no text to type.
+    bool DropDownList = false;
 
     const std::vector<std::wstring>& Items() const { return items_; }
     void ClearItems();

@@ -230,3 +230,40 @@ def contrast(a, b):
     la, lb = luminance(a), luminance(b)
     hi, lo = max(la, lb), min(la, lb)
     return (hi + 0.05) / (lo + 0.05)
+
+
+# The dark palette's turn of a light colour: lightness turned over in the
+# Oklab space (hue and most of the chroma kept), so what was light on dark
+# becomes dark on light with the same order of contrasts.
+DARK_FLOOR, DARK_SPAN, DARK_CHROMA = 0.236, 0.859, 0.9
+
+
+def _to_linear(v):
+    v /= 255.0
+    return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
+
+
+def _from_linear(v):
+    v = min(max(v, 0.0), 1.0)
+    s = v * 12.92 if v <= 0.0031308 else 1.055 * v ** (1 / 2.4) - 0.055
+    return int(math.floor(s * 255 + 0.5))
+
+
+def darkened(c):
+    r, g, b = (_to_linear(v) for v in c)
+    l_ = (0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b) ** (1 / 3)
+    m_ = (0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b) ** (1 / 3)
+    s_ = (0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b) ** (1 / 3)
+    L = 0.2104542553 * l_ + 0.7936177850 * m_ - 0.0040720468 * s_
+    A = 1.9779984951 * l_ - 2.4285922050 * m_ + 0.4505937099 * s_
+    B = 0.0259040371 * l_ + 0.7827717662 * m_ - 0.8086757660 * s_
+    L = min(DARK_FLOOR + DARK_SPAN * (1.0 - L), 1.0)
+    A, B = A * DARK_CHROMA, B * DARK_CHROMA
+    l_ = L + 0.3963377774 * A + 0.2158037573 * B
+    m_ = L - 0.1055613458 * A - 0.0638541728 * B
+    s_ = L - 0.0894841775 * A - 1.2914855480 * B
+    l, m, s = l_ ** 3, m_ ** 3, s_ ** 3
+    out = (_from_linear(4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s),
+           _from_linear(-1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s),
+           _from_linear(-0.0041960863 * l - 0.7034186147 * m + 1.7076949153 * s))
+    return (254, 0, 255) if out == KEY else out  # never the key colour by chance

@@ -1,20 +1,22 @@
 #!/usr/bin/env python3
 """Draws Quillsum's own skin: every bitmap from code, and the description.
 
-Usage: skingen.py OUTPUT_DIR
+Usage: skingen.py [--dark] OUTPUT_DIR
 
-Writes the BMP files and Quillsum.ini into OUTPUT_DIR (the committed copy is
-assets/skin/src; pack it with `skintool pack assets/skin/src
-assets/skin/Quillsum.skin`). The output is the same byte for byte on every
-run, so the committed sources can be checked against a fresh run.
+Writes the BMP files and the description into OUTPUT_DIR (the committed
+copies are assets/skin/src and, with --dark, assets/skin/dark; pack them with
+`skintool pack assets/skin/src assets/skin/Quillsum.skin` and `skintool pack
+assets/skin/dark "assets/skin/Quillsum Dark.skin"`). The output is the same
+byte for byte on every run, so the committed sources can be checked against
+a fresh run.
 """
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from paint import (Picture, box, circle, contrast, hstack, mix, polygon, polyline,  # noqa: E402
-                   ring, rounded_rect, rounded_top_rect, union, vstack, bmp24)
+from paint import (Picture, box, circle, contrast, darkened, hstack, mix, polygon,  # noqa: E402
+                   polyline, ring, rounded_rect, rounded_top_rect, union, vstack, bmp24)
 
 # ---------------------------------------------------------------- palette
 
@@ -65,6 +67,40 @@ CUSTOM_COLOURS = [(52, 101, 164), (84, 122, 178), (214, 228, 246), (46, 125, 90)
                   (140, 148, 160), (28, 32, 38)]
 
 
+# ---------------------------------------------------------------- the dark palette
+
+SKIN_NAME = "Quillsum"
+DESCRIPTION_FILE = "Quillsum.ini"
+HEADER = "; Quillsum's own skin, drawn by tools/skingen/skingen.py."
+# How much lighter the caption's top line is, active and inactive.
+TITLE_SHEEN = {True: 0.22, False: 0.5}
+# Every picture and colour of the window's inside passes this on its way
+# out; the frame and the caption have a palette of their own.
+tone = lambda c: c  # noqa: E731
+FRAME_PICTURES = ("top", "left", "right", "bottom", "close", "maximize", "restore", "minimize",
+                  "sysmenu")
+
+
+def use_dark_palette():
+    """Quillsum Dark: a slate caption and frame, and the inside of every
+    window turned over to dark (see paint.darkened)."""
+    global SKIN_NAME, DESCRIPTION_FILE, TITLE_ACTIVE, TITLE_INACTIVE, TITLE_TEXT_ACTIVE
+    global TITLE_TEXT_INACTIVE, FRAME, TITLE_SHEEN, HEADER, tone
+    SKIN_NAME = "Quillsum Dark"
+    DESCRIPTION_FILE = "QuillsumDark.ini"
+    HEADER = "; Quillsum Dark, Quillsum's own dark skin, drawn by tools/skingen/skingen.py --dark."
+    TITLE_ACTIVE = [(58, 72, 98), (46, 58, 80), (38, 48, 68)]
+    TITLE_INACTIVE = [(46, 48, 53), (40, 42, 46), (35, 37, 41)]
+    TITLE_TEXT_ACTIVE = (240, 243, 248)
+    TITLE_TEXT_INACTIVE = (160, 166, 176)
+    FRAME = {
+        True: ((16, 20, 28), (38, 48, 68), (30, 38, 54)),
+        False: ((14, 15, 18), (35, 37, 41), (28, 30, 34)),
+    }
+    TITLE_SHEEN = {True: 0.14, False: 0.08}
+    tone = darkened
+
+
 def title_colour(active, y):
     from paint import lerp_list
     stops = TITLE_ACTIVE if active else TITLE_INACTIVE
@@ -100,7 +136,7 @@ def top_frame(active, w=120):
     for x in range(w):
         for y in range(TITLE_H):
             if p.get(x, y) is not None and p.get(x, y) != outline:
-                p.set(x, y, mix(p.get(x, y), WHITE, 0.22 if active else 0.5))
+                p.set(x, y, mix(p.get(x, y), WHITE, TITLE_SHEEN[active]))
                 break
     # The frame's inner line closes the client area at the caption's foot.
     y = TITLE_H - 1
@@ -667,7 +703,7 @@ def mdi_controls():
 # ---------------------------------------------------------------- description
 
 def description(files):
-    lines = ["; Quillsum's own skin, drawn by tools/skingen/skingen.py.", ""]
+    lines = [HEADER, ""]
 
     def section(name, *pairs):
         lines.append("[%s]" % name)
@@ -676,9 +712,12 @@ def description(files):
         lines.append("")
 
     def rgb(c):
+        return "%d %d %d" % tone(c)
+
+    def title_rgb(c):
         return "%d %d %d" % c
 
-    section("TitlebarSkin", ("SkinName", "Quillsum"))
+    section("TitlebarSkin", ("SkinName", SKIN_NAME))
     section("Personality",
             ("Left", files["left"]), ("Right", files["right"]), ("Top", files["top"]),
             ("Bottom", files["bottom"]),
@@ -699,7 +738,8 @@ def description(files):
             ("menuBar", files["menubar"]), ("TileMenu", 1), ("TileLeftMenu", 2),
             ("TileRightMenu", 2))
     section("Fonts", ("FontHeight", 14))
-    section("Colours", *[(k, rgb(c)) for k, c in COLOURS])
+    section("Colours", *[(k, title_rgb(c) if k in TITLE_COLOURS else rgb(c))
+                         for k, c in colours()])
     section("Customcolors", *[("Color%d" % i, rgb(c)) for i, c in enumerate(CUSTOM_COLOURS)])
 
     right = lambda n: BORDER + n * (CAPTION_BTN_W + 2)  # noqa: E731
@@ -766,6 +806,23 @@ STATUS_TEXT = (50, 56, 66)
 
 # ---------------------------------------------------------------- assembly
 
+TITLE_COLOURS = ("TitleTextActive", "TitleTextNoActive")
+
+
+def colours():
+    """The colour table; the caption's text colours follow the palette."""
+    table = dict(COLOURS)
+    table["TitleTextActive"] = TITLE_TEXT_ACTIVE
+    table["TitleTextNoActive"] = TITLE_TEXT_INACTIVE
+    return [(k, table[k]) for k, _ in COLOURS]
+
+
+def toned(pic):
+    out = pic.copy()
+    out.px = [[None if c is None else tone(c) for c in row] for row in out.px]
+    return out
+
+
 def pictures():
     """Every bitmap of the skin: key -> (file name, picture)."""
     thumbs_box = trackbar_thumb("box")
@@ -820,12 +877,13 @@ def pictures():
         "toolbars": tool_bars(),
     }
     pics.update(arrows)
+    pics = {k: p if k in FRAME_PICTURES else toned(p) for k, p in pics.items()}
     return {k: (k + ".bmp", p) for k, p in pics.items()}
 
 
 def check_contrast():
     """Body text must stay readable: WCAG ratio of at least 4.5 : 1."""
-    pairs = [
+    pairs = [(what, tone(a), tone(b)) for what, a, b in [
         ("window text on face", INK, FACE),
         ("menu text on menu", INK, MENU),
         ("menu bar text on menu bar", INK, COLOUR["Menubar"]),
@@ -833,7 +891,7 @@ def check_contrast():
         ("selected text", WHITE, ACCENT),
         ("tab text", TAB_TEXT, (224, 229, 236)),
         ("status text", STATUS_TEXT, FACE),
-    ]
+    ]]
     for y in range(7, TITLE_H - 6):
         pairs.append(("active title row %d" % y, TITLE_TEXT_ACTIVE, title_colour(True, y)))
         pairs.append(("inactive title row %d" % y, TITLE_TEXT_INACTIVE, title_colour(False, y)))
@@ -845,10 +903,14 @@ def check_contrast():
 
 
 def main(argv):
-    if len(argv) != 2:
+    args = argv[1:]
+    if args[:1] == ["--dark"]:
+        use_dark_palette()
+        args = args[1:]
+    if len(args) != 1:
         sys.stderr.write(__doc__)
         return 2
-    out = argv[1]
+    out = args[0]
     check_contrast()
     os.makedirs(out, exist_ok=True)
     pics = pictures()
@@ -856,7 +918,7 @@ def main(argv):
     for name, pic in pics.values():
         with open(os.path.join(out, name), "wb") as f:
             f.write(bmp24(pic))
-    with open(os.path.join(out, "Quillsum.ini"), "wb") as f:
+    with open(os.path.join(out, DESCRIPTION_FILE), "wb") as f:
         f.write(description(files))
     return 0
 

@@ -25,8 +25,13 @@ TWinSkinForm::TWinSkinForm(TComponent* owner) : TFormSkinBase(owner) {
 }
 
 TWinSkinForm::~TWinSkinForm() {
-    if (attached_)
-        Detach(life_ == flDestroying || !IsWindow(hwnd));
+    // Still attached here only when the form that owns us is being destroyed
+    // (the manager detaches before it frees): the form's own part is gone
+    // and its window is about to go, so nothing of it is put back.
+    if (attached_) {
+        form_ = nullptr; // only its control part, which holds the hook, is left
+        Detach(true);
+    }
     timer_.reset();
     if (TSkinManage* manager = TSkinManage::Instance())
         manager->RemoveForm(this);
@@ -126,8 +131,13 @@ void TWinSkinForm::AttachWindow(TSkinData* data) {
     ReadStyles();
     if (mdi_ == TMdiRole::Child && data->Options.Has(xoMDIChildBorder))
         frameSkinned_ = false;
-    if (manager && manager->Scanning && !child_ && frameSkinned_ && border_ != TBorderKind::None)
+    if (manager && manager->Scanning && !child_ && frameSkinned_ && border_ != TBorderKind::None &&
+        (GetLong(GWL_STYLE) & WS_VISIBLE)) {
         SetLong(GWL_STYLE, GetLong(GWL_STYLE) & ~static_cast<LONG_PTR>(WS_VISIBLE));
+        // The manager's walk is over before the post-skin message comes, so
+        // the window itself remembers to be shown again.
+        hiddenUntilSkinned_ = true;
+    }
 
     RECT client;
     GetClientRect(hwnd, &client);
@@ -152,16 +162,18 @@ void TWinSkinForm::AttachWindow(TSkinData* data) {
 void TWinSkinForm::HookForm() {
     if (formHooked_ || !form_)
         return;
-    prevFormProc_ = form_->WindowProc;
-    form_->WindowProc = [this](TMessage& msg) { FormMessage(msg); };
+    hookedControl_ = form_;
+    prevFormProc_ = hookedControl_->WindowProc;
+    hookedControl_->WindowProc = [this](TMessage& msg) { FormMessage(msg); };
     formHooked_ = true;
 }
 
 void TWinSkinForm::UnhookForm() {
-    if (!formHooked_ || !form_)
+    if (!formHooked_ || !hookedControl_)
         return;
-    form_->WindowProc = prevFormProc_;
+    hookedControl_->WindowProc = prevFormProc_;
     prevFormProc_ = nullptr;
+    hookedControl_ = nullptr;
     formHooked_ = false;
 }
 
@@ -181,11 +193,9 @@ void TWinSkinForm::PerformSkinning() {
         initialH_ -= GetSystemMetrics(SM_CYMENU);
     }
     TSkinManage* manager = TSkinManage::Instance();
-    if (manager && manager->Scanning) {
+    if (manager && manager->Scanning)
         manager->Scanning = false;
-        if (!(GetLong(GWL_STYLE) & WS_VISIBLE))
-            SetLong(GWL_STYLE, GetLong(GWL_STYLE) | WS_VISIBLE);
-    }
+    ShowAgainIfHidden();
     SkinControls();
     if (life_ != flSkinned && frameSkinned_) {
         RefreshShowState();
@@ -216,6 +226,14 @@ void TWinSkinForm::PerformSkinning() {
     active_ = GetActiveWindow() == hwnd;
     timer_->SetEnabled(active_);
     RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void TWinSkinForm::ShowAgainIfHidden() {
+    if (!hiddenUntilSkinned_)
+        return;
+    hiddenUntilSkinned_ = false;
+    if (IsWindow(hwnd) && !(GetLong(GWL_STYLE) & WS_VISIBLE))
+        SetLong(GWL_STYLE, GetLong(GWL_STYLE) | WS_VISIBLE);
 }
 
 void TWinSkinForm::FitToFrame(bool keepClient) {
@@ -327,6 +345,8 @@ void TWinSkinForm::Detach(bool destroying) {
         timer_->SetEnabled(false);
     sysPopup_.reset();
     UnhookForm();
+    if (!destroying)
+        ShowAgainIfHidden();
     subclass_.Remove();
     attached_ = false;
     FreeControlSkins(destroying);
@@ -352,9 +372,16 @@ void TWinSkinForm::Detach(bool destroying) {
         SetWindowPos(hwnd, nullptr, 0, 0, w, h,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
-    SetWindowRgn(hwnd, nullptr, TRUE);
+    // A window on its way out takes its region with it; taking it away
+    // first would only flash the corners.
+    if (!destroying)
+        SetWindowRgn(hwnd, nullptr, TRUE);
     region_.reset();
     regionW_ = regionH_ = -1;
+    // The platform never saw the activations the skin answered: its caption
+    // would come back drawn as it was when the skin came.
+    if (!destroying && life_ != flNotSkinned && mdi_ != TMdiRole::Child)
+        SendMessageW(hwnd, WM_NCACTIVATE, GetActiveWindow() == hwnd, 0);
     life_ = flNotSkinned;
 }
 

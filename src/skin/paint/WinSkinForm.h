@@ -168,6 +168,7 @@ private:
     void RefreshShowState();
     void PerformSkinning();
     void FitToFrame(bool keepClient);
+    void ShowAgainIfHidden();
     void RebuildButtons();
     void BuildIconBitmap();
     FrameWindow Facts(int width) const;
@@ -232,6 +233,7 @@ private:
 
     TSkinData* data_ = nullptr;
     TForm* form_ = nullptr;
+    TControl* hookedControl_ = nullptr; // whose WindowProc is ours
     TFormLife life_ = flNotSkinned;
     bool attached_ = false;
     ui::WindowSubclass subclass_;
@@ -265,6 +267,7 @@ private:
     bool colourRecorded_ = false;
     bool active_ = true;
     bool dialogClass_ = false;
+    bool hiddenUntilSkinned_ = false; // WS_VISIBLE taken away during the manager's walk
     UINT doubleClickTime_ = 500;
     TBorderKind border_ = TBorderKind::None;
     TShowState show_ = TShowState::Normal;

@@ -35,9 +35,12 @@ LRESULT TWinSkinForm::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return CallPrev(msg, wParam, lParam);
     if (StageFrame(msg, wParam, lParam, result) == Route::Handled)
         return result;
-    // While reapplying, the fitting's frame change must meet the skin's frame.
-    if ((mdi_ == TMdiRole::Child && show_ == TShowState::Maximized) ||
-        (life_ != flSkinned && life_ != flReapplying))
+    if (mdi_ == TMdiRole::Child && show_ == TShowState::Maximized)
+        return CallPrev(msg, wParam, lParam);
+    // Fitting and re-applying resize the window for the skin's frame: the
+    // client area must already be where that frame leaves it, and while
+    // re-applying the frame change must meet the skin's frame.
+    if (life_ != flSkinned && life_ != flReapplying && !(msg == WM_NCCALCSIZE && life_ == flFitting))
         return CallPrev(msg, wParam, lParam);
     if (StageNonClient(msg, wParam, lParam, result) == Route::Handled)
         return result;

@@ -281,7 +281,9 @@ class TSkinTabSheet : public TSkinControl {
     Route BeforeMessage(TMessage& msg) override;
 };
 
-// Draws the flat edit border over a window's own 3-D border.
-void DrawFlatBorder(HDC dc, const RECT& window, COLORREF shadow);
+// Draws the flat edit border over a window's own 3-D border: a frame in
+// `shadow`, two inside it in `inside`.
+void DrawFlatBorder(HDC dc, const RECT& window, COLORREF shadow,
+                    COLORREF inside = RGB(255, 255, 255));
 
 } // namespace skin

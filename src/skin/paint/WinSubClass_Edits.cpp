@@ -12,13 +12,12 @@
 
 namespace skin {
 
-void DrawFlatBorder(HDC dc, const RECT& window, COLORREF shadow) {
+void DrawFlatBorder(HDC dc, const RECT& window, COLORREF shadow, COLORREF inside) {
     RECT r = window;
     FrameSolid(dc, r, shadow);
-    auto* white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     for (int i = 0; i < 2; ++i) {
         InflateRect(&r, -1, -1);
-        FrameRect(dc, &r, white);
+        FrameSolid(dc, r, inside);
     }
 }
 
@@ -107,7 +106,12 @@ void TSkinEdit::DrawControl(HDC dc, const RECT& rect) {
     const int w = rect.right - rect.left, h = rect.bottom - rect.top;
     if (client.right >= w || client.bottom >= h)
         return; // no border to replace
-    DrawFlatBorder(dc, rect, SkinColourRef(kSkinButtonShadow));
+    // White around a box of the window colour; a box given a colour of its
+    // own (a dark look's) gets a ring of that colour instead of a white one.
+    const COLORREF inside = control_ && control_->Color() != clWindow
+                                ? ColorToRGB(control_->Color())
+                                : RGB(255, 255, 255);
+    DrawFlatBorder(dc, rect, SkinColourRef(kSkinButtonShadow), inside);
 }
 
 } // namespace skin

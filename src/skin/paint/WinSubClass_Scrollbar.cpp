@@ -395,7 +395,10 @@ void TSkinScrollbar::PaintBorder() {
         RECT r{0, 0, w, h};
         FrameSolid(dc.get(), r, SkinColourRef(kSkinButtonShadow));
         InflateRect(&r, -1, -1);
-        FrameRect(dc.get(), &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        // White around a box of the window colour, else the box's own colour.
+        FrameSolid(dc.get(), r,
+                   control_ && control_->Color() != clWindow ? ColorToRGB(control_->Color())
+                                                             : RGB(255, 255, 255));
     }
 }
 

@@ -98,6 +98,7 @@ void TSkinData::ReadSkinStream(std::span<const uint8_t> property) {
         // A damaged property never makes us read past what we were given.
         const size_t n = std::min<size_t>(length, property.size() - 4);
         stored_.assign(property.begin() + 4, property.begin() + 4 + static_cast<ptrdiff_t>(n));
+        fromStream_ = stored_;
     }
     LoadSkin();
 }
@@ -122,15 +123,20 @@ bool TSkinData::LoadFrom(std::span<const uint8_t> image) {
         ok = false; // a damaged archive: refused like any other
     }
     if (!ok) {
-        if (error == TSkinReader::kOlderSkinMessage && !olderShown_ && !QuietLoad) {
+        lastError_ = error == TSkinReader::kOlderSkinMessage    ? TSkinLoadError::UnknownVersion
+                     : error == TSkinObjects::kTooLargeMessage ? TSkinLoadError::TooLarge
+                                                               : TSkinLoadError::Damaged;
+        const bool quiet = QuietLoad || !ReportLoadErrors;
+        if (error == TSkinReader::kOlderSkinMessage && !olderShown_ && !quiet) {
             olderShown_ = true;
             MessageBoxA(nullptr, TSkinReader::kOlderSkinMessage, "", MB_OK);
-        } else if (error == TSkinObjects::kTooLargeMessage && !QuietLoad) {
+        } else if (error == TSkinObjects::kTooLargeMessage && !quiet) {
             // Otherwise the skin would just not change, without a word why.
             MessageBoxA(nullptr, TSkinObjects::kTooLargeMessage, "Error", MB_OK | MB_ICONWARNING);
         }
         return false;
     }
+    lastError_ = TSkinLoadError::None;
     previous_ = std::move(objects_);
     previousScaled_ = std::move(scaled_);
     scaled_.clear();
@@ -164,6 +170,7 @@ void TSkinData::SetSkinFile(const std::wstring& fileName) {
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         // Nothing to load; what is skinned keeps the skin it has.
+        lastError_ = TSkinLoadError::Missing;
         notLoaded_ = !wasLoaded;
         return;
     }
@@ -179,6 +186,7 @@ void TSkinData::SetSkinFile(const std::wstring& fileName) {
     CloseHandle(file);
     if (bytes.empty()) {
         // An empty (or unreadable) file holds no skin to load or to complain about.
+        lastError_ = TSkinLoadError::Damaged;
         notLoaded_ = !wasLoaded;
         return;
     }
@@ -190,6 +198,21 @@ void TSkinData::SetSkinFile(const std::wstring& fileName) {
         stored_ = std::move(kept);
         notLoaded_ = !wasLoaded;
     }
+}
+
+bool TSkinData::UseStoredSkin() {
+    if (skinFile_.empty() && stored_ == fromStream_ && !notLoaded_)
+        return true;
+    skinFile_.clear();
+    std::vector<uint8_t> kept = std::move(stored_);
+    stored_ = fromStream_;
+    if (!LoadSkin()) {
+        stored_ = std::move(kept);
+        return false;
+    }
+    if (!loading_)
+        ApplySkin();
+    return true;
 }
 
 void TSkinData::SetActive(bool active) {

@@ -61,6 +61,9 @@ private:
 using TSkinControlTypes = TSet<TSkinControlType>;
 using TSkinOptions = TSet<TSkinOption>;
 
+// Why the last skin load failed.
+enum class TSkinLoadError { None, Missing, Damaged, TooLarge, UnknownVersion };
+
 using TOnFormSkin = std::function<void(TObject* Sender, const std::wstring& aName, bool& DoSkin)>;
 using TOnSkinControl = std::function<void(TComponent* Sender, class TSkinData* SkinData,
                                           TWinControl* Form, TControl* Control,
@@ -106,6 +109,11 @@ public:
     void Loaded();
     bool LoadSkin();
     void ApplySkin();
+    // Goes back from a skin file to the skin read from SkinStream.
+    bool UseStoredSkin();
+    TSkinLoadError LastLoadError() const { return lastError_; }
+    // Off: a refused skin shows no message (the caller tells the user).
+    bool ReportLoadErrors = true;
 
     // True from construction until a load completes (and during each load).
     bool SkinNotLoaded() const { return notLoaded_; }
@@ -163,6 +171,8 @@ private:
     bool olderShown_ = false;
     std::wstring skinFile_;
     std::vector<uint8_t> stored_;
+    std::vector<uint8_t> fromStream_; // the skin SkinStream held
+    TSkinLoadError lastError_ = TSkinLoadError::None;
     std::unique_ptr<TSkinObjects> objects_;
     std::unique_ptr<TSkinObjects> previous_; // kept until the form skins have re-read
     // The skin scaled for each DPI used so far (96 is objects_ itself).

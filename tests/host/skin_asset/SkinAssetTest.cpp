@@ -1,6 +1,7 @@
-// The program's own skin: the committed packed image matches the committed
-// sources, the generator reproduces those sources, every object the painters
-// use is there with its frame count, and the text colours stay readable.
+// The program's own skins, the built-in one and Quillsum Dark: the committed
+// packed image matches the committed sources, the generator reproduces those
+// sources, every object the painters use is there with its frame count, and
+// the text colours stay readable.
 #include "skin/data/BmpFile.h"
 #include "skin/data/SkinObjectSet.h"
 #include "skin/data/SkinReader.h"
@@ -24,8 +25,23 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kSourceDir = fs::path(QUILLSUM_SOURCE_DIR);
-const fs::path kSkinSources = kSourceDir / "assets/skin/src";
-const fs::path kPackedSkin = kSourceDir / "assets/skin/Quillsum.skin";
+
+struct SkinAssetCase {
+    const char* name;      // SkinName in the description
+    const char* sources;   // committed generator output
+    const char* packed;    // committed packed image
+    const char* generator; // the generator's options
+};
+const SkinAssetCase kSkinAssets[] = {
+    {"Quillsum", "assets/skin/src", "assets/skin/Quillsum.skin", ""},
+    {"Quillsum Dark", "assets/skin/dark", "assets/skin/Quillsum Dark.skin", "--dark "},
+};
+
+class SkinAsset : public testing::TestWithParam<SkinAssetCase> {
+  protected:
+    fs::path Sources() const { return kSourceDir / GetParam().sources; }
+    fs::path Packed() const { return kSourceDir / GetParam().packed; }
+};
 
 std::vector<uint8_t> ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -46,7 +62,7 @@ struct LoadedSkin {
     TFixedSystemInfo system;
     bool ok = false;
     std::string error;
-    LoadedSkin() { ok = skin.Load(ReadAll(kPackedSkin), system, error); }
+    explicit LoadedSkin(const fs::path& packed) { ok = skin.Load(ReadAll(packed), system, error); }
 };
 
 double Luminance(Colour c) {
@@ -80,12 +96,12 @@ std::vector<Colour> MiddlePixels(const TDataSkinObject& o, int frame, bool stack
 
 } // namespace
 
-TEST(SkinAsset, PackedImageUnpacksToTheCommittedSources) {
+TEST_P(SkinAsset, PackedImageUnpacksToTheCommittedSources) {
     TSkinReader reader;
-    ASSERT_TRUE(reader.Open(ReadAll(kPackedSkin))) << reader.Error();
+    ASSERT_TRUE(reader.Open(ReadAll(Packed()))) << reader.Error();
     EXPECT_EQ(reader.Version(), 70000u);
 
-    const auto sources = FolderFiles(kSkinSources);
+    const auto sources = FolderFiles(Sources());
     std::vector<std::string> names = reader.Names();
     std::vector<std::string> expected;
     for (const auto& [name, bytes] : sources)
@@ -99,14 +115,14 @@ TEST(SkinAsset, PackedImageUnpacksToTheCommittedSources) {
     }
 }
 
-TEST(SkinAsset, GeneratorReproducesTheCommittedSources) {
+TEST_P(SkinAsset, GeneratorReproducesTheCommittedSources) {
     const fs::path out = fs::temp_directory_path() / ("quillsum-skingen-" + std::to_string(::getpid()));
     fs::remove_all(out);
     const std::string command = "python3 \"" + (kSourceDir / "tools/skingen/skingen.py").string() +
-                                "\" \"" + out.string() + "\"";
+                                "\" " + GetParam().generator + "\"" + out.string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const auto generated = FolderFiles(out);
-    const auto committed = FolderFiles(kSkinSources);
+    const auto committed = FolderFiles(Sources());
     fs::remove_all(out);
     ASSERT_EQ(generated.size(), committed.size());
     for (const auto& [name, bytes] : committed) {
@@ -116,13 +132,13 @@ TEST(SkinAsset, GeneratorReproducesTheCommittedSources) {
     }
 }
 
-TEST(SkinAsset, EveryObjectIsThereWithItsFrames) {
-    LoadedSkin l;
+TEST_P(SkinAsset, EveryObjectIsThereWithItsFrames) {
+    LoadedSkin l(Packed());
     ASSERT_TRUE(l.ok) << l.error;
     const TSkinObjects& s = l.skin;
     for (const std::string& p : s.Problems)
         ADD_FAILURE() << p;
-    EXPECT_EQ(s.SkinName, "Quillsum");
+    EXPECT_EQ(s.SkinName, GetParam().name);
 
     struct Expect {
         const char* name;
@@ -193,8 +209,8 @@ TEST(SkinAsset, EveryObjectIsThereWithItsFrames) {
     }
 }
 
-TEST(SkinAsset, CaptionHasRoundedTopCornersAndNoHoles) {
-    LoadedSkin l;
+TEST_P(SkinAsset, CaptionHasRoundedTopCornersAndNoHoles) {
+    LoadedSkin l(Packed());
     ASSERT_TRUE(l.ok) << l.error;
     const Bitmap& top = l.skin.Top->Image;
     const int w = top.Width(), h = top.Height() / l.skin.Top->Frame;
@@ -217,8 +233,8 @@ TEST(SkinAsset, CaptionHasRoundedTopCornersAndNoHoles) {
     }
 }
 
-TEST(SkinAsset, TextColoursStayReadable) {
-    LoadedSkin l;
+TEST_P(SkinAsset, TextColoursStayReadable) {
+    LoadedSkin l(Packed());
     ASSERT_TRUE(l.ok) << l.error;
     const TSkinObjects& s = l.skin;
     const Colour* c = s.Colours.data();
@@ -257,3 +273,29 @@ TEST(SkinAsset, TextColoursStayReadable) {
                 << p.what << ": text #" << std::hex << p.text << " on #" << bg;
     }
 }
+
+// The dark skin is dark where the program's pages, dialogs, menus and
+// caption are: light text on it is what the contrast test above checks.
+TEST(SkinAssetDark, PagesDialogsMenusAndCaptionAreDark) {
+    LoadedSkin l(kSourceDir / kSkinAssets[1].packed);
+    ASSERT_TRUE(l.ok) << l.error;
+    const TSkinObjects& s = l.skin;
+    const Colour* c = s.Colours.data();
+    const std::pair<const char*, std::vector<Colour>> backgrounds[] = {
+        {"face (pages, dialogs)", {c[kSkinButtonFace]}},
+        {"menu", {c[kSkinMenu]}},
+        {"page pane", MiddlePixels(*s.Find("Tab.Pane"), 1)},
+        {"menu bar", MiddlePixels(*s.MenuBar, 1, true)},
+        {"caption", MiddlePixels(*s.Top, 1, true, 7, s.Top->Image.Height() / s.Top->Frame - 6)},
+    };
+    for (const auto& [what, pixels] : backgrounds) {
+        ASSERT_FALSE(pixels.empty()) << what;
+        for (Colour px : pixels)
+            EXPECT_LT(Luminance(px), 0.06) << what << ": #" << std::hex << px;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OwnSkins, SkinAsset, testing::ValuesIn(kSkinAssets),
+                         [](const testing::TestParamInfo<SkinAssetCase>& info) {
+                             return std::string(info.param.generator[0] ? "Dark" : "BuiltIn");
+                         });

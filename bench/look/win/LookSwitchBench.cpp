@@ -1,0 +1,163 @@
+// Times changing the look of the main window from the Settings page's list
+// (loading the skin, the manager's action, re-applying or (un)skinning, and
+// the repaint that follows) next to one full repaint of the same window, in
+// one run. Medians of N rounds. The manager's 250 ms delay is left out: it
+// is waiting, not work.
+//
+//   qs_lookswitch [ROUNDS]                   the timings
+//   qs_lookswitch --show ENTRY [--high-contrast] [--page N] [--hash FILE]
+//                                            shows the main window in the
+//                                            list's ENTRY (0 built-in, 1 dark,
+//                                            2 Windows standard) until closed
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+#include <vector>
+
+#include "app/Unit1.h"
+#include "skin/win32/SkinManage.h"
+#include "skin/win32/WinSkinData.h"
+#include "ui/Application.h"
+
+namespace {
+
+double Now() {
+    LARGE_INTEGER f, c;
+    QueryPerformanceFrequency(&f);
+    QueryPerformanceCounter(&c);
+    return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
+}
+
+void Pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void Choose(int entry) {
+    HWND box = Form1->LookBox->Handle();
+    SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+    SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(box));
+}
+
+void PaintNow(HWND wnd) {
+    RedrawWindow(wnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    GdiFlush();
+}
+
+// One change of look, in three parts: the choice (loading a skin), the
+// manager's action at once instead of 250 ms later, and what is left: the
+// post-skin message it posts and the repaint.
+struct Parts {
+    double choice, action, rest;
+};
+Parts Switch(int entry) {
+    HWND wnd = Form1->Handle();
+    const double start = Now();
+    Choose(entry);
+    const double chosen = Now();
+    if (skin::TSkinManage* manager = skin::TSkinManage::Instance())
+        manager->RunPendingAction();
+    const double acted = Now();
+    Pump();
+    PaintNow(wnd);
+    return {chosen - start, acted - chosen, Now() - acted};
+}
+
+double FullRepaint() {
+    const double start = Now();
+    PaintNow(Form1->Handle());
+    return Now() - start;
+}
+
+void StartMainWindow(bool highContrast) {
+    Form1 = new TForm1(Application);
+    Form1->HighContrastOn = [highContrast] { return highContrast; };
+    Form1->OnCreate(Form1);
+    Form1->Show();
+    SetActiveWindow(Form1->Handle());
+    for (int i = 0; i < 20; ++i) {
+        Pump();
+        Sleep(20);
+    }
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    InitCommonControls();
+    TApplication application;
+    application.Initialize();
+    application.SetTitle(L"Quillsum");
+
+    if (argc > 2 && std::wcscmp(argv[1], L"--show") == 0) {
+        bool highContrast = false;
+        int page = 0;
+        for (int i = 3; i < argc; ++i) {
+            if (std::wcscmp(argv[i], L"--high-contrast") == 0)
+                highContrast = true;
+            else if (std::wcscmp(argv[i], L"--page") == 0 && i + 1 < argc)
+                page = _wtoi(argv[++i]);
+            else if (std::wcscmp(argv[i], L"--hash") == 0 && i + 1 < argc)
+                StartArguments = {argv[++i]};
+        }
+        StartMainWindow(highContrast);
+        Form1->Halt = [] { PostQuitMessage(0); };
+        Form1->PageControl1->SetActivePageIndex(page);
+        Choose(_wtoi(argv[2]));
+        MSG msg;
+        while (IsWindow(Form1->Handle()) && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        return 0;
+    }
+
+    const int rounds = argc > 1 ? _wtoi(argv[1]) : 15;
+    StartMainWindow(false);
+    Form1->Halt = [] {};
+    struct Change {
+        const char* what;
+        int entry;
+        std::vector<double> ms, choice, action, rest;
+    } changes[] = {
+        {"built-in -> Quillsum Dark (skin file, re-apply)", 1, {}, {}, {}, {}},
+        {"Quillsum Dark -> built-in (stored skin, re-apply)", 0, {}, {}, {}, {}},
+        {"built-in -> Windows standard (skin off)", 2, {}, {}, {}, {}},
+        {"Windows standard -> built-in (skin on)", 0, {}, {}, {}, {}},
+    };
+    std::vector<double> repaint;
+    for (int r = 0; r < rounds; ++r) {
+        for (Change& c : changes) {
+            const Parts p = Switch(c.entry);
+            c.ms.push_back(p.choice + p.action + p.rest);
+            c.choice.push_back(p.choice);
+            c.action.push_back(p.action);
+            c.rest.push_back(p.rest);
+            repaint.push_back(FullRepaint());
+        }
+    }
+    const double paint = Median(repaint);
+    std::printf("main window, %d rounds, medians in ms\n", rounds);
+    std::printf("  one full repaint (frame and every control)       %8.2f\n", paint);
+    for (const Change& c : changes)
+        std::printf("  %-50s %8.2f   ratio to a repaint: %.1f   (choice %.2f, action %.2f, "
+                    "post-skin and repaint %.2f)\n",
+                    c.what, Median(c.ms), Median(c.ms) / paint, Median(c.choice), Median(c.action),
+                    Median(c.rest));
+    delete Form1;
+    return 0;
+}

@@ -253,6 +253,7 @@ void TForm1::WireEvents() {
     CheckBox5->OnClick = bind(&TForm1::CheckBox5Click);
     cb->OnChange = bind(&TForm1::cbChange);
     LookBox->OnChange = bind(&TForm1::LookBoxChange);
+    LookBox->OnCloseUp = bind(&TForm1::LookBoxChange);
     AlsoSha1Box->OnClick = bind(&TForm1::AlsoShaBoxClick);
     AlsoSha256Box->OnClick = bind(&TForm1::AlsoShaBoxClick);
     AlsoSha512Box->OnClick = bind(&TForm1::AlsoShaBoxClick);

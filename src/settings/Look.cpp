@@ -168,8 +168,14 @@ void TForm1::StartLook() {
 }
 
 void TForm1::LookBoxChange(TObject* /*Sender*/) {
+    // Walking the open list with the arrow keys passes other looks on the
+    // way: the one picked is shown when the list closes. Changing the look
+    // under an open list would also re-skin the window that holds its mouse.
+    if (LookBox->DroppedDown())
+        return;
     const int index = LookBox->ItemIndex();
-    if (index < 0 || index >= static_cast<int>(lookEntries_.size()))
+    if (index < 0 || index >= static_cast<int>(lookEntries_.size()) ||
+        index == LookEntryIndex(lookEntries_, shownLook_))
         return;
     const LookEntry entry = lookEntries_[static_cast<size_t>(index)];
     if (ShowLook(entry.look)) {

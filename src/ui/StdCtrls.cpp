@@ -445,6 +445,10 @@ void TComboBox::SetItemIndex(int index) {
     }
 }
 
+bool TComboBox::DroppedDown() {
+    return HandleAllocated() && SendMessageW(Handle(), CB_GETDROPPEDSTATE, 0, 0) != 0;
+}
+
 void TComboBox::WndProc(TMessage& msg) {
     if (msg.Msg == CN_COMMAND) {
         switch (HIWORD(msg.WParam)) {
@@ -465,6 +469,10 @@ void TComboBox::WndProc(TMessage& msg) {
                 OnChange(this);
             break;
         }
+        case CBN_CLOSEUP:
+            if (OnCloseUp)
+                OnCloseUp(this);
+            break;
         case CBN_SETFOCUS:
             // Clicking into the edit part focuses it without a WM_SETFOCUS here.
             NotifyFocus();

@@ -153,8 +153,13 @@ public:
     std::wstring ClassName() const override { return L"TComboBox"; }
     void GetProperties(TPropList& props) override;
     TNotifyEvent OnChange;
+    // The drop-down list closed (picked from or not).
+    TNotifyEvent OnCloseUp;
     // Set before the window is made: a list to pick from, no text to type.
     bool DropDownList = false;
+    // True while the drop-down list is open: arrow keys then run OnChange
+    // for every item passed on the way to the one picked.
+    bool DroppedDown();
 
     const std::vector<std::wstring>& Items() const { return items_; }
     void ClearItems();

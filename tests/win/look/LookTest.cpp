@@ -228,6 +228,23 @@ TEST_F(LookTest, SwitchingBetweenTheLooksAndBack) {
     }
 }
 
+TEST_F(LookTest, ArrowKeysInTheOpenListChangeTheLookOnlyWhenItCloses) {
+    TForm1& f = Start();
+    HWND box = f.LookBox->Handle();
+    SendMessageW(box, CB_SHOWDROPDOWN, TRUE, 0);
+    ASSERT_TRUE(f.LookBox->DroppedDown());
+    const int before = changes_;
+    SendMessageW(box, WM_KEYDOWN, VK_DOWN, 0);
+    skintest::PumpFor(500); // longer than the manager's delay
+    EXPECT_EQ(f.LookBox->ItemIndex(), kDark) << "the list walked on";
+    EXPECT_EQ(changes_, before) << "no look shown while the list is open";
+    ExpectShown(f, {"Quillsum"});
+    SendMessageW(box, CB_SHOWDROPDOWN, FALSE, 0);
+    ASSERT_TRUE(NextAction());
+    ExpectShown(f, {"Quillsum Dark"});
+    EXPECT_EQ(f.LookBox->ItemIndex(), kDark);
+}
+
 TEST_F(LookTest, StartUpShowsKey7OrTheBuiltInSkinWithOneStatusLine) {
     const std::wstring designedStatus = L"Freeware by Velmora";
     struct Case {

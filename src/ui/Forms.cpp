@@ -115,6 +115,18 @@ int ui::WindowDpi(HWND window) {
     return dpi > 0 ? dpi : 96;
 }
 
+int ui::MetricForDpi(int index, int dpi) {
+    const int system = WindowDpi(nullptr);
+    if (dpi <= 0 || dpi == system)
+        return GetSystemMetrics(index);
+    using ForDpi = int(WINAPI*)(int, UINT);
+    static const auto forDpi = reinterpret_cast<ForDpi>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+    if (forDpi)
+        return forDpi(index, static_cast<UINT>(dpi));
+    return MulDiv(GetSystemMetrics(index), dpi, system);
+}
+
 void TForm::ScaleForDpi(int dpi) {
     if (dpi <= 0 || dpi == dpi_)
         return;

@@ -12,6 +12,9 @@ class TMainMenu;
 namespace ui {
 // The window's DPI: its monitor's where the system tells it, else the screen's.
 int WindowDpi(HWND window);
+// A system metric (SM_CYMENU, ...) at `dpi`: the system's own value at its
+// DPI, else its value for that DPI where the system can tell, else scaled.
+int MetricForDpi(int index, int dpi);
 } // namespace ui
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };

@@ -8,6 +8,7 @@
 #include "skin/paint/WinSkinForm.h"
 #include "skin/paint/WinSkinMenu.h"
 #include "skin/win32/SkinManage.h"
+#include "ui/Forms.h"
 #include "ui/Handles.h"
 
 namespace skin {
@@ -42,6 +43,10 @@ void TWinSkinForm::ComputeMetrics() {
     left_ = m.left;
     right_ = m.right;
     bottom_ = m.bottom;
+    // The menu bar follows the skin's scale, also on a monitor whose scale
+    // is not the system's.
+    if (menuBar_)
+        menuHeight_ = ui::MetricForDpi(SM_CYMENU, data_->Dpi());
 }
 
 FrameWindow TWinSkinForm::Facts(int width) const {

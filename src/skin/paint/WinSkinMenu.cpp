@@ -11,6 +11,7 @@
 #include "skin/win32/SkinManage.h"
 #include "ui/AccessKeys.h"
 #include "ui/Application.h"
+#include "ui/Forms.h"
 #include "ui/Menus.h"
 
 namespace skin {
@@ -148,7 +149,7 @@ void MeasureSkinMenuItem(TSkinData& data, const TSkinMenuEntry& e, bool hasGlyph
     width += hasGlyphs ? px(12) : px(35);
     mis.itemWidth = static_cast<UINT>(width);
     mis.itemHeight =
-        static_cast<UINT>(std::max<int>(text.cy + px(6), GetSystemMetrics(SM_CYMENU)));
+        static_cast<UINT>(std::max<int>(text.cy + px(6), ui::MetricForDpi(SM_CYMENU, data.Dpi())));
 }
 
 void DrawSkinMenuItem(TSkinData& data, const TSkinMenuEntry& e, bool hasGlyphs,

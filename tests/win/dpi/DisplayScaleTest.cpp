@@ -375,6 +375,13 @@ TEST_F(DisplayScaleTest, ScaleChangeLaysTheWindowOutAgain) {
         EXPECT_EQ(now.top, suggested.top);
         ExpectLayoutAt(to);
         EXPECT_EQ(CaptionMismatches(main, Data(), to), 0);
+        // The skinned menu bar between caption and client area follows too,
+        // though the system's own metrics stay at the session's scale.
+        const TDataSkinObject& top = *Data().Skin().Top;
+        POINT origin{0, 0};
+        ClientToScreen(main, &origin);
+        const int menuBar = origin.y - now.top - top.Image.Height() / top.FrameCount();
+        EXPECT_NEAR(menuBar, MulDiv(GetSystemMetrics(SM_CYMENU), to, dpi_), kSlack);
     }
 }
 

@@ -18,6 +18,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "../../win/BenchLoop.h"
 #include "app/Unit1.h"
 #include "skin/win32/SkinManage.h"
 #include "skin/win32/WinSkinData.h"
@@ -25,25 +26,9 @@
 
 namespace {
 
-double Now() {
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
-}
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using benchloop::Median;
+using benchloop::Now;
+using benchloop::Pump;
 
 void Choose(int entry) {
     HWND box = Form1->LookBox->Handle();

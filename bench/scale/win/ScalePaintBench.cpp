@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "../../win/BenchLoop.h"
 #include "app/Unit1.h"
 #include "skin/data/SkinScale.h"
 #include "skin/win32/SkinManage.h"
@@ -19,33 +20,10 @@
 
 namespace {
 
-double Now() {
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
-}
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-void PumpFor(int ms) {
-    const double end = Now() + ms;
-    while (Now() < end) {
-        Pump();
-        Sleep(5);
-    }
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using benchloop::Median;
+using benchloop::Now;
+using benchloop::Pump;
+using benchloop::PumpFor;
 
 // What the system sends when the window reaches a monitor of another scale.
 void MoveToScale(int dpi) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "../../win/BenchLoop.h"
 #include "app/Unit1.h"
 #include "skin/win32/SkinManage.h"
 #include "skin/win32/WinSkinData.h"
@@ -16,25 +17,9 @@
 
 namespace {
 
-double Now() {
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
-}
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using benchloop::Median;
+using benchloop::Now;
+using benchloop::Pump;
 
 // Creates and shows the main window with the platform's frame; with `skin`
 // the skin then takes it over, timed on its own.

@@ -18,8 +18,11 @@ namespace skin {
 
 namespace {
 
-// The platform's menu font as the framework exposes it.
-HFONT MenuFont() {
+// The platform's menu font as the framework exposes it, scaled when the
+// skin draws at a scale other than the screen's.
+HFONT MenuFont(const TSkinData* data) {
+    if (HFONT scaled = data ? data->ScaledMenuFont() : nullptr)
+        return scaled;
     return Screen->MenuFont().Handle();
 }
 
@@ -139,7 +142,7 @@ void MeasureSkinMenuItem(TSkinData& data, const TSkinMenuEntry& e, bool hasGlyph
     SIZE text{}, shortcut{};
     {
         const ui::WindowDC screen(nullptr);
-        const ui::SelectObjectScope font(screen.get(), MenuFont());
+        const ui::SelectObjectScope font(screen.get(), MenuFont(&data));
         text = TextSize(screen.get(), e.Caption.empty() ? L" " : e.Caption);
         shortcut = e.ShortCut.empty() ? SIZE{0, 0} : TextSize(screen.get(), e.ShortCut);
     }
@@ -219,12 +222,12 @@ void DrawSkinMenuItem(TSkinData& data, const TSkinMenuEntry& e, bool hasGlyphs,
                            e.Enabled ? ILD_TRANSPARENT : ILD_TRANSPARENT | ILD_BLEND50);
         else if (e.Checked) {
             RECT check{px(4), (h - px(16)) / 2, px(20), (h + px(16)) / 2};
-            const ui::SelectObjectScope font(canvas.DC(), MenuFont());
+            const ui::SelectObjectScope font(canvas.DC(), MenuFont(&data));
             SetBkMode(canvas.DC(), TRANSPARENT);
             DrawTextW(canvas.DC(), L"\x2713", 1, &check, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         }
         (void)hasGlyphs;
-        const ui::SelectObjectScope font(canvas.DC(), MenuFont());
+        const ui::SelectObjectScope font(canvas.DC(), MenuFont(&data));
         SetBkMode(canvas.DC(), TRANSPARENT);
         // The selected frame of the skin's picture is light: its text keeps
         // the menu colour; the highlight colour pairs with a highlight fill.
@@ -264,7 +267,7 @@ TWinSkinMenu::~TWinSkinMenu() {
 }
 
 HFONT TWinSkinMenu::Font() const {
-    return MenuFont();
+    return MenuFont(form_.SkinData());
 }
 
 void TWinSkinMenu::ReadMenu(HMENU menu) {

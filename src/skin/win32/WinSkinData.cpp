@@ -364,6 +364,7 @@ std::wstring TSkinData::Skin3rdKind(const std::wstring& className) const {
     return {};
 }
 
+// The caption font, and the menu font when it must be scaled.
 void TSkinData::CreateCaptionFont() {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
@@ -371,9 +372,13 @@ void TSkinData::CreateCaptionFont() {
         // The system's caption font is for the screen's DPI; a window on a
         // monitor of another scale gets it scaled.
         const int screenDpi = ui::WindowDpi(nullptr);
-        if (dpi_ != screenDpi)
+        menuFont_.reset();
+        if (dpi_ != screenDpi) {
             metrics.lfCaptionFont.lfHeight =
                 MulDiv(metrics.lfCaptionFont.lfHeight, dpi_, screenDpi);
+            metrics.lfMenuFont.lfHeight = MulDiv(metrics.lfMenuFont.lfHeight, dpi_, screenDpi);
+            menuFont_.reset(CreateFontIndirectW(&metrics.lfMenuFont));
+        }
         captionFont_.reset(CreateFontIndirectW(&metrics.lfCaptionFont));
     } else {
         captionFont_.reset(CreateFontW(MulDiv(-12, dpi_, kBaseDpi), 0, 0, 0, FW_BOLD, 0, 0, 0,

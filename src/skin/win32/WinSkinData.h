@@ -139,6 +139,9 @@ public:
     std::wstring Skin3rdKind(const std::wstring& className) const;
 
     HFONT CaptionFont() const { return captionFont_.get(); }
+    // The menu font for a scale other than the screen's; nothing at the
+    // screen's own, where the platform's menu font is the one.
+    HFONT ScaledMenuFont() const { return menuFont_.get(); }
     const Bitmap& AppIconBitmap() const { return appIcon_; }
     // The four glyphs restore, maximize, minimize, close; empty without the resource.
     HIMAGELIST MenuGlyphs() const { return glyphs_.get(); }
@@ -184,6 +187,7 @@ private:
     ui::BrushHandle faceBrush_;
     Colour faceBrushColour_ = 0;
     ui::FontHandle captionFont_;
+    ui::FontHandle menuFont_;
     Bitmap appIcon_;
     ui::ImageListHandle glyphs_;
     SIZE maxSize_{};

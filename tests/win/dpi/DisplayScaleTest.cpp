@@ -382,6 +382,18 @@ TEST_F(DisplayScaleTest, ScaleChangeLaysTheWindowOutAgain) {
         ClientToScreen(main, &origin);
         const int menuBar = origin.y - now.top - top.Image.Height() / top.FrameCount();
         EXPECT_NEAR(menuBar, MulDiv(GetSystemMetrics(SM_CYMENU), to, dpi_), kSlack);
+        // So does the menu font: the system's is for the session's scale.
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof(metrics);
+        ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+        if (to == dpi_) {
+            EXPECT_EQ(Data().ScaledMenuFont(), nullptr) << "the platform's menu font";
+        } else {
+            LOGFONTW menuFont{};
+            ASSERT_TRUE(GetObjectW(Data().ScaledMenuFont(), sizeof(menuFont), &menuFont));
+            EXPECT_EQ(menuFont.lfHeight, MulDiv(metrics.lfMenuFont.lfHeight, to, dpi_));
+            EXPECT_EQ(std::wstring(menuFont.lfFaceName), metrics.lfMenuFont.lfFaceName);
+        }
     }
 }
 

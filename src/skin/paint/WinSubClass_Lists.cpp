@@ -9,6 +9,7 @@
 #include "skin/data/SkinObjects.h"
 #include "skin/paint/WinScrollbar.h"
 #include "skin/paint/WinSubClassKinds.h"
+#include "ui/Forms.h"
 
 namespace skin {
 
@@ -81,7 +82,8 @@ void TComboxScrollBar::AfterMessage(TMessage& msg) {
             p.y -= wr.top;
             if (PtInRect(&bar, p)) {
                 const int length = bar.bottom - bar.top;
-                const int arrow = std::min<int>(GetSystemMetrics(SM_CYVSCROLL), length / 2);
+                const int arrow = std::min<int>(
+                    ui::MetricForDpi(SM_CYVSCROLL, ui::WindowDpi(window_)), length / 2);
                 const int at = p.y - bar.top;
                 part = at < arrow ? 0 : at >= length - arrow ? 1 : -1;
             }
@@ -122,7 +124,9 @@ void TComboxScrollBar::DrawControl(HDC dc, const RECT& rect) {
     look.kind = 1;
     look.length = bar.bottom - bar.top;
     look.thickness = bar.right - bar.left;
-    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    // The platform draws the bar at the window's scale, which on a monitor
+    // of another scale is not the system's.
+    const int arrow = ui::MetricForDpi(SM_CYVSCROLL, ui::WindowDpi(window_));
     look.arrow = 2 * arrow > look.length ? look.length / 2 : arrow;
     look.thumbStart = info.xyThumbTop;
     look.thumbEnd = info.xyThumbBottom;

@@ -130,30 +130,10 @@ Bitmap ExpectedCaption(const TSkinData& data, int dpi, int width) {
 }
 
 // Caption pixels outside the title text and the buttons that differ from
-// the scaled skin; -1 without a form skin.
+// the stored "Top" part scaled to `dpi`; -1 without a form skin.
 int CaptionMismatches(HWND wnd, const TSkinData& data, int dpi) {
-    TWinSkinForm* form = TWinSkinForm::FromWindow(wnd);
-    if (!form)
-        return -1;
-    const Bitmap shot = skintest::CaptureWindow(wnd);
-    const Bitmap want = ExpectedCaption(data, dpi, shot.Width());
-    std::vector<RECT> skip{form->TitleTextRect()};
-    for (const auto& b : form->Buttons())
-        if (b->Visible)
-            skip.push_back(b->Rect);
-    int wrong = 0;
-    for (int y = 0; y < want.Height(); ++y)
-        for (int x = 0; x < want.Width(); ++x) {
-            const POINT p{x, y};
-            if (want.Pixel(x, y) == kKeyColour)
-                continue;
-            bool skipped = false;
-            for (const RECT& r : skip)
-                skipped |= PtInRect(&r, p) != FALSE;
-            if (!skipped && shot.Pixel(x, y) != want.Pixel(x, y))
-                ++wrong;
-        }
-    return wrong;
+    const TSkinObjects scaled = ScaledSkinObjects(data.UnscaledSkin(), dpi);
+    return skintest::CaptionMismatches(wnd, *scaled.Top, 1);
 }
 
 class DisplayScaleTest : public testing::Test {

@@ -18,32 +18,7 @@ namespace looktest {
 // from the skin's "Top" part nine-sliced to the window's width (frame 1 for
 // an active window); -1 when the window has no form skin.
 inline int CaptionMismatches(HWND wnd, const skin::TSkinData& data, bool active = true) {
-    using namespace skin;
-    TWinSkinForm* form = TWinSkinForm::FromWindow(wnd);
-    if (!form)
-        return -1;
-    const Bitmap shot = skintest::CaptureWindow(wnd);
-    const TDataSkinBorder& top = *data.Skin().Top;
-    const int title = top.Image.Height() / top.FrameCount();
-    const Bitmap want =
-        RenderNineSlice(shot.Width(), title, top.Image,
-                        {top.LeftWidth, top.TopHeight, top.RightWidth, top.BottomHeight}, true,
-                        top.Tile != 1, top.FrameCount(), active ? 1 : 2);
-    std::vector<RECT> skip{form->TitleTextRect()};
-    for (const auto& b : form->Buttons())
-        if (b->Visible)
-            skip.push_back(b->Rect);
-    int wrong = 0;
-    for (int y = 0; y < want.Height(); ++y)
-        for (int x = 0; x < want.Width(); ++x) {
-            const POINT p{x, y};
-            if (want.Pixel(x, y) == kKeyColour ||
-                std::any_of(skip.begin(), skip.end(),
-                            [&](const RECT& r) { return PtInRect(&r, p); }))
-                continue;
-            wrong += shot.Pixel(x, y) != want.Pixel(x, y);
-        }
-    return wrong;
+    return skintest::CaptionMismatches(wnd, *data.Skin().Top, active ? 1 : 2);
 }
 
 // The client area's top-left corner relative to the window's.

@@ -4,13 +4,45 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "WinTestSupport.h"
 #include "skin/SkinStreamResource.h"
 #include "skin/data/SkinArchiveWriter.h"
+#include "skin/data/NineSlice.h"
 #include "skin/data/SkinReader.h"
+#include "skin/paint/WinSkinForm.h"
 
 namespace skintest {
+
+int CaptionMismatches(HWND wnd, const skin::TDataSkinBorder& top, int frame) {
+    using namespace skin;
+    TWinSkinForm* form = TWinSkinForm::FromWindow(wnd);
+    if (!form)
+        return -1;
+    const Bitmap shot = CaptureWindow(wnd);
+    const Bitmap want = RenderNineSlice(
+        shot.Width(), top.Image.Height() / top.FrameCount(), top.Image,
+        {top.LeftWidth, top.TopHeight, top.RightWidth, top.BottomHeight}, true, top.Tile != 1,
+        top.FrameCount(), frame);
+    std::vector<RECT> skip{form->TitleTextRect()};
+    for (const auto& b : form->Buttons())
+        if (b->Visible)
+            skip.push_back(b->Rect);
+    int wrong = 0;
+    for (int y = 0; y < want.Height(); ++y)
+        for (int x = 0; x < want.Width(); ++x) {
+            const POINT p{x, y};
+            if (want.Pixel(x, y) == kKeyColour)
+                continue;
+            bool skipped = false;
+            for (const RECT& r : skip)
+                skipped |= PtInRect(&r, p) != FALSE;
+            if (!skipped && shot.Pixel(x, y) != want.Pixel(x, y))
+                ++wrong;
+        }
+    return wrong;
+}
 
 bool WaitFor(const std::function<bool()>& done, int ms) {
     const DWORD start = GetTickCount();

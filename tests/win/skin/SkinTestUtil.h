@@ -24,6 +24,11 @@ skin::Bitmap CaptureWindow(HWND wnd);
 
 bool Skinned(HWND wnd);
 
+// Caption pixels outside the title text and the visible caption buttons that
+// differ from `top` nine-sliced to the window's width, in picture frame
+// `frame` (1 active, 2 inactive); -1 when the window has no form skin.
+int CaptionMismatches(HWND wnd, const skin::TDataSkinBorder& top, int frame);
+
 // An active skin component with the main window's stored values, reading
 // `stream` (its Loaded() still to be called).
 skin::TSkinData* MakeSkinData(TComponent* owner, skin::TSkinFormType type,

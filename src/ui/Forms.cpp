@@ -14,10 +14,6 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
 }
 
 TForm::~TForm() {
-    // Gone from the screen at once: its controls are taken down one by one
-    // after this, and a visible window would show each of them vanish.
-    if (HandleAllocated() && IsWindowVisible(Handle()))
-        ShowWindow(Handle(), SW_HIDE);
     if (HandleAllocated() && menu_)
         ::SetMenu(Handle(), nullptr); // the menu object frees its own handle
     activeControl_ = nullptr;

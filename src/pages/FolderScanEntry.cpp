@@ -11,8 +11,8 @@ std::wstring ScanEntryText(const ScanEntryLabels& labels, const ScanEntryFacts& 
         text += ResultLine(labels.publisher, *facts.publisher) + kLineEnd;
     const std::wstring& noDigest = facts.changed ? labels.changed : labels.unreadable;
     text += ResultLine(labels.digest, DigestText(facts.digest, noDigest)) + kLineEnd;
-    for (const std::wstring& line : MoreDigestLines(labels.moreDigests, facts.moreAlgorithms,
-                                                    facts.moreDigests, noDigest))
+    for (const std::wstring& line :
+         MoreDigestLines(labels.moreDigests, facts.moreAlgorithms, facts.moreDigests, noDigest))
         text += line + kLineEnd;
     return text;
 }

@@ -27,7 +27,7 @@ struct ScanEntryFacts {
     std::optional<MD5Digest> digest;       // empty when the file could not be read
     DigestSet moreAlgorithms{};            // lines after the MD5 line, when chosen
     DigestResults moreDigests{};           // their values; none when unreadable
-    bool changed = false; // no digest because the file changed while it was read
+    bool changed = false;                  // no digest because the file changed while it was read
 };
 
 // Three or four lines, each ended by CR LF: name, size, optional publisher,

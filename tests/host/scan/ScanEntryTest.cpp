@@ -7,8 +7,13 @@
 
 namespace {
 
-const ScanEntryLabels kLabels{L"File:", L"Size:", L"Publisher:", L"MD5:",
-                              L"(file could not be read)", {}, L"(changed while read)"};
+const ScanEntryLabels kLabels{L"File:",
+                              L"Size:",
+                              L"Publisher:",
+                              L"MD5:",
+                              L"(file could not be read)",
+                              {},
+                              L"(changed while read)"};
 
 MD5Digest DigestOf(const char* text) {
     return MD5OfBuffer(text, std::strlen(text));

@@ -93,6 +93,11 @@ void TForm1::CreateSkinData() {
 }
 
 TForm1::~TForm1() {
+    // Gone from the screen at once, while the whole window still stands: its
+    // controls are taken down one by one after this, and a visible window
+    // would show each of them vanish.
+    if (HandleAllocated() && IsWindowVisible(Handle()))
+        ShowWindow(Handle(), SW_HIDE);
     if (HandleAllocated())
         AcceptDroppedFiles(Handle(), false);
     if (Application && Application->OnMessage && Form1 == this)

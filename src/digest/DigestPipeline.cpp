@@ -1,5 +1,7 @@
 #include "digest/DigestPipeline.h"
 
+#include "digest/BlockPool.h"
+
 #include <algorithm>
 #include <array>
 #include <condition_variable>
@@ -13,52 +15,14 @@
 
 namespace {
 
-constexpr size_t kBlockAlignment = 64;
 constexpr size_t kPooledBlockBytes = DigestPipelineShape{}.blockBytes;
 
-struct AlignedDelete {
-    void operator()(uint8_t* block) const {
-        ::operator delete[](block, std::align_val_t(kBlockAlignment));
-    }
-};
-using Block = std::unique_ptr<uint8_t[], AlignedDelete>;
-
-// Read buffers are lent and given back, not made per input: a folder scan
-// digests many small files, and a fresh 1 MiB allocation per file costs more
-// than reading and hashing a small file does. Not a thread_local buffer:
-// under the Windows build's static runtime its destructor runs when the
-// thread's storage is already freed, and frees whatever it then reads there.
-class BlockPool {
-  public:
-    Block Lend() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (!spare_.empty()) {
-                Block block = std::move(spare_.back());
-                spare_.pop_back();
-                return block;
-            }
-        }
-        return Block(static_cast<uint8_t*>(
-            ::operator new[](kPooledBlockBytes, std::align_val_t(kBlockAlignment))));
-    }
-    void GiveBack(Block block) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (spare_.size() < kKept)
-            spare_.push_back(std::move(block));
-    }
-
-  private:
-    // A block for each worker of a few digests running side by side; more
-    // rarely run at once.
-    static constexpr size_t kKept = 16;
-    std::mutex mutex_;
-    std::vector<Block> spare_;
-};
+using digestblocks::Block;
+using digestblocks::BlockPool;
 
 // Never destroyed: a digest may still run on another thread at exit.
 BlockPool& Pool() {
-    static auto* pool = new BlockPool;
+    static auto* pool = new BlockPool(kPooledBlockBytes);
     return *pool;
 }
 
@@ -66,9 +30,7 @@ BlockPool& Pool() {
 class LentBlock {
   public:
     explicit LentBlock(size_t bytes)
-        : block_(bytes == kPooledBlockBytes ? Pool().Lend()
-                                            : Block(static_cast<uint8_t*>(::operator new[](
-                                                  bytes, std::align_val_t(kBlockAlignment))))),
+        : block_(bytes == kPooledBlockBytes ? Pool().Lend() : digestblocks::NewBlock(bytes)),
           bytes_(bytes) {}
     LentBlock(LentBlock&&) = default;
     LentBlock& operator=(LentBlock&&) = default;

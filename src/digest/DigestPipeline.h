@@ -32,11 +32,13 @@ enum class DigestOutcome : uint8_t {
     Done,       // every byte up to the end was digested
     Unreadable, // a read failed: no digest, never one of part of the data
     Cancelled,  // control->cancel was set before the end
+    Changed,    // a file's size changed while it was read: no digest, it is of no version of it
 };
 
 struct SourceDigests {
     DigestOutcome outcome = DigestOutcome::Unreadable;
     DigestResults results; // the algorithms asked for, when Done; nothing otherwise
+    uint64_t bytes = 0;    // the bytes digested, when Done (set by the file reader)
 };
 
 // How the pipeline reads and digests. The defaults suit files; tests use

@@ -15,12 +15,22 @@ class FileSource : public ByteSource {
         DWORD got = 0;
         if (!ReadFile(file_, buffer, DWORD(std::min<size_t>(capacity, MAXDWORD)), &got, nullptr))
             return std::nullopt;
+        read_ += got; // the pipeline reads from one thread at a time
         return size_t(got);
     }
+    uint64_t BytesRead() const { return read_; }
 
   private:
     HANDLE file_; // borrowed
+    uint64_t read_ = 0;
 };
+
+std::optional<uint64_t> SizeOf(HANDLE file) {
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file, &size))
+        return std::nullopt;
+    return uint64_t(size.QuadPart);
+}
 
 } // namespace
 
@@ -35,7 +45,17 @@ SourceDigests DigestFile(const std::wstring& path, DigestSet algorithms, DigestC
         platform::LongPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file)
-        return SourceDigests{DigestOutcome::Unreadable, {}};
+        return SourceDigests{DigestOutcome::Unreadable, {}, 0};
+    const std::optional<uint64_t> sizeBefore = SizeOf(file.get());
     FileSource source(file.get());
-    return DigestSource(source, algorithms, control, shape);
+    SourceDigests digests = DigestSource(source, algorithms, control, shape);
+    if (digests.outcome != DigestOutcome::Done)
+        return digests;
+    digests.bytes = source.BytesRead();
+    // A file written to while it was read (a download, a log) has a digest
+    // of no version of it; one read to its end at the size it has before and
+    // after is whole.
+    if (sizeBefore && (digests.bytes != *sizeBefore || SizeOf(file.get()) != sizeBefore))
+        return SourceDigests{DigestOutcome::Changed, {}, 0};
+    return digests;
 }

@@ -31,15 +31,32 @@ std::wstring_view LastPart(std::wstring_view path) {
 struct NamedAlgorithm {
     const wchar_t* extension;
     const wchar_t* listName;
-    const char* tag;
     DigestAlgorithm algorithm;
 };
 constexpr std::array<NamedAlgorithm, 4> kNamed = {{
-    {L".md5", L"MD5SUMS", "MD5", DigestAlgorithm::MD5},
-    {L".sha1", L"SHA1SUMS", "SHA1", DigestAlgorithm::SHA1},
-    {L".sha256", L"SHA256SUMS", "SHA256", DigestAlgorithm::SHA256},
-    {L".sha512", L"SHA512SUMS", "SHA512", DigestAlgorithm::SHA512},
+    {L".md5", L"MD5SUMS", DigestAlgorithm::MD5},
+    {L".sha1", L"SHA1SUMS", DigestAlgorithm::SHA1},
+    {L".sha256", L"SHA256SUMS", DigestAlgorithm::SHA256},
+    {L".sha512", L"SHA512SUMS", DigestAlgorithm::SHA512},
 }};
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -119,10 +136,24 @@ std::optional<ChecksumListEntry> MakeEntry(const DigestValue& digest, std::strin
     return ChecksumListEntry{digest, std::move(wide)};
 }
 
+struct Tag {
+    const char* text;
+    DigestAlgorithm algorithm;
+};
+// BSD's tags, and OpenSSL 3's names of the SHA-2 digests.
+constexpr std::array<Tag, 6> kTags = {{
+    {"MD5", DigestAlgorithm::MD5},
+    {"SHA1", DigestAlgorithm::SHA1},
+    {"SHA256", DigestAlgorithm::SHA256},
+    {"SHA512", DigestAlgorithm::SHA512},
+    {"SHA2-256", DigestAlgorithm::SHA256},
+    {"SHA2-512", DigestAlgorithm::SHA512},
+}};
+
 // "SHA256 (name) = digest"; the name runs to the last ')', as GNU reads it.
 std::optional<ChecksumListEntry> ParseTagged(std::string_view line, bool escaped) {
-    for (const NamedAlgorithm& named : kNamed) {
-        const std::string_view tag = named.tag;
+    for (const Tag& named : kTags) {
+        const std::string_view tag = named.text;
         if (line.substr(0, tag.size()) != tag)
             continue;
         std::string_view rest = line.substr(tag.size());
@@ -151,8 +182,13 @@ std::optional<ChecksumListEntry> ParseTagged(std::string_view line, bool escaped
     return std::nullopt;
 }
 
-// "digest  name", "digest *name" or "digest name".
-std::optional<ChecksumListEntry> ParseGnu(std::string_view line, bool escaped) {
+// "digest  name", "digest *name" or "digest name", in the list's form: a
+// blank or '*' after the first blank marks the two-column form unless the
+// list is in the one-blank form already, where it starts the name. The
+// first checksum line decides, so a name starting with a blank in a
+// one-blank list is never read as another file's name.
+std::optional<ChecksumListEntry> ParseGnu(std::string_view line, bool escaped,
+                                          ChecksumListForm& form) {
     size_t digits = 0;
     while (digits < line.size() && HexValue(line[digits]) >= 0)
         ++digits;
@@ -162,9 +198,18 @@ std::optional<ChecksumListEntry> ParseGnu(std::string_view line, bool escaped) {
     if (!digest)
         return std::nullopt;
     std::string_view name = line.substr(digits + 1);
-    if (!name.empty() && (name[0] == ' ' || name[0] == '*'))
+    const bool marked = !name.empty() && (name[0] == ' ' || name[0] == '*');
+    ChecksumListForm lineForm = ChecksumListForm::OneBlank;
+    if (marked && form != ChecksumListForm::OneBlank) {
+        lineForm = ChecksumListForm::Marked;
         name.remove_prefix(1);
-    return MakeEntry(*digest, name, escaped);
+    }
+    if (form != ChecksumListForm::Undecided && form != lineForm)
+        return std::nullopt;
+    std::optional<ChecksumListEntry> entry = MakeEntry(*digest, name, escaped);
+    if (entry)
+        form = lineForm;
+    return entry;
 }
 
 } // namespace
@@ -188,7 +233,16 @@ std::optional<DigestAlgorithm> ListAlgorithmOfName(std::wstring_view path) {
     return std::nullopt;
 }
 
+std::optional<DigestValue> ParseHexDigest(std::string_view text) {
+    return ParseDigest(text, std::nullopt);
+}
+
 std::optional<ChecksumListEntry> ParseChecksumLine(std::string_view line) {
+    ChecksumListForm form = ChecksumListForm::Undecided;
+    return ParseChecksumLine(line, form);
+}
+
+std::optional<ChecksumListEntry> ParseChecksumLine(std::string_view line, ChecksumListForm& form) {
     if (line.find('\0') != std::string_view::npos)
         return std::nullopt;
     while (!line.empty() && IsBlank(line[0]))
@@ -198,26 +252,91 @@ std::optional<ChecksumListEntry> ParseChecksumLine(std::string_view line) {
         line.remove_prefix(1);
     if (std::optional<ChecksumListEntry> tagged = ParseTagged(line, escaped))
         return tagged;
-    return ParseGnu(line, escaped);
+    return ParseGnu(line, escaped, form);
 }
 
 void ChecksumListReader::Feed(std::string_view bytes) {
-    static constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    struct Mark {
+        std::string_view bytes;
+        Encoding encoding;
+    };
+    static constexpr Mark kMarks[] = {{"\xEF\xBB\xBF", Encoding::Utf8},
+                                      {"\xFF\xFE", Encoding::Utf16Le},
+                                      {"\xFE\xFF", Encoding::Utf16Be}};
     while (atStart_ && !bytes.empty()) {
         // The mark may arrive split over pieces; bytes that turn out not to
         // be one belong to the first line.
         bomPending_ += bytes[0];
         bytes.remove_prefix(1);
-        if (bomPending_ == kMark) {
-            bomPending_.clear();
-            atStart_ = false;
-        } else if (kMark.substr(0, bomPending_.size()) != bomPending_) {
+        bool maybe = false;
+        for (const Mark& mark : kMarks) {
+            if (bomPending_ == mark.bytes) {
+                bomPending_.clear();
+                atStart_ = false;
+                encoding_ = mark.encoding;
+                break;
+            }
+            maybe = maybe || mark.bytes.substr(0, bomPending_.size()) == bomPending_;
+        }
+        if (atStart_ && !maybe) {
             atStart_ = false;
             const std::string pending = std::move(bomPending_);
             bomPending_.clear();
-            Feed(pending);
+            FeedUtf8(pending);
         }
     }
+    if (encoding_ == Encoding::Utf8)
+        FeedUtf8(bytes);
+    else
+        FeedUtf16(bytes);
+}
+
+void ChecksumListReader::FeedUtf16(std::string_view bytes) {
+    // Turned into UTF-8 a piece at a time, so the lines are read as any
+    // other list's; a surrogate without its partner becomes U+FFFD.
+    std::string utf8;
+    utf8.reserve(bytes.size() + bytes.size() / 2);
+    auto add = [&](uint32_t cp) { AppendUtf8(utf8, cp); };
+    size_t i = 0;
+    while (true) {
+        uint8_t pair[2];
+        if (!oddByte_.empty()) {
+            if (i >= bytes.size())
+                break;
+            pair[0] = uint8_t(oddByte_[0]);
+            pair[1] = uint8_t(bytes[i++]);
+            oddByte_.clear();
+        } else if (i + 1 < bytes.size()) {
+            pair[0] = uint8_t(bytes[i]);
+            pair[1] = uint8_t(bytes[i + 1]);
+            i += 2;
+        } else {
+            if (i < bytes.size())
+                oddByte_.assign(1, bytes[i]);
+            break;
+        }
+        const uint32_t u = encoding_ == Encoding::Utf16Le ? uint32_t(pair[0] | pair[1] << 8)
+                                                          : uint32_t(pair[0] << 8 | pair[1]);
+        if (highSurrogate_) {
+            if (u >= 0xDC00 && u <= 0xDFFF) {
+                add(0x10000 + ((uint32_t(highSurrogate_) - 0xD800) << 10) + (u - 0xDC00));
+                highSurrogate_ = 0;
+                continue;
+            }
+            add(0xFFFD);
+            highSurrogate_ = 0;
+        }
+        if (u >= 0xD800 && u <= 0xDBFF)
+            highSurrogate_ = uint16_t(u);
+        else if (u >= 0xDC00 && u <= 0xDFFF)
+            add(0xFFFD);
+        else
+            add(u);
+    }
+    FeedUtf8(utf8);
+}
+
+void ChecksumListReader::FeedUtf8(std::string_view bytes) {
     while (!bytes.empty()) {
         const size_t end = bytes.find('\n');
         const std::string_view piece = bytes.substr(0, end);
@@ -249,9 +368,15 @@ void ChecksumListReader::Finish() {
         atStart_ = false;
         const std::string pending = std::move(bomPending_);
         bomPending_.clear();
-        Feed(pending);
+        FeedUtf8(pending);
     }
     atStart_ = false;
+    if (!oddByte_.empty() || highSurrogate_) {
+        // A unit cut off by the end of the file.
+        oddByte_.clear();
+        highSurrogate_ = 0;
+        FeedUtf8("\xEF\xBF\xBD");
+    }
     if (overlong_) {
         ++lines_;
         ++improper_;
@@ -271,10 +396,79 @@ void ChecksumListReader::TakeLine(std::string_view line) {
         ++first;
     if (first == line.size() || line[first] == '#')
         return;
-    if (std::optional<ChecksumListEntry> entry = ParseChecksumLine(line))
+    if (std::optional<ChecksumListEntry> entry = ParseChecksumLine(line, form_))
         entries_.push_back(std::move(*entry));
     else
         ++improper_;
+}
+
+std::wstring ListResultName(std::wstring_view name) {
+    if (name.find_first_of(L"\n\r") == std::wstring_view::npos)
+        return std::wstring(name);
+    std::wstring shown = L"\\";
+    for (const wchar_t c : name) {
+        if (c == L'\\')
+            shown += L"\\\\";
+        else if (c == L'\n')
+            shown += L"\\n";
+        else if (c == L'\r')
+            shown += L"\\r";
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+std::wstring PathKeepingTrailingBlanksAndDots(std::wstring_view path) {
+    std::wstring local(path);
+    for (wchar_t& c : local)
+        if (c == L'/')
+            c = L'\\';
+    // Already in a form Windows takes literally, or a device's name.
+    if (local.rfind(L"\\\\?\\", 0) == 0 || local.rfind(L"\\\\.\\", 0) == 0)
+        return std::wstring(path);
+    const bool drive = local.size() >= 3 && local[1] == L':' && local[2] == L'\\';
+    const bool unc = local.rfind(L"\\\\", 0) == 0;
+    if (!drive && !unc)
+        return std::wstring(path);
+    // The root stays: "C:" or "\\server\share".
+    size_t rootEnd = 2;
+    if (unc) {
+        const size_t server = local.find(L'\\', 2);
+        if (server == std::wstring::npos)
+            return std::wstring(path);
+        rootEnd = local.find(L'\\', server + 1);
+        if (rootEnd == std::wstring::npos)
+            return std::wstring(path);
+    }
+    std::vector<std::wstring_view> parts;
+    bool needed = false;
+    const std::wstring_view rest = std::wstring_view(local).substr(rootEnd);
+    for (size_t at = 0; at <= rest.size();) {
+        size_t end = rest.find(L'\\', at);
+        if (end == std::wstring_view::npos)
+            end = rest.size();
+        const std::wstring_view part = rest.substr(at, end - at);
+        at = end + 1;
+        if (part.empty() || part == L".")
+            continue;
+        if (part == L"..") {
+            if (!parts.empty())
+                parts.pop_back();
+            continue;
+        }
+        needed = needed || part.back() == L' ' || part.back() == L'.';
+        parts.push_back(part);
+    }
+    if (!needed)
+        return std::wstring(path);
+    std::wstring out = unc ? L"\\\\?\\UNC\\" + local.substr(2, rootEnd - 2)
+                           : L"\\\\?\\" + local.substr(0, rootEnd);
+    for (const std::wstring_view part : parts) {
+        out += L'\\';
+        out += part;
+    }
+    return out;
 }
 
 std::wstring ListedFilePath(std::wstring_view listFolder, std::wstring_view name) {
@@ -311,21 +505,7 @@ std::string ToUtf8(std::wstring_view text) {
         } else if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
             cp = 0xFFFD;
         }
-        if (cp < 0x80) {
-            out += char(cp);
-        } else if (cp < 0x800) {
-            out += char(0xC0 | (cp >> 6));
-            out += char(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += char(0xE0 | (cp >> 12));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        } else {
-            out += char(0xF0 | (cp >> 18));
-            out += char(0x80 | ((cp >> 12) & 0x3F));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        }
+        AppendUtf8(out, cp);
     }
     return out;
 }

@@ -29,18 +29,26 @@ struct ChecksumListEntry {
     bool operator==(const ChecksumListEntry&) const = default;
 };
 
+// The form of a list's untagged lines, decided by its first one as GNU's
+// tools decide it: "digest  name" or "digest *name" (two columns with a
+// marker), or "digest name" with one blank (BSD's reversed form, md5 -r).
+// Once decided, a line of the other form is no checksum line, and in the
+// one-blank form a name may start with a blank or '*'.
+enum class ChecksumListForm : uint8_t { Undecided, Marked, OneBlank };
+
 // Reads a list fed in pieces of any size, so that a list of millions of
 // lines is never held whole: memory grows with the entries kept, not with
-// the bytes read. Lines are GNU's "digest  name" and "digest *name" (also a
-// single blank, as BSD's reversed form writes), BSD's tagged
-// "SHA256 (name) = digest" (MD5, SHA1, SHA256, SHA512), mixed freely; GNU's
-// escaped names (a line starting with '\', "\\", "\n" and "\r" in the name)
-// as GNU writes them. A digest's length tells its algorithm where the line
-// does not, and must agree with a tag where it does. A byte-order mark at
-// the start, CR before LF, blank lines and lines starting with '#' are
-// skipped; any other line that is no checksum line (bad digits, no name,
-// names that are not UTF-8, NUL bytes, lines longer than kMaxLineBytes) is
-// counted and skipped.
+// the bytes read. Lines are GNU's "digest  name" and "digest *name", or
+// BSD's reversed "digest name" (see ChecksumListForm), BSD's tagged
+// "SHA256 (name) = digest" (MD5, SHA1, SHA256, SHA512) and OpenSSL's
+// "SHA2-256(name)= digest" among them freely; GNU's escaped names (a line
+// starting with '\', "\\", "\n" and "\r" in the name) as GNU writes them.
+// A digest's length tells its algorithm where the line does not, and must
+// agree with a tag where it does. A byte-order mark at the start (UTF-8, or
+// UTF-16 in either byte order, which is read as such), CR before LF, blank
+// lines and lines starting with '#' are skipped; any other line that is no
+// checksum line (bad digits, no name, names that are not UTF-8, NUL bytes,
+// lines longer than kMaxLineBytes) is counted and skipped.
 class ChecksumListReader {
   public:
     // Longer than any name Windows allows in UTF-8 (32,767 UTF-16 units).
@@ -57,6 +65,9 @@ class ChecksumListReader {
     uint64_t Lines() const { return lines_; }
 
   private:
+    enum class Encoding : uint8_t { Utf8, Utf16Le, Utf16Be };
+    void FeedUtf8(std::string_view bytes);
+    void FeedUtf16(std::string_view bytes);
     void TakeLine(std::string_view line);
 
     std::vector<ChecksumListEntry> entries_;
@@ -64,18 +75,42 @@ class ChecksumListReader {
     bool overlong_ = false;  // the unfinished line is past kMaxLineBytes
     bool atStart_ = true;    // a byte-order mark may still come
     std::string bomPending_; // the bytes of a possible byte-order mark so far
+    Encoding encoding_ = Encoding::Utf8;
+    std::string oddByte_;        // UTF-16: the first byte of a unit split over pieces
+    uint16_t highSurrogate_ = 0; // UTF-16: the first unit of a pair, waiting for the second
+    ChecksumListForm form_ = ChecksumListForm::Undecided;
     uint64_t improper_ = 0;
     uint64_t lines_ = 0;
 };
 
 // One entry as a reader parses a whole line: nothing when it is no
-// checksum line. Blank and comment lines are no checksum lines either.
+// checksum line. Blank and comment lines are no checksum lines either. An
+// untagged line is read in the list's form, and decides it when undecided.
+std::optional<ChecksumListEntry> ParseChecksumLine(std::string_view line, ChecksumListForm& form);
+// A line on its own: the first of its list.
 std::optional<ChecksumListEntry> ParseChecksumLine(std::string_view line);
+
+// A digest written as exactly its hexadecimal digits (either case), its
+// algorithm told by their number; nothing for any other text.
+std::optional<DigestValue> ParseHexDigest(std::string_view text);
+
+// A listed name as a result line shows it: as listed, unless it holds a
+// line feed or carriage return; then escaped as GNU's tools show it, with a
+// leading '\' and "\\", "\n", "\r" for those characters, so one result is
+// always one line.
+std::wstring ListResultName(std::wstring_view name);
 
 // Where a listed file is: an absolute name ("C:\...", "C:/...", "\\server\..."
 // or one starting with a slash, taken on the list's drive) as given,
 // anything else below the list's folder; '/' becomes '\'.
 std::wstring ListedFilePath(std::wstring_view listFolder, std::wstring_view name);
+
+// A path that Windows would change when opening it: a part ending in a
+// blank or a dot loses them, unless the path has the \\?\ form that takes
+// every part as it is. Such an absolute path is given that form ("." and
+// ".." parts resolved first, '/' made '\'); any other path comes back as
+// it is.
+std::wstring PathKeepingTrailingBlanksAndDots(std::wstring_view path);
 
 // A line of a list of our own, GNU's text form with its line end:
 // "digest  name\n", the name in UTF-8; a name holding '\' or a line break is

@@ -41,6 +41,12 @@ std::wstring FolderOf(const std::wstring& path) {
     return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut + 1);
 }
 
+// Anything under that name, a folder too: a listed name that is there but
+// cannot be digested is unreadable, not missing.
+bool IsThere(const std::wstring& path) {
+    return GetFileAttributesW(ui::LongPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 enum class Verdict { ok, failed, missing, unreadable };
 
 std::wstring VerdictWord(Verdict verdict) {
@@ -148,7 +154,7 @@ void VerifyChecksumList(TForm1& form, const std::wstring& listPath) {
     paths.reserve(entries.size());
     DigestSet needed;
     for (const ChecksumListEntry& entry : entries) {
-        paths.push_back(ListedFilePath(folder, entry.name));
+        paths.push_back(PathKeepingTrailingBlanksAndDots(ListedFilePath(folder, entry.name)));
         needed.Add(entry.expected.algorithm);
     }
     // A file that cannot be opened comes back without digests; only those
@@ -164,14 +170,14 @@ void VerifyChecksumList(TForm1& form, const std::wstring& listPath) {
         const std::optional<DigestValue> computed =
             digests[i] ? (*digests[i])[entries[i].expected.algorithm] : std::nullopt;
         const Verdict verdict =
-            computed ? (*computed == entries[i].expected ? Verdict::ok : Verdict::failed)
-            : IsExistingFile(paths[i]) ? Verdict::unreadable
-                                       : Verdict::missing;
+            computed            ? (*computed == entries[i].expected ? Verdict::ok : Verdict::failed)
+            : IsThere(paths[i]) ? Verdict::unreadable
+                                : Verdict::missing;
         ++(verdict == Verdict::ok        ? counts.ok
            : verdict == Verdict::failed  ? counts.failed
            : verdict == Verdict::missing ? counts.missing
                                          : counts.unreadable);
-        text += entries[i].name + L": " + VerdictWord(verdict) + L"\r\n";
+        text += ListResultName(entries[i].name) + L": " + VerdictWord(verdict) + L"\r\n";
     }
     text += ListSummaryLine(
                 LanguageText(kListSummarySlot,

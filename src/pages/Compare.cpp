@@ -55,24 +55,35 @@ void TForm1::BitBtn3Click(TObject*) {
 
 void TForm1::BitBtn7Click(TObject*) {
     const std::wstring path = Edit4->Text();
-    const std::wstring expected = Edit7->Text();
-    const std::optional<DigestAlgorithm> algorithm = ExpectedDigestAlgorithm(expected);
-    if (!IsExistingFile(path) || expected.empty() || !algorithm) {
+    const std::wstring pasted = Edit7->Text();
+    if (!IsExistingFile(path) || pasted.empty()) {
         ShowErrorMessage(lng(106), MB_ICONWARNING);
         return;
     }
-    // Only the algorithm the pasted digest's length names is computed.
-    const auto digests = DigestFilesKeepingWindowAlive({path}, {*algorithm}, *StatusBar1);
+    const std::optional<DigestValue> expected = PastedDigest(pasted);
+    if (!expected) {
+        ShowErrorMessage(LanguageText(kPastedDigestRefusedSlot,
+                                      L"Paste a digest of 32 (MD5), 40 (SHA-1), 64 (SHA-256) or "
+                                      L"128 (SHA-512) hexadecimal characters, or a line of a "
+                                      L"checksum list that holds one."),
+                         MB_ICONWARNING);
+        return;
+    }
+    const DigestAlgorithm algorithm = expected->algorithm;
+    // Only the algorithm of the pasted digest is computed.
+    std::vector<DigestedFile> how;
+    const auto digests = DigestFilesKeepingWindowAlive({path}, {algorithm}, *StatusBar1, &how);
     if (!digests)
         return; // cancelled: the last verdict stays
     const std::optional<DigestResults>& found = digests->front();
-    if (!found || !(*found)[*algorithm]) {
+    if (!found || !(*found)[algorithm]) {
         // The digest of no data would be a false verdict; the last one stays.
-        ShowErrorMessage(UnreadableFileText(), MB_ICONWARNING);
+        ShowErrorMessage(how.front().outcome == DigestOutcome::Changed ? FileChangedText()
+                                                                       : UnreadableFileText(),
+                         MB_ICONWARNING);
         return;
     }
-    ShowVerdict(*Image1, *Image3, *Label11, DigestMatchesExpected(*(*found)[*algorithm], expected),
-                *algorithm);
+    ShowVerdict(*Image1, *Image3, *Label11, *(*found)[algorithm] == *expected, algorithm);
 }
 
 void TForm1::BitBtn8Click(TObject*) {

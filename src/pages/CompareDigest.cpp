@@ -1,5 +1,7 @@
 #include "pages/CompareDigest.h"
 
+#include "pages/ChecksumList.h"
+
 namespace {
 
 wchar_t LowerAsciiLetter(wchar_t c) {
@@ -16,6 +18,24 @@ bool MatchesHex(const std::wstring& hex, const std::wstring& expected) {
 }
 
 } // namespace
+
+std::optional<DigestValue> PastedDigest(std::wstring_view text) {
+    auto blank = [](wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    const std::string line = ToUtf8(text);
+    if (std::optional<DigestValue> digest = ParseHexDigest(line))
+        return digest;
+    // One line of a list, read as a list's first line; BSD's reversed form
+    // ("digest name") is not taken: a single blank is too easily a slip.
+    ChecksumListForm form = ChecksumListForm::Undecided;
+    const std::optional<ChecksumListEntry> entry = ParseChecksumLine(line, form);
+    if (!entry || form == ChecksumListForm::OneBlank)
+        return std::nullopt;
+    return entry->expected;
+}
 
 bool ExpectedDigestHasDigestLength(const std::wstring& expected) {
     return ExpectedDigestAlgorithm(expected).has_value();

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "digest/Digest.h"
 #include "digest/MD5.h"
@@ -11,6 +12,13 @@
 // The expected digest is taken exactly as typed: a blank counts as a
 // character, so a pasted digest with a stray blank is rejected, not trimmed.
 bool ExpectedDigestHasDigestLength(const std::wstring& expected);
+
+// The digest the user pasted into Compare Hash: its hexadecimal digits with
+// the blanks (and line ends) around them trimmed, or the digest of a pasted
+// line of a checksum list, GNU's "digest  name" or "digest *name" or a
+// tagged "SHA256 (name) = digest", whose tag must agree with the digest's
+// length. Nothing for anything else, which the page refuses.
+std::optional<DigestValue> PastedDigest(std::wstring_view text);
 
 // The algorithm a typed digest is checked with, told by its length: 32
 // characters MD5, 40 SHA-1, 64 SHA-256, 128 SHA-512; nothing for any other.

@@ -51,15 +51,19 @@ void TForm1::BitBtn12Click(TObject* /*Sender*/) {
     // A large file is digested while the window stays alive; cancelled, it
     // leaves the box as it was.
     const DigestSet chosen = ChosenDigests();
-    const auto digests = DigestFilesKeepingWindowAlive({path}, chosen, *StatusBar1);
+    std::vector<DigestedFile> how;
+    const auto digests = DigestFilesKeepingWindowAlive({path}, chosen, *StatusBar1, &how);
     if (!digests)
         return;
     const std::optional<DigestResults>& found = digests->front();
     const DigestResults results = found ? *found : DigestResults{};
-    const std::wstring unreadable = UnreadableFileText();
+    // No digest: the file could not be read, or it changed while it was.
+    const std::wstring unreadable =
+        how.front().outcome == DigestOutcome::Changed ? FileChangedText() : UnreadableFileText();
     Memo1->Lines().Clear();
     Memo1->Lines().Add(ResultLine(lng(35), FileNamePart(path)));
-    Memo1->Lines().Add(ResultLine(lng(36), SizeText(size)));
+    // The size of what was digested, which the folder's entry may lag behind.
+    Memo1->Lines().Add(ResultLine(lng(36), SizeText(found ? how.front().bytes : size)));
     Memo1->Lines().Add(ResultLine(lng(37), publisher));
     const std::optional<DigestValue>& md5 = results[DigestAlgorithm::MD5];
     Memo1->Lines().Add(ResultLine(lng(38), md5 ? DigestToHexW(*md5) : unreadable));

@@ -36,7 +36,13 @@ bool IsExistingFolder(const std::wstring& path) {
 }
 
 ScanEntryLabels CurrentLabels() {
-    return {lng(35), lng(36), lng(37), lng(38), UnreadableFileText(), CurrentMoreDigestLabels()};
+    return {lng(35),
+            lng(36),
+            lng(37),
+            lng(38),
+            UnreadableFileText(),
+            CurrentMoreDigestLabels(),
+            FileChangedText()};
 }
 
 struct ItemListDeleter {
@@ -161,10 +167,16 @@ void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool r
         if (Form1->CheckBox4->Checked())
             facts.publisher = GetFilePublisher(path);
         std::optional<DigestResults> digests;
-        if (auto taken = prefetch.Take(path, waitForDigest))
+        if (auto taken = prefetch.Take(path, waitForDigest)) {
             digests = std::move(*taken);
-        else if (SourceDigests own = DigestFile(path, chosen); own.outcome == DigestOutcome::Done)
-            digests = own.results; // a file the worker did not list
+        } else {
+            // A file the worker did not list, or one that changed while it
+            // was read there: read here once more.
+            SourceDigests own = DigestFile(path, chosen);
+            if (own.outcome == DigestOutcome::Done)
+                digests = own.results;
+            facts.changed = own.outcome == DigestOutcome::Changed;
+        }
         facts.digest = MD5DigestOf(digests);
         if (digests)
             facts.moreDigests = *digests;

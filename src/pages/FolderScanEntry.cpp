@@ -9,9 +9,10 @@ std::wstring ScanEntryText(const ScanEntryLabels& labels, const ScanEntryFacts& 
     text += ResultLine(labels.size, SizeText(facts.size)) + kLineEnd;
     if (facts.publisher)
         text += ResultLine(labels.publisher, *facts.publisher) + kLineEnd;
-    text += ResultLine(labels.digest, DigestText(facts.digest, labels.unreadable)) + kLineEnd;
-    for (const std::wstring& line : MoreDigestLines(labels.moreDigests, facts.moreAlgorithms,
-                                                    facts.moreDigests, labels.unreadable))
+    const std::wstring& noDigest = facts.changed ? labels.changed : labels.unreadable;
+    text += ResultLine(labels.digest, DigestText(facts.digest, noDigest)) + kLineEnd;
+    for (const std::wstring& line :
+         MoreDigestLines(labels.moreDigests, facts.moreAlgorithms, facts.moreDigests, noDigest))
         text += line + kLineEnd;
     return text;
 }

@@ -17,6 +17,7 @@ struct ScanEntryLabels {
     std::wstring digest;            // lng38
     std::wstring unreadable;        // lng43
     MoreDigestLabels moreDigests{}; // the lines after the MD5 line
+    std::wstring changed{};         // in place of the digest: the file changed while read
 };
 
 struct ScanEntryFacts {
@@ -26,6 +27,7 @@ struct ScanEntryFacts {
     std::optional<MD5Digest> digest;       // empty when the file could not be read
     DigestSet moreAlgorithms{};            // lines after the MD5 line, when chosen
     DigestResults moreDigests{};           // their values; none when unreadable
+    bool changed = false;                  // no digest because the file changed while it was read
 };
 
 // Three or four lines, each ended by CR LF: name, size, optional publisher,

@@ -37,6 +37,8 @@ void ScanDigestPrefetch::DigestInto(Entry& entry, const std::wstring& path) {
         SourceDigests got = DigestFile(path, algorithms_, &control_, shape);
         if (got.outcome == DigestOutcome::Done)
             entry.digests = got.results;
+        // The page reads it again and says so when it changes again.
+        entry.failed = got.outcome == DigestOutcome::Changed;
     } catch (...) {
         entry.failed = true;
     }

@@ -85,9 +85,10 @@ bool Refused(const MSG& msg, bool& cancel) {
 // The digests of the file, or nothing when it could not be read (or the
 // digest was cancelled, which the caller tells apart).
 std::optional<DigestResults> DigestsOf(const std::wstring& path, DigestSet algorithms,
-                                       DigestControl* control,
+                                       DigestControl* control, DigestedFile& how,
                                        const DigestPipelineShape& shape = {}) {
     SourceDigests digests = DigestFile(path, algorithms, control, shape);
+    how = DigestedFile{digests.outcome, digests.bytes};
     if (digests.outcome != DigestOutcome::Done)
         return std::nullopt;
     return digests.results;
@@ -101,15 +102,19 @@ bool LongDigestRunning() {
 
 std::optional<std::vector<std::optional<DigestResults>>>
 DigestFilesKeepingWindowAlive(const std::vector<std::wstring>& paths, DigestSet algorithms,
-                              TStatusBar& status) {
+                              TStatusBar& status, std::vector<DigestedFile>* how) {
     std::vector<std::optional<DigestResults>> digests(paths.size());
+    // Each file's slot is written by the one thread that digests it.
+    std::vector<DigestedFile> went(paths.size());
     if (running)
         return std::nullopt; // one at a time
     const bool manyFiles = paths.size() > kLongDigestFiles;
     const uint64_t total = manyFiles ? 0 : TotalSize(paths);
     if (!manyFiles && total < kLongDigestBytes) {
         for (size_t i = 0; i < paths.size(); ++i)
-            digests[i] = DigestsOf(paths[i], algorithms, nullptr);
+            digests[i] = DigestsOf(paths[i], algorithms, nullptr, went[i]);
+        if (how)
+            *how = std::move(went);
         return digests;
     }
 
@@ -134,7 +139,7 @@ DigestFilesKeepingWindowAlive(const std::vector<std::wstring>& paths, DigestSet 
     auto digestFiles = [&] {
         for (size_t i; (i = next.fetch_add(1)) < paths.size() && !progress.control.cancel;) {
             try {
-                digests[i] = DigestsOf(paths[i], algorithms, &progress.control, shape);
+                digests[i] = DigestsOf(paths[i], algorithms, &progress.control, went[i], shape);
             } catch (...) {
                 digests[i].reset();
             }
@@ -213,5 +218,7 @@ DigestFilesKeepingWindowAlive(const std::vector<std::wstring>& paths, DigestSet 
         PostQuitMessage(int(quitCode));
     if (cancel)
         return std::nullopt;
+    if (how)
+        *how = std::move(went);
     return digests;
 }

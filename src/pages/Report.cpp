@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "digest/MD5File.h"
+#include "platform/FileReplace.h"
 #include "ui/Handles.h"
 #include "ui/Types.h"
 
@@ -95,28 +96,9 @@ bool IsExistingFile(const std::wstring& path) {
 }
 
 void ReplaceFileBytes(const std::wstring& path, const std::string& bytes) {
-    // Written beside it and moved over it: a failed write leaves the old
-    // file whole.
-    const std::wstring fresh = path + L".new";
-    {
-        ui::FileHandle file(CreateFileW(ui::LongPath(fresh).c_str(), GENERIC_WRITE, 0, nullptr,
-                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file)
-            Fail(L"Cannot create the file", path, GetLastError());
-        DWORD written = 0;
-        const bool ok =
-            WriteFile(file.get(), bytes.data(), DWORD(bytes.size()), &written, nullptr) &&
-            written == bytes.size();
-        const DWORD error = ok ? 0 : (GetLastError() ? GetLastError() : ERROR_DISK_FULL);
-        if (!CloseHandle(file.release()) || !ok) {
-            DeleteFileW(ui::LongPath(fresh).c_str());
-            Fail(L"Cannot write the file", path, error ? error : GetLastError());
-        }
-    }
-    if (!MoveFileExW(ui::LongPath(fresh).c_str(), ui::LongPath(path).c_str(),
-                     MOVEFILE_REPLACE_EXISTING)) {
-        const DWORD error = GetLastError();
-        DeleteFileW(ui::LongPath(fresh).c_str());
+    // Written to a temporary file of its own and moved over the target: a
+    // failed write leaves the old file whole, and a user's file of any
+    // other name is never touched.
+    if (const DWORD error = platform::ReplaceFileContent(path, bytes))
         Fail(L"Cannot write the file", path, error);
-    }
 }

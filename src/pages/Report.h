@@ -107,6 +107,9 @@ std::wstring ReportWithFooter(std::wstring_view results);
 // The language's unreadable-file text, or the built-in one when it is empty.
 std::wstring UnreadableFileText();
 
+// Shown instead of a digest when the file's size changed while it was read.
+std::wstring FileChangedText();
+
 // The label of an algorithm's result line: lng38 for MD5, the language's
 // (or the built-in) "SHA-1:", "SHA-256:", "SHA-512:" for the others.
 std::wstring DigestLineLabel(DigestAlgorithm algorithm);

@@ -15,6 +15,11 @@ std::wstring UnreadableFileText() {
     return text.empty() ? kUnreadableFileBuiltIn : text;
 }
 
+std::wstring FileChangedText() {
+    return LanguageText(kFileChangedSlot,
+                        L"The file changed while it was read; no digest is shown.");
+}
+
 std::wstring DigestLineLabel(DigestAlgorithm algorithm) {
     switch (algorithm) {
     case DigestAlgorithm::MD5:

@@ -5,7 +5,7 @@
 #pragma once
 
 // The last slot a language file is read for.
-inline constexpr int kLastLanguageSlot = 160;
+inline constexpr int kLastLanguageSlot = 169;
 
 // 119-129: the SHA family: the Settings page's check boxes and their
 // heading, and the labels of the result lines after the MD5 line.
@@ -46,3 +46,8 @@ inline constexpr int kLookStandardSlot = 153;
 inline constexpr int kLookStartFailedSlot = 154;
 inline constexpr int kLookChoiceFailedSlot = 155;
 // 156-160: free.
+// 165-169: what a digest refuses: Compare Hash's message for a pasted text
+// that is no digest, and the text shown for a file that changed while it
+// was read.
+inline constexpr int kPastedDigestRefusedSlot = 165;
+inline constexpr int kFileChangedSlot = 166;

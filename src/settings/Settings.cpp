@@ -9,6 +9,7 @@
 
 #include "app/Constants.h"
 #include "app/Unit1.h"
+#include "platform/FileReplace.h"
 #include "settings/SettingsBoolean.h"
 #include "ui/Handles.h"
 
@@ -72,11 +73,8 @@ void MakeUnicodeSettingsFile(const std::wstring& file) {
         unicode += char((c >> 8) & 0xFF);
     }
     // Written beside it and then moved over it, so a failure cannot leave
-    // half a file.
-    const std::wstring fresh = file + L".new";
-    if (!WriteBytes(fresh, unicode) ||
-        !MoveFileExW(fresh.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING))
-        DeleteFileW(fresh.c_str());
+    // half a file; a failure leaves the file as it was.
+    platform::ReplaceFileContent(file, unicode);
 }
 
 } // namespace

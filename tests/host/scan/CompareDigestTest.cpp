@@ -32,4 +32,47 @@ TEST(CompareDigest, ExpectedTextIsTakenAsTyped) {
     }
 }
 
+TEST(CompareDigest, WhatUsersPasteGivesItsDigest) {
+    const std::wstring md5 = L"d41d8cd98f00b204e9800998ecf8427e"; // of no data
+    const std::wstring sha1 = L"da39a3ee5e6b4b0d3255bfef95601890afd80709";
+    const std::wstring sha256 = L"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+    struct Case {
+        std::wstring pasted;
+        std::optional<DigestAlgorithm> algorithm; // nothing: refused
+    } cases[] = {
+        {md5, DigestAlgorithm::MD5},
+        {L"  " + md5 + L"\t ", DigestAlgorithm::MD5},
+        {L"D41D8CD98F00B204E9800998ECF8427E\r\n", DigestAlgorithm::MD5},
+        {L" " + sha256 + L" ", DigestAlgorithm::SHA256},
+        // 40 characters, but a GNU line of an MD5 digest, not a SHA-1 digest.
+        {md5 + L"  abcdef", DigestAlgorithm::MD5},
+        {md5 + L" *setup.exe", DigestAlgorithm::MD5},
+        {sha1 + L"  name with blanks.iso ", DigestAlgorithm::SHA1},
+        {L"\\" + md5 + L"  a\\\\b", DigestAlgorithm::MD5},
+        {L"SHA256 (setup.exe) = " + sha256, DigestAlgorithm::SHA256},
+        {L"SHA1 (x) = " + sha1, DigestAlgorithm::SHA1},
+        {L"MD5 (x) = " + md5, DigestAlgorithm::MD5},
+        {L"SHA2-256(x)= " + sha256, DigestAlgorithm::SHA256},
+        // Refused.
+        {L"", std::nullopt},
+        {L"   ", std::nullopt},
+        {std::wstring(32, L'x'), std::nullopt},
+        {md5.substr(1), std::nullopt},
+        {md5 + L"0", std::nullopt},
+        {md5 + L" " + md5, std::nullopt}, // one blank: a slip, not a list line
+        {md5 + L" name", std::nullopt},
+        {L"SHA256 (x) = " + md5, std::nullopt}, // the tag and the length disagree
+        {L"SHA384 (x) = " + sha256, std::nullopt},
+        {L"MD5: " + md5, std::nullopt},
+        {md5 + L"\u00a0", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<DigestValue> digest = PastedDigest(c.pasted);
+        ASSERT_EQ(digest.has_value(), c.algorithm.has_value()) << "'" << c.pasted << "'";
+        if (!digest)
+            continue;
+        EXPECT_EQ(*digest, DigestOfBuffer(*c.algorithm, "", 0)) << "'" << c.pasted << "'";
+    }
+}
+
 } // namespace

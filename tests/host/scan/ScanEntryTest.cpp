@@ -7,8 +7,13 @@
 
 namespace {
 
-const ScanEntryLabels kLabels{L"File:", L"Size:", L"Publisher:", L"MD5:",
-                              L"(file could not be read)"};
+const ScanEntryLabels kLabels{L"File:",
+                              L"Size:",
+                              L"Publisher:",
+                              L"MD5:",
+                              L"(file could not be read)",
+                              {},
+                              L"(changed while read)"};
 
 MD5Digest DigestOf(const char* text) {
     return MD5OfBuffer(text, std::strlen(text));
@@ -31,6 +36,9 @@ TEST(ScanEntryText, LinesFollowTheOptions) {
          {L"C:\\locked.bin", 6, L"Unknown", std::nullopt},
          L"File: C:\\locked.bin\r\nSize: 6 bytes\r\nPublisher: Unknown\r\n"
          L"MD5: (file could not be read)\r\n"},
+        {"a file that changed while it was read",
+         {L"C:\\dl\\growing.log", 6, std::nullopt, std::nullopt, {}, {}, true},
+         L"File: C:\\dl\\growing.log\r\nSize: 6 bytes\r\nMD5: (changed while read)\r\n"},
         {"non-Latin name",
          {L"\u65e5\u672c.txt", 0, std::nullopt, DigestOf("")},
          L"File: \u65e5\u672c.txt\r\nSize: 0 bytes\r\nMD5: d41d8cd98f00b204e9800998ecf8427e\r\n"},

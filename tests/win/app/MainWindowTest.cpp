@@ -303,3 +303,50 @@ TEST_F(MainWindowTest, DroppedFileAndFolderFillTheirBoxesAndTurnThePage) {
     }
     Form1->Hide();
 }
+
+namespace {
+
+// What the screen shows while the main window is taken down.
+struct TakeDown {
+    HWND main = nullptr;
+    int childrenDestroyed = 0;
+    int childrenDestroyedWhileShown = 0;
+    bool mainShownAtItsOwnEnd = false;
+};
+TakeDown* takeDown = nullptr;
+
+LRESULT CALLBACK WatchDestroy(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && takeDown && sent->message == WM_DESTROY) {
+        if (sent->hwnd == takeDown->main) {
+            takeDown->mainShownAtItsOwnEnd = IsWindowVisible(takeDown->main);
+        } else if (IsChild(takeDown->main, sent->hwnd)) {
+            ++takeDown->childrenDestroyed;
+            if (IsWindowVisible(takeDown->main))
+                ++takeDown->childrenDestroyedWhileShown;
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+} // namespace
+
+// Closing the program: the window goes as a whole, not its pages control by
+// control while it is still on the screen.
+TEST_F(MainWindowTest, ClosingHidesTheWindowBeforeItsControlsGo) {
+    Form1->Show();
+    Application->ProcessMessages();
+    TakeDown seen;
+    seen.main = Form1->Handle();
+    ASSERT_TRUE(IsWindowVisible(seen.main));
+    takeDown = &seen;
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, WatchDestroy, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    delete Form1;
+    UnhookWindowsHookEx(hook);
+    takeDown = nullptr;
+    EXPECT_EQ(Form1, nullptr);
+    EXPECT_GT(seen.childrenDestroyed, 10);
+    EXPECT_EQ(seen.childrenDestroyedWhileShown, 0);
+    EXPECT_FALSE(seen.mainShownAtItsOwnEnd);
+}

@@ -22,6 +22,9 @@ const wchar_t kDifferentText[] = L"Hash is different!";
 const wchar_t kHashError[] = L"Select an existing file and paste a 32-character MD5 hash.";
 const wchar_t kFileError[] = L"Select two existing files.";
 const wchar_t kUnreadable[] = L"The file could not be read.";
+// The built-in text: the test's language leaves its slot empty.
+const wchar_t kRefused[] = L"Paste a digest of 32 (MD5), 40 (SHA-1), 64 (SHA-256) or 128 (SHA-512) "
+                           L"hexadecimal characters, or a line of a checksum list that holds one.";
 
 void SetTexts() {
     LanguageTexts[20] = kEqualText;
@@ -104,11 +107,26 @@ TEST(CompareHash, VerdictsAndErrors) {
         {
             {"nothing checked yet", empty, L"", kHashError, kNone},
             {"capitals match", empty, L"D41D8CD98F00B204E9800998ECF8427E", nullptr, kEqual},
-            {"leading blank is 33 characters", empty, L" " + emptyHex, kHashError, kEqual},
-            {"trailing blank", empty, emptyHex + L" ", kHashError, kEqual},
-            {"32 non-hex characters", empty, std::wstring(32, L'x'), nullptr, kDifferent},
-            {"empty expected digest", empty, L"", kHashError, kDifferent},
-            {"31 characters", hello, L"5eb63bbbe01eeed093cb22bb8f5acdc", kHashError, kDifferent},
+            {"another file's digest first", hello, emptyHex, nullptr, kDifferent},
+            {"a leading blank is trimmed", empty, L" " + emptyHex, nullptr, kEqual},
+            {"and a trailing one", hello, L"5eb63bbbe01eeed093cb22bb8f5acdc3 \t", nullptr, kEqual},
+            {"32 non-hex characters", empty, std::wstring(32, L'x'), kRefused, kEqual},
+            {"empty expected digest", empty, L"", kHashError, kEqual},
+            {"31 characters", hello, L"5eb63bbbe01eeed093cb22bb8f5acdc", kRefused, kEqual},
+            {"blanks only", hello, L"   ", kRefused, kEqual},
+            // 40 characters, as many as a SHA-1 digest has: an MD5 line of a list.
+            {"pasted GNU line", empty, emptyHex + L"  abcdef", nullptr, kEqual},
+            {"of another file", hello, emptyHex + L"  abcdef", nullptr, kDifferent},
+            {"pasted binary-marked line", hello, L"5eb63bbbe01eeed093cb22bb8f5acdc3 *hello.txt",
+             nullptr, kEqual},
+            {"one blank is no list line", hello, L"5eb63bbbe01eeed093cb22bb8f5acdc3 hello.txt",
+             kRefused, kEqual},
+            {"pasted tag line", hello, L"MD5 (other name) = 5eb63bbbe01eeed093cb22bb8f5acdc3",
+             nullptr, kEqual},
+            {"pasted tag line of another file", empty,
+             L"MD5 (other name) = 5eb63bbbe01eeed093cb22bb8f5acdc3", nullptr, kDifferent},
+            {"a tag that disagrees with the length", hello,
+             L"SHA1 (x) = 5eb63bbbe01eeed093cb22bb8f5acdc3", kRefused, kDifferent},
             {"non-Latin file name", hello, L"5EB63bbbe01eeed093cb22bb8f5acdc3", nullptr, kEqual},
             {"another file's digest", hello, emptyHex, nullptr, kDifferent},
             {"missing file", dir.Path() + L"\\missing.bin", emptyHex, kHashError, kDifferent},
@@ -183,12 +201,17 @@ TEST(CompareHash, TheDigestsLengthChoosesTheAlgorithm) {
             {"SHA-512, one digit off", hello, changed(sha512), nullptr, different(L"SHA-512")},
             // MD5's verdict stays the language's text alone.
             {"MD5", hello, L"5eb63bbbe01eeed093cb22bb8f5acdc3", nullptr, kEqual},
-            {"39 characters", hello, sha1.substr(1), kHashError, kEqual},
-            {"41 characters", hello, sha1 + L"0", kHashError, kEqual},
-            {"SHA-256 with a trailing blank", hello, sha256 + L" ", kHashError, kEqual},
-            {"127 characters", hello, sha512.substr(1), kHashError, kEqual},
-            {"96 characters", hello, sha256 + sha1.substr(8), kHashError, kEqual},
-            {"unreadable file, SHA-256", locked, sha256, kUnreadable, kEqual},
+            {"39 characters", hello, sha1.substr(1), kRefused, kEqual},
+            {"41 characters", hello, sha1 + L"0", kRefused, kEqual},
+            {"SHA-256 with a trailing blank", hello, sha256 + L" ", nullptr, equal(L"SHA-256")},
+            {"127 characters", hello, sha512.substr(1), kRefused, equal(L"SHA-256")},
+            {"96 characters", hello, sha256 + sha1.substr(8), kRefused, equal(L"SHA-256")},
+            {"a SHA-256 tag line", hello, L"SHA256 (hello.txt) = " + sha256, nullptr,
+             equal(L"SHA-256")},
+            {"a SHA-512 GNU line", hello, sha512 + L"  hello.txt", nullptr, equal(L"SHA-512")},
+            {"a SHA-1 line of another file", hello, changed(sha1) + L" *hello.txt", nullptr,
+             different(L"SHA-1")},
+            {"unreadable file, SHA-256", locked, sha256, kUnreadable, different(L"SHA-1")},
         },
         *form.Edit4, *form.Edit7, &TForm1::BitBtn7Click, *form.Image1, *form.Image3, *form.Label11);
 }

@@ -5,6 +5,7 @@
 #include <shlobj.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "app/Unit1.h"
 #include "pages/ChecksumList.h"
 #include "pages/FolderScan.h"
+#include "pages/Report.h"
 
 namespace {
 
@@ -140,6 +142,115 @@ TEST_F(ChecksumLists, ListsThatAreNoListsSaySo) {
         EXPECT_EQ(boxes.Seen()[0].text, c.message) << c.what;
         EXPECT_EQ(f.Memo1->Text(), L"kept\r\n") << c.what;
     }
+}
+
+// A list as Notepad saves it in "Unicode" or "Unicode big endian".
+std::string Utf16List(const std::wstring& text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const wchar_t c : text) {
+        const char high = char(c >> 8), low = char(c & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+std::wstring Wide(const std::string& ascii) {
+    return std::wstring(ascii.begin(), ascii.end());
+}
+
+// Lists as GNU's tools read them, and names Windows would change.
+TEST_F(ChecksumLists, ReadAsGnuToolsReadThem) {
+    dir.File(L"a", "A");
+    dir.File(L"b", "other");
+    dir.File(L" b", "B");
+    dir.File(L"dot", "other");
+    dir.Folder(L"sub");
+    {
+        // Only the \\?\ form keeps the dot at the end of the name.
+        HANDLE h = CreateFileW((L"\\\\?\\" + dir.Path(L"dot.")).c_str(), GENERIC_WRITE, 0, nullptr,
+                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(h, "D", 1, &written, nullptr);
+        CloseHandle(h);
+    }
+    const std::string md5A = Hex(DigestAlgorithm::MD5, "A"), md5B = Hex(DigestAlgorithm::MD5, "B");
+    const std::wstring summary = L" UNREADABLE; lines that are no checksum lines: ";
+    struct Case {
+        const char* what;
+        const wchar_t* name;
+        std::string bytes;
+        std::wstring verdicts;
+    } cases[] = {
+        {"one blank: the first line decides, the name keeps its blank", L"reversed.md5",
+         md5A + " a\n" + md5B + "  b\n" + md5A + " *c\n",
+         L"a: OK\r\n b: OK\r\n*c: MISSING\r\n2 OK, 0 FAILED, 1 MISSING, 0" + summary + L"0\r\n"},
+        {"two columns: a one-blank line is no checksum line", L"gnu.md5",
+         md5A + "  a\n" + md5B + " b\n",
+         L"a: OK\r\n1 OK, 0 FAILED, 0 MISSING, 0" + summary + L"1\r\n"},
+        {"OpenSSL 3's tags in a UTF-16 list", L"tags.sha256",
+         Utf16List(L"SHA2-256(a)= " + Wide(Hex(DigestAlgorithm::SHA256, "A")) + L"\r\nMD5( b)= " +
+                       Wide(md5B) + L"\r\nSHA2-512(\u00e4)= " +
+                       Wide(Hex(DigestAlgorithm::SHA512, "B")) + L"\r\nSHA1(a)= " +
+                       Wide(Hex(DigestAlgorithm::SHA1, "A")) + L"\r\n",
+                   false),
+         L"a: OK\r\n b: OK\r\n\u00e4: MISSING\r\na: OK\r\n3 OK, 0 FAILED, 1 MISSING, 0" + summary +
+             L"0\r\n"},
+        {"big endian", L"tags-be.sha256",
+         Utf16List(L"SHA2-256(a)= " + Wide(Hex(DigestAlgorithm::SHA256, "A")), true),
+         L"a: OK\r\n1 OK, 0 FAILED, 0 MISSING, 0" + summary + L"0\r\n"},
+        {"line breaks shown escaped, a dot kept, a folder unreadable", L"names.md5",
+         "\\" + md5A + "  new\\nline\\r\n" + Hex(DigestAlgorithm::MD5, "D") + "  dot.\n" + md5A +
+             "  sub\n",
+         L"\\new\\nline\\r: MISSING\r\ndot.: OK\r\nsub: UNREADABLE\r\n1 OK, 0 FAILED, 1 MISSING, "
+         L"1" +
+             summary + L"0\r\n"},
+    };
+    TForm1& f = Start();
+    for (const Case& c : cases) {
+        f.Edit1->SetText(dir.File(c.name, c.bytes));
+        DialogAnswerer boxes;
+        f.BitBtn12Click(f.BitBtn12);
+        EXPECT_TRUE(boxes.Seen().empty()) << c.what;
+        EXPECT_EQ(f.Memo1->Text(), c.verdicts) << c.what;
+    }
+}
+
+std::vector<std::wstring> FolderNames(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..")
+            names.push_back(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A saved list replaces its file whole, through a temporary file of its own:
+// a user's file named like the target plus ".new" is no such file.
+TEST(ReplacingAFile, TouchesNoOtherFileOfTheFolder) {
+    TempDir dir;
+    const std::wstring target = dir.File(L"list.md5", "old list");
+    dir.File(L"list.md5.new", "the user's own");
+    ReplaceFileBytes(target, "fresh list");
+    EXPECT_EQ(ReadBytes(target), "fresh list");
+    EXPECT_EQ(ReadBytes(dir.Path(L"list.md5.new")), "the user's own");
+    ReplaceFileBytes(dir.Path(L"new.sha1"), "made");
+    EXPECT_EQ(ReadBytes(dir.Path(L"new.sha1")), "made");
+    EXPECT_EQ(FolderNames(dir.Path()),
+              (std::vector<std::wstring>{L"list.md5", L"list.md5.new", L"new.sha1"}));
+    // A failure leaves the target and no temporary file behind.
+    dir.Folder(L"taken");
+    EXPECT_THROW(ReplaceFileBytes(dir.Path(L"taken"), "x"), ReportWriteError);
+    EXPECT_EQ(FolderNames(dir.Path()),
+              (std::vector<std::wstring>{L"list.md5", L"list.md5.new", L"new.sha1", L"taken"}));
 }
 
 std::wstring UnixPath(const std::wstring& path);

@@ -137,6 +137,50 @@ TEST(LongDigest, WindowRepaintsMovesAndShowsProgressWhileALargeFileIsDigested) {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Bytes added at the end, as a download or a log adds them.
+void Append(const std::wstring& path, const std::string& bytes) {
+    HANDLE h = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(h, bytes.data(), DWORD(bytes.size()), &written, nullptr);
+    CloseHandle(h);
+}
+
+TEST(LongDigest, AFileThatGrowsWhileItIsReadGivesNoDigestButSaysSo) {
+    TForm1& form = MainWindow();
+    SetTexts();
+    TempDir dir;
+    const std::wstring big = dir.Path() + L"\\growing.log";
+    ASSERT_TRUE(testsupport::MakeSparseFile(big, kLarge, 'Q'));
+    const std::wstring changed = L"The file changed while it was read; no digest is shown.";
+    {
+        WhileDigesting during(form, [&] { Append(big, "more"); });
+        DialogAnswerer boxes;
+        form.Edit1->SetText(big);
+        form.BitBtn12Click(form.BitBtn12);
+        ASSERT_TRUE(during.Ran());
+        EXPECT_TRUE(boxes.Stop().empty());
+        EXPECT_EQ(form.Memo1->Text(), L"File: growing.log\r\nSize: " + std::to_wstring(kLarge) +
+                                          L" bytes\r\nPublisher: Unknown\r\nMD5: " + changed +
+                                          L"\r\n");
+    }
+    {
+        WhileDigesting during(form, [&] { Append(big, "again"); });
+        DialogAnswerer boxes;
+        form.Edit4->SetText(big);
+        form.Edit7->SetText(L"d41d8cd98f00b204e9800998ecf8427e");
+        form.BitBtn7Click(form.BitBtn7);
+        ASSERT_TRUE(during.Ran());
+        const auto seen = boxes.Stop();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].text, changed);
+    }
+    // Left alone, the same file gives its digest and the size that was read.
+    form.BitBtn12Click(form.BitBtn12);
+    EXPECT_EQ(form.Memo1->Text(), FileHashText(big, kLarge + 9));
+}
+
 TEST(LongDigest, EscapeCancelsWithoutATrace) {
     TForm1& form = MainWindow();
     SetTexts();

@@ -141,14 +141,17 @@ void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool r
         ProgressPace pace;
         uint64_t done = 0;
         std::wstring reading;
+        std::wstring shown;
         void Show() {
             if (reading.empty() || !pace.Due(MillisecondsNow()))
                 return;
-            Form1->Label15->SetCaption(ScanProgressText(
+            std::wstring text = ScanProgressText(
                 LanguageText(kScanProgressSlot, L"Status:  Scanning... %1 files done, reading %2"),
-                done, reading));
+                done, reading);
+            if (text != shown) // waiting for a long file, the status stays as it is
+                Form1->Label15->SetCaption(shown = std::move(text));
         }
-    } progress{ProgressPace(pacing.progressMs)};
+    } progress{ProgressPace(pacing.progressMs), 0, {}, {}};
     auto waitForDigest = [&](HANDLE news, uint64_t waitedMs) {
         progress.Show(); // a long file is named while it is read
         if (!ScanRunning) {

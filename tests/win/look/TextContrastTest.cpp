@@ -19,6 +19,7 @@
 #include "app/Constants.h"
 #include "app/Unit1.h"
 #include "app/uAbout.h"
+#include "pages/Report.h"
 #include "skin/win32/SkinManage.h"
 #include "skin/win32/WinSkinData.h"
 

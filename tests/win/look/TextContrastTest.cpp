@@ -94,7 +94,9 @@ void ReadForm(TForm& form, const std::string& where, std::vector<TextReading>& o
     auto redraw = [top] { Redraw(top); };
     for (TComponent* component : form.Components()) {
         auto* control = dynamic_cast<TControl*>(component);
-        if (!control || !OnShow(*control))
+        // A greyed control's text is meant to recede (Stop while no scan
+        // runs): no reading contrast is asked of it.
+        if (!control || !OnShow(*control) || !control->Enabled())
             continue;
         std::function<void(bool)> show;
         std::wstring text;
@@ -305,8 +307,11 @@ TEST_F(TextContrast, EveryTextReadsInEveryLook) {
                                        [](auto& x, auto& y) { return x.contrast < y.contrast; });
         printf("lowest contrast in %s: %.2f : 1 (%s) of %zu texts\n", look.name, lowest->contrast,
                lowest->what.c_str(), readings.size());
-        for (const TextReading& r : readings)
+        for (const TextReading& r : readings) {
+            if (r.what.rfind("message box", 0) == 0)
+                printf("  %s: %.2f : 1\n", r.what.c_str(), r.contrast);
             EXPECT_GE(r.contrast, 4.5) << r.what;
+        }
     }
 }
 

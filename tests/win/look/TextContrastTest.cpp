@@ -299,6 +299,15 @@ TEST_F(TextContrast, EveryTextReadsInEveryLook) {
         if (look.highContrast)
             SetSysColors(int(std::size(elements)), elements, contrastScheme);
         TForm1& f = Start(look.key7, look.highContrast);
+        // The language list's text field is the list's own colour, as the
+        // look list beside it (no white field in a dark look).
+        f.PageControl1->SetActivePageIndex(5);
+        PumpFor(150);
+        HWND field = FindWindowExW(f.cb->Handle(), nullptr, L"Edit", nullptr);
+        ASSERT_TRUE(field);
+        const skin::Bitmap fieldPixels = testsupport::CaptureWindow(field);
+        EXPECT_EQ(fieldPixels.Pixel(fieldPixels.Width() - 2, fieldPixels.Height() / 2),
+                  ColorToRGB(f.cb->Color()));
         const std::vector<TextReading> readings = ReadEverything(f);
         if (look.highContrast)
             SetSysColors(int(std::size(elements)), elements, saved);

@@ -9,3 +9,9 @@ add_executable(qs_scanfloor ${CMAKE_CURRENT_LIST_DIR}/win/ScanFloor.cpp)
 quill_windows_exe(qs_scanfloor)
 target_link_libraries(qs_scanfloor PRIVATE qwin)
 target_link_options(qs_scanfloor PRIVATE -municode -mconsole)
+
+# Stop while a large file is being read: the time until the page is idle.
+add_executable(qs_scanstop ${CMAKE_CURRENT_LIST_DIR}/win/ScanStopBench.cpp)
+quill_windows_exe(qs_scanstop)
+target_link_libraries(qs_scanstop PRIVATE qwin)
+target_link_options(qs_scanstop PRIVATE -municode -mconsole)

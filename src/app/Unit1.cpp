@@ -183,6 +183,10 @@ private:
 } // namespace
 
 void TForm1::AppMessage(MSG& Msg, bool& Handled) {
+    if (Msg.message == WM_KEYDOWN) {
+        Handled = PageKey(Msg);
+        return;
+    }
     if (Msg.message != WM_DROPFILES)
         return;
     DropHandle drop(reinterpret_cast<HDROP>(Msg.wParam));

@@ -28,7 +28,7 @@ namespace skin {
 class TSkinData;
 }
 
-// The current language's texts lng1..lng160: LanguageTexts[n] for lngN
+// The current language's texts lng1..lng199: LanguageTexts[n] for lngN
 // (index 0 unused). Empty until a language file is loaded.
 inline constexpr int LanguageTextCount = kLastLanguageSlot;
 extern std::array<std::wstring, LanguageTextCount + 1> LanguageTexts;
@@ -168,6 +168,9 @@ class TForm1 : public TForm {
     void FormClose(TObject* Sender, TCloseAction& Action);
     void Exit1Click(TObject* Sender);
     void AppMessage(MSG& Msg, bool& Handled);
+    // Enter in a page's box, Ctrl+Tab and its kin, Escape during a scan
+    // (src/pages/PageKeys.cpp); true when the key was taken.
+    bool PageKey(const MSG& msg);
 
     // Ends the process at once (File, Exit); tests replace it.
     std::function<void()> Halt;
@@ -216,6 +219,9 @@ class TForm1 : public TForm {
     // Key 7 as loaded, then shown; before the window is shown.
     void StartLook();
     void ApplyLookTexts();
+    // Gives a text its designed colour, which the look then makes readable
+    // on its face (a verdict's green or red on the dark skin).
+    void SetDesignedTextColour(TControl& control, TColor colour);
     // Key 7's value of the chosen look (empty for the built-in one).
     const std::wstring& LookSetting() const { return lookSetting_; }
     // Whether the system's high-contrast mode is on; tests supply it.

@@ -7,6 +7,7 @@
 #include "pages/CompareDigest.h"
 #include "pages/CompareVerdict.h"
 #include "pages/LongDigest.h"
+#include "pages/PastedPath.h"
 #include "pages/Report.h"
 #include "ui/Handles.h"
 
@@ -22,7 +23,9 @@ void ShowVerdict(TImage& tick, TImage& cross, TLabel& label, bool equal,
         tick.SetIconResource(VerdictIconName(VerdictIcon::tick), 48);
     if (!cross.Icon())
         cross.SetIconResource(VerdictIconName(VerdictIcon::cross), 48);
-    label.Font().SetColor(equal ? kEqualColour : kDifferentColour);
+    // Designed for the built-in skin's light face; another look makes it
+    // readable on its own.
+    Form1->SetDesignedTextColour(label, equal ? kEqualColour : kDifferentColour);
     // Sized to its text: a verdict longer than the designed width (or a
     // translated one) must not be cut off.
     label.AutoSize = true;
@@ -30,6 +33,14 @@ void ShowVerdict(TImage& tick, TImage& cross, TLabel& label, bool equal,
     tick.SetVisible(equal);
     cross.SetVisible(!equal);
     label.Show();
+}
+
+// A refused or unreadable input takes away the verdict of the run before:
+// left beside the new paths, it would read as theirs.
+void HideVerdict(TImage& tick, TImage& cross, TLabel& label) {
+    tick.Hide();
+    cross.Hide();
+    label.Hide();
 }
 
 // The chosen file replaces the box's text; nothing else on the page changes.
@@ -54,14 +65,16 @@ void TForm1::BitBtn3Click(TObject*) {
 }
 
 void TForm1::BitBtn7Click(TObject*) {
-    const std::wstring path = Edit4->Text();
+    const std::wstring path = PastedPath(Edit4->Text());
     const std::wstring pasted = Edit7->Text();
     if (!IsExistingFile(path) || pasted.empty()) {
+        HideVerdict(*Image1, *Image3, *Label11);
         ShowErrorMessage(lng(106), MB_ICONWARNING);
         return;
     }
     const std::optional<DigestValue> expected = PastedDigest(pasted);
     if (!expected) {
+        HideVerdict(*Image1, *Image3, *Label11);
         ShowErrorMessage(LanguageText(kPastedDigestRefusedSlot,
                                       L"Paste a digest of 32 (MD5), 40 (SHA-1), 64 (SHA-256) or "
                                       L"128 (SHA-512) hexadecimal characters, or a line of a "
@@ -77,7 +90,8 @@ void TForm1::BitBtn7Click(TObject*) {
         return; // cancelled: the last verdict stays
     const std::optional<DigestResults>& found = digests->front();
     if (!found || !(*found)[algorithm]) {
-        // The digest of no data would be a false verdict; the last one stays.
+        // The digest of no data would be a false verdict.
+        HideVerdict(*Image1, *Image3, *Label11);
         ShowErrorMessage(how.front().outcome == DigestOutcome::Changed ? FileChangedText()
                                                                        : UnreadableFileText(),
                          MB_ICONWARNING);
@@ -95,9 +109,10 @@ void TForm1::BitBtn9Click(TObject*) {
 }
 
 void TForm1::BitBtn10Click(TObject*) {
-    const std::wstring first = Edit8->Text();
-    const std::wstring second = Edit9->Text();
+    const std::wstring first = PastedPath(Edit8->Text());
+    const std::wstring second = PastedPath(Edit9->Text());
     if (!IsExistingFile(first) || !IsExistingFile(second)) {
+        HideVerdict(*Image2, *Image4, *Label14);
         ShowErrorMessage(lng(105), MB_ICONWARNING);
         return;
     }
@@ -109,6 +124,7 @@ void TForm1::BitBtn10Click(TObject*) {
     const std::optional<DigestResults>& firstDigests = (*digests)[1];
     if (!firstDigests || !secondDigests) {
         // Two unreadable files must never pass for equal.
+        HideVerdict(*Image2, *Image4, *Label14);
         ShowErrorMessage(UnreadableFileText(), MB_ICONWARNING);
         return;
     }

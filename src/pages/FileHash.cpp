@@ -7,6 +7,7 @@
 #include "pages/ChecksumList.h"
 #include "pages/ChecksumListFiles.h"
 #include "pages/LongDigest.h"
+#include "pages/PastedPath.h"
 #include "pages/Report.h"
 #include "shell/VersionInfo.h"
 #include "ui/Handles.h"
@@ -36,8 +37,24 @@ void TForm1::BitBtn2Click(TObject* /*Sender*/) {
 }
 
 void TForm1::BitBtn12Click(TObject* /*Sender*/) {
-    const std::wstring path = Edit1->Text();
+    const std::wstring path = PastedPath(Edit1->Text());
     if (!IsExistingFile(path)) {
+        // The lines of the file before must not stand under this path.
+        Memo1->Lines().Clear();
+        if (IsExistingFolderPath(path)) {
+            // A folder is what Folder Scan is for: offered there, not called missing.
+            if (MessageBoxW(nullptr,
+                            LanguageText(kFolderGivenToFileHashSlot,
+                                         L"This is a folder, not a file. Do you want to scan the "
+                                         L"files in it on the Folder Scan page?")
+                                .c_str(),
+                            L"Question", MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) == IDYES) {
+                Edit5->SetText(path);
+                PageControl1->SetActivePageIndex(1);
+                BitBtn11Click(BitBtn11);
+            }
+            return;
+        }
         ShowErrorMessage(lng(101), MB_ICONWARNING);
         return;
     }

@@ -13,15 +13,20 @@
 #include "pages/FolderScanPrefetch.h"
 #include "pages/FolderScanWalk.h"
 #include "pages/LongDigest.h"
+#include "pages/PastedPath.h"
 #include "pages/Report.h"
+#include "pages/ScanProgress.h"
 #include "shell/VersionInfo.h"
 #include "ui/Handles.h"
 
 namespace {
 
-// True from Scan until the scan has returned, also after Stop: Stop only
-// clears ScanRunning, and the file being digested is finished first.
+// True from Scan until the scan has returned, also after Stop: Stop
+// clears ScanRunning, and the scan gives up the file being digested.
 bool scanInProgress = false;
+// The running scan was stopped by the user: the status must not say that
+// the whole folder was done.
+bool scanStopped = false;
 
 // The feed of the running scan, if any.
 ScanResultsFeed* activeFeed = nullptr;
@@ -137,7 +142,28 @@ void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool r
         Application->ProcessMessages();
         lastPump = GetTickCount64();
     };
+    // The status: files done and the file being read.
+    struct Progress {
+        ProgressPace pace;
+        uint64_t done = 0;
+        std::wstring reading;
+        std::wstring shown;
+        void Show() {
+            if (reading.empty() || !pace.Due(MillisecondsNow()))
+                return;
+            std::wstring text = ScanProgressText(
+                LanguageText(kScanProgressSlot, L"Status:  Scanning... %1 files done, reading %2"),
+                done, reading);
+            if (text != shown) // waiting for a long file, the status stays as it is
+                Form1->Label15->SetCaption(shown = std::move(text));
+        }
+    } progress{ProgressPace(pacing.progressMs), 0, {}, {}};
     auto waitForDigest = [&](HANDLE news, uint64_t waitedMs) {
+        progress.Show(); // a long file is named while it is read
+        if (!ScanRunning) {
+            prefetch.Cancel(); // Stop: the file being read is given up
+            return;
+        }
         if (waitedMs >= pacing.showMs)
             feed.Flush(); // what waits is shown while a long file is digested
         if (MsgWaitForMultipleObjectsEx(1, &news, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE) ==
@@ -146,7 +172,10 @@ void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool r
     };
 
     FolderScanHooks hooks;
-    hooks.enteringFolder = [] { Form1->Label15->SetCaption(lng(13)); };
+    hooks.enteringFolder = [&progress] {
+        if (progress.reading.empty()) // once files are named, the count goes on
+            Form1->Label15->SetCaption(lng(13));
+    };
     hooks.keepGoing = [] { return ScanRunning; };
     hooks.pump = [&] {
         // Also drained shortly before a batch goes in: a batch may take
@@ -157,6 +186,8 @@ void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool r
     };
     hooks.file = [&](const std::wstring& dir, const WIN32_FIND_DATAW& entry) {
         const std::wstring path = dir + entry.cFileName;
+        progress.reading = path;
+        progress.Show();
         ScanEntryFacts facts;
         // The options are read for every file: changing them mid-scan affects
         // the entries that follow.
@@ -169,6 +200,8 @@ void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool r
         std::optional<DigestResults> digests;
         if (auto taken = prefetch.Take(path, waitForDigest)) {
             digests = std::move(*taken);
+        } else if (!ScanRunning) {
+            return; // stopped while it was read: not listed as if unreadable
         } else {
             // A file the worker did not list, or one that changed while it
             // was read there: read here once more.
@@ -183,6 +216,7 @@ void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool r
         facts.moreAlgorithms = chosen;
         lastScan.files.push_back({path, std::move(digests)});
         feed.Add(ScanEntryText(CurrentLabels(), facts));
+        ++progress.done;
     };
     hooks.unlistable = [&feed](const std::wstring& dir) {
         feed.Add(ScanFolderErrorText(CurrentLabels(), dir));
@@ -219,13 +253,14 @@ void TForm1::BitBtn5Click(TObject*) {
 void TForm1::BitBtn11Click(TObject*) {
     if (scanInProgress || LongDigestRunning())
         return; // a scan is still finishing its last file, or a large file is being digested
-    const std::wstring folder = Edit5->Text();
+    const std::wstring folder = PastedPath(Edit5->Text());
     if (!IsExistingFolder(folder)) {
         ShowErrorMessage(lng(103), MB_ICONWARNING);
         return;
     }
     ScanRunning = true;
     scanInProgress = true;
+    scanStopped = false;
     BitBtn13->SetEnabled(true);
     BitBtn11->SetEnabled(false);
     Memo2->Lines().Clear();
@@ -237,7 +272,8 @@ void TForm1::BitBtn11Click(TObject*) {
             ScanRunning = false;
             scanInProgress = false;
             ui::Guarded([this] {
-                form.Label15->SetCaption(lng(102));
+                form.Label15->SetCaption(
+                    scanStopped ? LanguageText(kScanStoppedSlot, L"Status:  Stopped.") : lng(102));
                 form.BitBtn13->SetEnabled(false);
                 form.BitBtn11->SetEnabled(true);
             });
@@ -247,6 +283,8 @@ void TForm1::BitBtn11Click(TObject*) {
 }
 
 void TForm1::BitBtn13Click(TObject*) {
+    if (ScanRunning)
+        scanStopped = true;
     ScanRunning = false;
     BitBtn13->SetEnabled(false);
 }

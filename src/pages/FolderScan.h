@@ -22,10 +22,13 @@ class TMemoLines;
 // most that often. With pumpMs and showMs at 0 a scan drains the queue and
 // shows each entry between any two files, which tests use to act at an exact
 // point.
+// The status names the files done and the file being read at most every
+// progressMs.
 struct ScanPacing {
     uint64_t pumpMs = 30;
     uint64_t showMs = 250;
     uint64_t insertMs = 60;
+    uint64_t progressMs = 100;
 };
 extern ScanPacing scanPacing;
 

@@ -14,16 +14,20 @@ ScanDigestPrefetch::ScanDigestPrefetch(std::wstring folder, std::wstring wildcar
 }
 
 ScanDigestPrefetch::~ScanDigestPrefetch() {
+    Cancel();
+    walker_.join();
+    // The walk made the workers; after it no one adds to them.
+    for (std::thread& worker : workers_)
+        worker.join();
+}
+
+void ScanDigestPrefetch::Cancel() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         control_.cancel = true;
     }
     room_.notify_all();
     listed_.notify_all();
-    walker_.join();
-    // The walk made the workers; after it no one adds to them.
-    for (std::thread& worker : workers_)
-        worker.join();
 }
 
 void ScanDigestPrefetch::DigestInto(Entry& entry, const std::wstring& path) {
@@ -140,6 +144,8 @@ std::optional<std::optional<DigestResults>> ScanDigestPrefetch::Take(const std::
     for (;;) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            if (control_.cancel)
+                return std::nullopt; // what a stopped worker has is no digest
             bool listed = false;
             for (size_t i = 0; i < entries_.size(); ++i) {
                 if (entries_[i].path != path)

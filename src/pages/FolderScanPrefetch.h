@@ -35,6 +35,10 @@ class ScanDigestPrefetch {
     ScanDigestPrefetch(const ScanDigestPrefetch&) = delete;
     ScanDigestPrefetch& operator=(const ScanDigestPrefetch&) = delete;
 
+    // Stops the walk and the workers now (a long file within one block);
+    // Take answers nothing from then on.
+    void Cancel();
+
     // The digests of path (empty when the file could not be read), once a
     // worker has them; nothing when the walk will not list that file. While
     // waiting it calls wait(event, waitedMs) again and again: the event is set

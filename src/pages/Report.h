@@ -96,6 +96,8 @@ void AppendTextFile(const std::wstring& path, const std::wstring& text);
 
 // A file, not a folder, at any length of path.
 bool IsExistingFile(const std::wstring& path);
+// A folder, at any length of path.
+bool IsExistingFolderPath(const std::wstring& path);
 
 // Makes the file hold exactly these bytes, replacing what it held; a failure
 // leaves the old content and throws ReportWriteError naming it.

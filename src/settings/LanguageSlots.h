@@ -5,7 +5,7 @@
 #pragma once
 
 // The last slot a language file is read for.
-inline constexpr int kLastLanguageSlot = 169;
+inline constexpr int kLastLanguageSlot = 199;
 
 // 119-129: the SHA family: the Settings page's check boxes and their
 // heading, and the labels of the result lines after the MD5 line.
@@ -51,3 +51,8 @@ inline constexpr int kLookChoiceFailedSlot = 155;
 // was read.
 inline constexpr int kPastedDigestRefusedSlot = 165;
 inline constexpr int kFileChangedSlot = 166;
+// 185-199: what a new user meets: the Folder Scan status while it runs and
+// after Stop, and a folder given to File Hash.
+inline constexpr int kScanStoppedSlot = 185;
+inline constexpr int kScanProgressSlot = 186;
+inline constexpr int kFolderGivenToFileHashSlot = 187;

@@ -90,6 +90,14 @@ void TForm1::ColourTextsForLook(TForm& form) {
     }
 }
 
+void TForm1::SetDesignedTextColour(TControl& control, TColor colour) {
+    if (auto designed = designedColours_.find(&control); designed != designedColours_.end())
+        designed->second.text = colour;
+    control.Font().SetColor(colour);
+    if (TForm* form = dynamic_cast<TForm*>(control.Owner()))
+        ColourTextsForLook(*form);
+}
+
 void TForm1::ColourTextsForLook() {
     if (Screen)
         for (TForm* form : Screen->Forms())

@@ -5,6 +5,7 @@
 #include "ui/Handles.h"
 #include "ui/MemoBox.h"
 #include "ui/Properties.h"
+#include "ui/WindowClass.h"
 
 // ---- TLabel ----
 
@@ -450,6 +451,14 @@ bool TComboBox::DroppedDown() {
 }
 
 void TComboBox::WndProc(TMessage& msg) {
+    // The edit part and the open list are the box's own windows, no
+    // controls of ours: they take the box's colours, as a text box does
+    // (in a dark look the box is dark, not a white field beside it).
+    if ((msg.Msg == WM_CTLCOLOREDIT || msg.Msg == WM_CTLCOLORLISTBOX) &&
+        !ui::FindControl(reinterpret_cast<HWND>(msg.LParam))) {
+        msg.Result = ColorMessage(reinterpret_cast<HDC>(msg.WParam));
+        return;
+    }
     if (msg.Msg == CN_COMMAND) {
         switch (HIWORD(msg.WParam)) {
         case CBN_EDITCHANGE:

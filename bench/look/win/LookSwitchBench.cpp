@@ -6,9 +6,14 @@
 //
 //   qs_lookswitch [ROUNDS]                   the timings
 //   qs_lookswitch --show ENTRY [--high-contrast] [--page N] [--hash FILE]
+//                 [--fill FILE OTHER] [--message TEXT]
 //                                            shows the main window in the
 //                                            list's ENTRY (0 built-in, 1 dark,
-//                                            2 Windows standard) until closed
+//                                            2 Windows standard) until closed;
+//                                            --fill gives every page a result
+//                                            (FILE's, its folder's, a text's,
+//                                            an equal and a different verdict),
+//                                            --message shows an error box
 #include <windows.h>
 
 #include <commctrl.h>
@@ -20,6 +25,7 @@
 
 #include "../../win/BenchLoop.h"
 #include "app/Unit1.h"
+#include "pages/Report.h"
 #include "skin/win32/SkinManage.h"
 #include "skin/win32/WinSkinData.h"
 #include "ui/Application.h"
@@ -80,6 +86,25 @@ void StartMainWindow(bool highContrast) {
     }
 }
 
+// Every page with something to show, as after a user's work on each.
+void FillPages(const std::wstring& file, const std::wstring& other) {
+    Form1->Edit1->SetText(file);
+    Form1->BitBtn12Click(Form1);
+    const size_t cut = file.find_last_of(L"\\");
+    Form1->Edit5->SetText(cut == std::wstring::npos ? file : file.substr(0, cut));
+    Form1->Edit6->SetText(L"*.txt");
+    Form1->BitBtn11Click(Form1);
+    Form1->Edit3->SetText(L"hello world");
+    Form1->BitBtn4Click(Form1);
+    const std::wstring md5 = Form1->Memo1->Lines().Count() > 3 ? Form1->Memo1->Lines()[3] : L"";
+    Form1->Edit4->SetText(file);
+    Form1->Edit7->SetText(md5.substr(md5.find_last_of(L' ') + 1));
+    Form1->BitBtn7Click(Form1);
+    Form1->Edit8->SetText(file);
+    Form1->Edit9->SetText(other);
+    Form1->BitBtn10Click(Form1);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -91,6 +116,7 @@ int wmain(int argc, wchar_t** argv) {
     if (argc > 2 && std::wcscmp(argv[1], L"--show") == 0) {
         bool highContrast = false;
         int page = 0;
+        std::wstring fill, other, message;
         for (int i = 3; i < argc; ++i) {
             if (std::wcscmp(argv[i], L"--high-contrast") == 0)
                 highContrast = true;
@@ -98,11 +124,29 @@ int wmain(int argc, wchar_t** argv) {
                 page = _wtoi(argv[++i]);
             else if (std::wcscmp(argv[i], L"--hash") == 0 && i + 1 < argc)
                 StartArguments = {argv[++i]};
+            else if (std::wcscmp(argv[i], L"--fill") == 0 && i + 2 < argc) {
+                fill = argv[++i];
+                other = argv[++i];
+            } else if (std::wcscmp(argv[i], L"--message") == 0 && i + 1 < argc)
+                message = argv[++i];
         }
         StartMainWindow(highContrast);
         Form1->Halt = [] { PostQuitMessage(0); };
-        Form1->PageControl1->SetActivePageIndex(page);
         Choose(_wtoi(argv[2]));
+        for (int i = 0; i < 20; ++i) {
+            Pump();
+            Sleep(20);
+        }
+        if (!fill.empty())
+            FillPages(fill, other);
+        Form1->PageControl1->SetActivePageIndex(page);
+        if (!message.empty()) {
+            for (int i = 0; i < 20; ++i) {
+                Pump();
+                Sleep(20);
+            }
+            ShowErrorMessage(message, MB_ICONWARNING);
+        }
         MSG msg;
         while (IsWindow(Form1->Handle()) && GetMessageW(&msg, nullptr, 0, 0) > 0) {
             TranslateMessage(&msg);

@@ -5,6 +5,7 @@
 
 #include "skin/paint/WinSkinForm.h"
 #include "skin/paint/WinSkinMenu.h"
+#include "skin/rules/TextContrast.h"
 #include "skin/win32/SkinManage.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
@@ -151,7 +152,12 @@ Route TWinSkinForm::OnNcPaintBeforeSkinning(LRESULT& result) {
 Route TWinSkinForm::OnCtlColor(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     result = CallPrev(msg, wParam, lParam);
     if (!form_) {
-        SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+        const HDC dc = reinterpret_cast<HDC>(wParam);
+        SetBkMode(dc, TRANSPARENT);
+        // The system's text colour was chosen for its own face; on a dark
+        // skin's face a message box's text would be black on near-black.
+        SetTextColor(dc, TextColourOnFace(GetTextColor(dc), data_->SkinColour(kSkinButtonFace),
+                                          data_->SkinColour(kSkinWindowText)));
         if (msg == WM_CTLCOLORSTATIC)
             result = reinterpret_cast<LRESULT>(data_->FaceBrush());
     }

@@ -8,6 +8,7 @@
 #include "skin/data/NineSlice.h"
 #include "skin/data/SkinObjects.h"
 #include "skin/paint/WinSubClassKinds.h"
+#include "skin/rules/TextContrast.h"
 #include "ui/Handles.h"
 #include "ui/Properties.h"
 
@@ -54,6 +55,10 @@ Route TSkinBoxH::BeforeMessage(TMessage& msg) {
     case WM_CTLCOLORDLG:
         PassToControl(msg);
         SetBkMode(reinterpret_cast<HDC>(msg.WParam), TRANSPARENT);
+        SetTextColor(reinterpret_cast<HDC>(msg.WParam),
+                     TextColourOnFace(GetTextColor(reinterpret_cast<HDC>(msg.WParam)),
+                                      data_->SkinColour(kSkinButtonFace),
+                                      data_->SkinColour(kSkinWindowText)));
         msg.Result = reinterpret_cast<LRESULT>(data_->FaceBrush());
         return Route::Handled;
     default:

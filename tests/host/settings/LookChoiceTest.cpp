@@ -96,6 +96,16 @@ TEST(LookChoice, TextColoursAreMadeReadableOnTheSkinsFace) {
     // Turned over, a colour keeps its hue: the navy link stays blue.
     const uint32_t link = ReadableTextColour(0x800000, kDarkFace);
     EXPECT_GT((link >> 16) & 0xFF, (link & 0xFF) + 40);
+    // Also where turning over is not enough: the verdicts stay green and red
+    // on a dark face and on a high-contrast black one, not white.
+    for (const uint32_t face : {kDarkFace, 0x000000u}) {
+        const uint32_t green = ReadableTextColour(0x265F25, face);
+        const uint32_t red = ReadableTextColour(0x1C2F68, face);
+        EXPECT_GE(ContrastRatio(green, face), 4.5);
+        EXPECT_GE(ContrastRatio(red, face), 4.5);
+        EXPECT_GT((green >> 8) & 0xFF, (green & 0xFF) + 30) << std::hex << green;
+        EXPECT_GT(red & 0xFF, ((red >> 8) & 0xFF) + 30) << std::hex << red;
+    }
 }
 
 } // namespace

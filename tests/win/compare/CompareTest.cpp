@@ -68,8 +68,8 @@ struct Step {
     Display after;        // what the page shows afterwards
 };
 
-// Runs the steps in order on one page: a failed check keeps whatever the
-// step before left on show.
+// Runs the steps in order on one page: each step starts with what the step
+// before left on show.
 void RunSteps(const std::vector<Step>& steps, TEdit& firstBox, TEdit& secondBox,
               void (TForm1::*compare)(TObject*), TImage& tick, TImage& cross, TLabel& label) {
     TForm1& form = MainWindow();
@@ -107,40 +107,48 @@ TEST(CompareHash, VerdictsAndErrors) {
         {
             {"nothing checked yet", empty, L"", kHashError, kNone},
             {"capitals match", empty, L"D41D8CD98F00B204E9800998ECF8427E", nullptr, kEqual},
+            // A refused check takes the verdict before away: it would read
+            // as the verdict of the new input.
             {"another file's digest first", hello, emptyHex, nullptr, kDifferent},
             {"a leading blank is trimmed", empty, L" " + emptyHex, nullptr, kEqual},
             {"and a trailing one", hello, L"5eb63bbbe01eeed093cb22bb8f5acdc3 \t", nullptr, kEqual},
-            {"32 non-hex characters", empty, std::wstring(32, L'x'), kRefused, kEqual},
-            {"empty expected digest", empty, L"", kHashError, kEqual},
-            {"31 characters", hello, L"5eb63bbbe01eeed093cb22bb8f5acdc", kRefused, kEqual},
-            {"blanks only", hello, L"   ", kRefused, kEqual},
+            {"32 non-hex characters", empty, std::wstring(32, L'x'), kRefused, kNone},
+            {"lower case", empty, emptyHex, nullptr, kEqual},
+            {"empty expected digest", empty, L"", kHashError, kNone},
+            {"31 characters", hello, L"5eb63bbbe01eeed093cb22bb8f5acdc", kRefused, kNone},
+            {"blanks only", hello, L"   ", kRefused, kNone},
             // 40 characters, as many as a SHA-1 digest has: an MD5 line of a list.
             {"pasted GNU line", empty, emptyHex + L"  abcdef", nullptr, kEqual},
             {"of another file", hello, emptyHex + L"  abcdef", nullptr, kDifferent},
             {"pasted binary-marked line", hello, L"5eb63bbbe01eeed093cb22bb8f5acdc3 *hello.txt",
              nullptr, kEqual},
             {"one blank is no list line", hello, L"5eb63bbbe01eeed093cb22bb8f5acdc3 hello.txt",
-             kRefused, kEqual},
+             kRefused, kNone},
             {"pasted tag line", hello, L"MD5 (other name) = 5eb63bbbe01eeed093cb22bb8f5acdc3",
              nullptr, kEqual},
             {"pasted tag line of another file", empty,
              L"MD5 (other name) = 5eb63bbbe01eeed093cb22bb8f5acdc3", nullptr, kDifferent},
             {"a tag that disagrees with the length", hello,
-             L"SHA1 (x) = 5eb63bbbe01eeed093cb22bb8f5acdc3", kRefused, kDifferent},
+             L"SHA1 (x) = 5eb63bbbe01eeed093cb22bb8f5acdc3", kRefused, kNone},
             {"non-Latin file name", hello, L"5EB63bbbe01eeed093cb22bb8f5acdc3", nullptr, kEqual},
             {"another file's digest", hello, emptyHex, nullptr, kDifferent},
-            {"missing file", dir.Path() + L"\\missing.bin", emptyHex, kHashError, kDifferent},
-            {"folder", folder, emptyHex, kHashError, kDifferent},
-            {"empty path", L"", emptyHex, kHashError, kDifferent},
+            {"missing file", dir.Path() + L"\\missing.bin", emptyHex, kHashError, kNone},
+            {"another file's digest again", hello, emptyHex, nullptr, kDifferent},
+            {"folder", folder, emptyHex, kHashError, kNone},
+            {"empty path", L"", emptyHex, kHashError, kNone},
+            {"another file's digest once more", hello, emptyHex, nullptr, kDifferent},
             // Not the digest of no data: the file could not be read at all.
-            {"unreadable file", locked, emptyHex, kUnreadable, kDifferent},
-            {"lower case", empty, emptyHex, nullptr, kEqual},
+            {"unreadable file", locked, emptyHex, kUnreadable, kNone},
+            // A path as Explorer's "Copy as path" gives it, or with blanks.
+            {"quoted path", L"  \"" + hello + L"\"\r\n", L"5EB63bbbe01eeed093cb22bb8f5acdc3",
+             nullptr, kEqual},
+            {"path with trailing blanks", empty + L"   ", emptyHex, nullptr, kEqual},
         },
         *form.Edit4, *form.Edit7, &TForm1::BitBtn7Click, *form.Image1, *form.Image3, *form.Label11);
     // A language file without the unreadable-file text: the built-in one.
     LanguageTexts[43] = L"";
     RunSteps({{"unreadable file, no language text", locked, emptyHex,
-               L"The file could not be read (it may be locked or access is denied).", kEqual}},
+               L"The file could not be read (it may be locked or access is denied).", kNone}},
              *form.Edit4, *form.Edit7, &TForm1::BitBtn7Click, *form.Image1, *form.Image3,
              *form.Label11);
     LanguageTexts[43] = kUnreadable;
@@ -201,17 +209,19 @@ TEST(CompareHash, TheDigestsLengthChoosesTheAlgorithm) {
             {"SHA-512, one digit off", hello, changed(sha512), nullptr, different(L"SHA-512")},
             // MD5's verdict stays the language's text alone.
             {"MD5", hello, L"5eb63bbbe01eeed093cb22bb8f5acdc3", nullptr, kEqual},
-            {"39 characters", hello, sha1.substr(1), kRefused, kEqual},
-            {"41 characters", hello, sha1 + L"0", kRefused, kEqual},
+            // Refused: the verdict before goes.
+            {"39 characters", hello, sha1.substr(1), kRefused, kNone},
+            {"41 characters", hello, sha1 + L"0", kRefused, kNone},
             {"SHA-256 with a trailing blank", hello, sha256 + L" ", nullptr, equal(L"SHA-256")},
-            {"127 characters", hello, sha512.substr(1), kRefused, equal(L"SHA-256")},
-            {"96 characters", hello, sha256 + sha1.substr(8), kRefused, equal(L"SHA-256")},
+            {"127 characters", hello, sha512.substr(1), kRefused, kNone},
+            {"SHA-256 again", hello, upper(sha256), nullptr, equal(L"SHA-256")},
+            {"96 characters", hello, sha256 + sha1.substr(8), kRefused, kNone},
             {"a SHA-256 tag line", hello, L"SHA256 (hello.txt) = " + sha256, nullptr,
              equal(L"SHA-256")},
             {"a SHA-512 GNU line", hello, sha512 + L"  hello.txt", nullptr, equal(L"SHA-512")},
             {"a SHA-1 line of another file", hello, changed(sha1) + L" *hello.txt", nullptr,
              different(L"SHA-1")},
-            {"unreadable file, SHA-256", locked, sha256, kUnreadable, different(L"SHA-1")},
+            {"unreadable file, SHA-256", locked, sha256, kUnreadable, kNone},
         },
         *form.Edit4, *form.Edit7, &TForm1::BitBtn7Click, *form.Image1, *form.Image3, *form.Label11);
 }
@@ -245,15 +255,22 @@ TEST(CompareFile, VerdictsAndErrors) {
             {"missing second file", a, missing, kFileError, kNone},
             {"a file and its copy", a, copy, nullptr, kEqual},
             {"one byte different", a, other, nullptr, kDifferent},
-            {"missing first file", missing, a, kFileError, kDifferent},
-            {"a folder", dir.Path(), a, kFileError, kDifferent},
+            // A refused comparison takes the verdict before away.
+            {"missing first file", missing, a, kFileError, kNone},
+            {"one byte different again", a, other, nullptr, kDifferent},
+            {"a folder", dir.Path(), a, kFileError, kNone},
             {"a file with itself", other, other, nullptr, kEqual},
             {"long path", longCopy, a, nullptr, kEqual},
-            {"empty second box", a, L"", kFileError, kEqual},
-            {"two unreadable files are not equal", locked1, locked2, kUnreadable, kEqual},
-            {"one unreadable file", empty1, locked1, kUnreadable, kEqual},
+            {"empty second box", a, L"", kFileError, kNone},
+            {"two empty files first", empty1, empty2, nullptr, kEqual},
+            {"two unreadable files are not equal", locked1, locked2, kUnreadable, kNone},
+            {"two empty files then", empty1, empty2, nullptr, kEqual},
+            {"one unreadable file", empty1, locked1, kUnreadable, kNone},
             {"two empty files", empty1, empty2, nullptr, kEqual},
             {"empty against content", empty1, a, nullptr, kDifferent},
+            // Paths as people paste them.
+            {"quoted paths", L"\"" + a + L"\"", L" \"" + copy + L"\" ", nullptr, kEqual},
+            {"paths with trailing blanks", a + L"  ", other + L"\t", nullptr, kDifferent},
         },
         *form.Edit8, *form.Edit9, &TForm1::BitBtn10Click, *form.Image2, *form.Image4,
         *form.Label14);

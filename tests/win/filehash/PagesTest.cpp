@@ -87,17 +87,64 @@ TEST_F(Pages, ChecksumShowsFourLabelledLines) {
     EXPECT_EQ(form->Memo1->Lines().Count(), 4);
 }
 
-TEST_F(Pages, ChecksumOfNoExistingFileWarnsAndKeepsTheResults) {
-    const std::wstring folder = dir.Path(L"sub");
-    CreateDirectoryW(folder.c_str(), nullptr);
-    for (const std::wstring& path : {std::wstring(), folder, dir.Path(L"missing.txt")}) {
-        form->Memo1->Lines().SetText(L"kept\r\n");
+TEST_F(Pages, ChecksumOfNoExistingFileWarnsAndClearsTheResults) {
+    // The lines of the file before must not stand under the new path, ready
+    // to be saved as its report.
+    for (const std::wstring& path :
+         {std::wstring(), dir.Path(L"missing.txt"), L"\"" + dir.Path(L"missing.txt") + L"\""}) {
+        form->Memo1->Lines().SetText(L"File: earlier.txt\r\n");
         const SeenDialog box = Checksum(path);
         EXPECT_TRUE(box.shown);
         EXPECT_EQ(box.caption, L"Error");
         EXPECT_EQ(box.text, L"No such file.");
         EXPECT_TRUE(box.warningIcon);
-        EXPECT_EQ(form->Memo1->Text(), L"kept\r\n");
+        EXPECT_EQ(form->Memo1->Text(), L"");
+    }
+}
+
+TEST_F(Pages, AFolderIsOfferedToFolderScan) {
+    const std::wstring folder = dir.Path(L"sub");
+    CreateDirectoryW(folder.c_str(), nullptr);
+    dir.File(L"sub\\x.txt", "hello world");
+    LanguageTexts[kFolderGivenToFileHashSlot] = L"A folder. Scan it?";
+    LanguageTexts[102] = L"Finished.";
+    form->Memo2->Lines().Clear();
+    struct Case {
+        const char* what;
+        int button;
+        int page;     // the page on show afterwards
+        bool scanned; // the folder's file is listed on Folder Scan
+    } cases[] = {{"No", IDNO, 0, false}, {"Yes", IDYES, 1, true}};
+    for (const Case& c : cases) {
+        form->PageControl1->SetActivePageIndex(0);
+        form->Memo1->Lines().SetText(L"File: earlier.txt\r\n");
+        form->Edit1->SetText(L"\"" + folder + L"\"");
+        testsupport::DialogAnswerer watcher({.button = c.button});
+        form->BitBtn12Click(form->BitBtn12);
+        const SeenDialog box = watcher.First();
+        EXPECT_TRUE(box.shown) << c.what;
+        EXPECT_EQ(box.text, L"A folder. Scan it?") << c.what;
+        EXPECT_TRUE(box.yesNo) << c.what;
+        EXPECT_EQ(form->Memo1->Text(), L"") << c.what;
+        EXPECT_EQ(form->PageControl1->ActivePageIndex(), c.page) << c.what;
+        EXPECT_EQ(form->Memo2->Text().find(L"x.txt") != std::wstring::npos, c.scanned) << c.what;
+        if (c.scanned) {
+            EXPECT_EQ(form->Edit5->Text(), folder) << c.what;
+        }
+    }
+    LanguageTexts[kFolderGivenToFileHashSlot] = L"";
+    form->PageControl1->SetActivePageIndex(0);
+}
+
+TEST_F(Pages, PathsArePastedWithQuotesAndBlanks) {
+    const std::wstring file = dir.File(L"a b.txt", "hello world");
+    const std::wstring lines = L"File: a b.txt\r\nSize: 11 bytes\r\nPublisher: Unknown\r\n"
+                               L"MD5: 5eb63bbbe01eeed093cb22bb8f5acdc3\r\n";
+    for (const std::wstring& typed :
+         {L"\"" + file + L"\"", L"  \"" + file + L"\"  \r\n", file + L"   ", L"\t" + file}) {
+        form->Memo1->Lines().Clear();
+        EXPECT_FALSE(Checksum(typed).shown);
+        EXPECT_EQ(form->Memo1->Text(), lines) << "no quote and no blank in the result";
     }
 }
 
@@ -180,11 +227,11 @@ TEST_F(Pages, StringHashDigestsTheTextAsTyped) {
     form->Edit3->SetText(L"");
     HWND edit2 = form->Edit2->Handle();
     const SeenDialog box = Run([&] { form->BitBtn4Click(form->BitBtn4); },
-                                   [edit2] {
-                                       wchar_t text[64] = {};
-                                       GetWindowTextW(edit2, text, 64);
-                                       return std::wstring(text);
-                                   });
+                               [edit2] {
+                                   wchar_t text[64] = {};
+                                   GetWindowTextW(edit2, text, 64);
+                                   return std::wstring(text);
+                               });
     EXPECT_EQ(box.caption, L"Error");
     EXPECT_EQ(box.text, L"Enter a text.");
     EXPECT_TRUE(box.stopIcon);

@@ -41,6 +41,8 @@ void SetTexts() {
     LanguageTexts[43] = L"(the file could not be read)";
     LanguageTexts[102] = L"Status:  Scan finished.";
     LanguageTexts[103] = L"Select an existing folder.";
+    LanguageTexts[kScanStoppedSlot] = L"Status:  Scan stopped.";
+    LanguageTexts[kScanProgressSlot] = L"Status:  %1 done, reading %2";
 }
 
 std::string Narrow(const std::wstring& w) {
@@ -146,8 +148,11 @@ void Scan(TForm1& form, const std::wstring& folder, const std::wstring& wildcard
     form.BitBtn11Click(form.BitBtn11);
 }
 
-void ExpectIdle(TForm1& form, const char* what) {
-    EXPECT_EQ(form.Label15->Caption(), L"Status:  Scan finished.") << what;
+// A stopped scan says so: "finished" would claim the whole folder was done.
+void ExpectIdle(TForm1& form, const char* what, bool stopped = false) {
+    EXPECT_EQ(form.Label15->Caption(),
+              stopped ? L"Status:  Scan stopped." : L"Status:  Scan finished.")
+        << what;
     EXPECT_FALSE(ScanRunning) << what;
     EXPECT_FALSE(form.BitBtn13->Enabled()) << what;
     EXPECT_TRUE(form.BitBtn11->Enabled()) << what;
@@ -372,11 +377,14 @@ TEST(FolderScanPage, ActionsWhileScanning) {
         Scan(form, fx.dir.Path(), L"*.*", true, false, false);
         EXPECT_TRUE(during.Ran()) << c.what;
         EXPECT_EQ(form.Memo2->Text(), c.expected) << c.what;
-        ExpectIdle(form, c.what);
+        ExpectIdle(form, c.what, std::string(c.what).rfind("Stop ", 0) == 0);
         EXPECT_EQ(halted, c.halts) << c.what;
     }
     form.Halt = [] {};
-    EXPECT_EQ(statusDuring, L"Status:  Scanning...");
+    // The files done and the file being read.
+    EXPECT_EQ(statusDuring.rfind(L"Status:  ", 0), 0u) << Narrow(statusDuring);
+    EXPECT_NE(statusDuring.find(L" done, reading " + fx.dir.Path() + L"\\"), std::wstring::npos)
+        << Narrow(statusDuring);
 
     // Scan again after a stop: the box is cleared and the scan starts over.
     Scan(form, fx.dir.Path(), L"*.*", true, false, false);
@@ -436,7 +444,7 @@ TEST(FolderScanPage, LongListsArriveWholeAndStopKeepsWhatWasShown) {
     const std::wstring part = form.Memo2->Text();
     EXPECT_EQ(EntryCount(part), during.ShownAtAction());
     EXPECT_EQ(part, whole.substr(0, part.size()));
-    ExpectIdle(form, "stopped long list");
+    ExpectIdle(form, "stopped long list", true);
 }
 
 // The real pacing: the queue is drained once per time slice, so a Stop and a
@@ -468,7 +476,7 @@ TEST(FolderScanPage, PacedScanRepaintsAndStopsMidway) {
     EXPECT_LT(EntryCount(part), kFiles) << "Stop came within a time slice";
     EXPECT_EQ(part, whole.substr(0, part.size()));
     EXPECT_TRUE(repainted);
-    ExpectIdle(form, "paced scan stopped");
+    ExpectIdle(form, "paced scan stopped", true);
 }
 
 std::string FileBytes(const std::wstring& path) {
@@ -552,6 +560,45 @@ TEST(FolderScanPage, CloseBoxLetsTheScanFinish) {
     ExpectIdle(form, "closed while scanning");
     EXPECT_TRUE(Application->Terminated());
     EXPECT_TRUE(IsWindowVisible(form.Handle()));
+}
+
+std::wstring statusSeen;
+uint64_t stoppedAt = 0;
+
+// Stops the scan once the status names the large file, as a user reading it would.
+void CALLBACK StopAtTheLargeFile(HWND, UINT, UINT_PTR, DWORD) {
+    const std::wstring status = Form1->Label15->Caption();
+    if (!stoppedAt && ScanRunning && status.find(L"big.bin") != std::wstring::npos) {
+        statusSeen = status;
+        stoppedAt = GetTickCount64();
+        SendMessageW(Form1->BitBtn13->Handle(), BM_CLICK, 0, 0);
+    }
+}
+
+// A large file: the status names it while it is read, Stop gives it up at
+// once (it is not listed, not even as unreadable) and the status says the
+// scan was stopped. Pasted with quotes, the folder is found.
+TEST(FolderScanPage, StopGivesUpTheFileBeingRead) {
+    TForm1& form = MainWindow();
+    SetTexts();
+    TempDir dir;
+    dir.File(L"a.txt", "alpha");
+    const std::wstring big = dir.Path(L"big.bin");
+    ASSERT_TRUE(testsupport::MakeSparseFile(big, 1ull << 30, 'Q'));
+    statusSeen.clear();
+    stoppedAt = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, StopAtTheLargeFile);
+    Scan(form, L"  \"" + dir.Path() + L"\"  ", L"*.*", false, false, false);
+    const uint64_t idleAt = GetTickCount64();
+    KillTimer(nullptr, timer);
+    ASSERT_NE(stoppedAt, 0u) << "the status named the file being read";
+    printf("Stop to idle with a 1 GiB file being read: %llu ms\n",
+           static_cast<unsigned long long>(idleAt - stoppedAt));
+    EXPECT_NE(statusSeen.find(L"Status:  "), std::wstring::npos);
+    EXPECT_NE(statusSeen.find(L" done, reading " + big), std::wstring::npos) << Narrow(statusSeen);
+    EXPECT_EQ(form.Memo2->Text().find(L"big.bin"), std::wstring::npos)
+        << "a file given up is not listed";
+    ExpectIdle(form, "stopped in a large file", true);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/Unit1.h"
+#include "digest/FileNames.h"
 #include "digest/MD5File.h"
 #include "pages/ChecksumList.h"
 #include "pages/ChecksumListFiles.h"
@@ -37,6 +38,11 @@ void TForm1::BitBtn2Click(TObject* /*Sender*/) {
 
 void TForm1::BitBtn12Click(TObject* /*Sender*/) {
     const std::wstring path = Edit1->Text();
+    if (!path.empty() && !IsDiskFileName(path)) {
+        // A device (a pipe, the console) is no file to digest.
+        ShowErrorMessage(UnreadableFileText(), MB_ICONWARNING);
+        return;
+    }
     if (!IsExistingFile(path)) {
         ShowErrorMessage(lng(101), MB_ICONWARNING);
         return;

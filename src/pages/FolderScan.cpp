@@ -14,6 +14,7 @@
 #include "pages/FolderScanWalk.h"
 #include "pages/LongDigest.h"
 #include "pages/Report.h"
+#include "platform/FileSystemRedirection.h"
 #include "shell/VersionInfo.h"
 #include "ui/Handles.h"
 
@@ -31,6 +32,7 @@ ScanRecords lastScan;
 bool IsExistingFolder(const std::wstring& path) {
     if (path.empty())
         return false;
+    platform::FileSystemRedirectionOff named;
     const DWORD attributes = GetFileAttributesW(ui::LongPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }

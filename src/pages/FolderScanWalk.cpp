@@ -91,14 +91,22 @@ struct Level {
     std::optional<FolderIdentity> identity; // unknown when it could not be asked
 };
 
+// A symbolic link, a junction or a mount point: a reparse point that names
+// another place (the tag's name-surrogate bit). Other reparse points, such
+// as a cloud folder's placeholders, hold their own content.
+bool IsFolderLink(const WIN32_FIND_DATAW& entry) {
+    constexpr DWORD kNameSurrogate = 0x20000000;
+    return (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+           (entry.dwReserved0 & kNameSurrogate);
+}
+
 // A link to a folder on the path being walked would list that folder again
-// and again, without end. Windows marks links and junctions as reparse
-// points, which are not entered (as find and hashdeep do); a link that does
-// not say what it is (Wine shows a Unix link as a plain folder) is caught by
-// the identity of where it leads.
+// and again, without end. Links, junctions and mount points are not entered
+// (as find and hashdeep do); a link that does not say what it is (Wine shows
+// a Unix link as a plain folder) is caught by the identity of where it leads.
 bool LeadsBack(const WIN32_FIND_DATAW& entry, const std::optional<FolderIdentity>& identity,
                const std::vector<Level>& levels) {
-    if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+    if (IsFolderLink(entry))
         return true;
     return identity && std::any_of(levels.begin(), levels.end(),
                                    [&](const Level& level) { return level.identity == identity; });
@@ -165,7 +173,7 @@ void WalkFolder(const std::wstring& folder, const std::wstring& wildcard, bool r
         if (IsDirectory(entry) && !IsDotEntry(entry)) {
             const std::wstring sub = top.dir + entry.cFileName; // top may move in enter()
             std::optional<FolderIdentity> identity;
-            if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            if (!IsFolderLink(entry))
                 identity = IdentityOf(FolderWithBackslash(sub));
             if (LeadsBack(entry, identity, levels))
                 continue;

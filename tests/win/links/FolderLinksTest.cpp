@@ -55,7 +55,8 @@ TEST(FolderLinks, TwoLinksBackInOneFolderAreNotFollowed) {
     hooks.unlistable = [](const std::wstring&) {};
     WalkFolder(root, L"*.*", true, hooks);
     EXPECT_EQ(files, 2u);
-    EXPECT_EQ(listed, (std::map<std::wstring, int>{{L"x.txt", 1}, {L"sub\\y.txt", 1}}));
+    EXPECT_TRUE(listed == (std::map<std::wstring, int>{{L"x.txt", 1}, {L"sub\\y.txt", 1}}))
+        << listed.size() << " names listed";
 }
 
 TEST(FolderLinks, FolderScanListsEachFileOnceAndFollowsFileLinks) {
@@ -79,7 +80,7 @@ TEST(FolderLinks, FolderScanListsEachFileOnceAndFollowsFileLinks) {
 
     const std::wstring md5a = L"MD5: 0cc175b9c0f1b6a831c399e269772661\r\n";
     const std::wstring md5bb = L"MD5: 21ad0bd836b90d08f4cf640b4c298e7c\r\n"; // "bb"
-    EXPECT_EQ(Count(report, L"File: "), 3u) << testing::PrintToString(report);
+    EXPECT_EQ(Count(report, L"File: "), 3u) << testing::PrintToString(report.substr(0, 2000));
     EXPECT_EQ(Count(report, L"File: " + root + L"\\a.txt\r\nSize: 1 bytes\r\n" + md5a), 1u);
     EXPECT_EQ(Count(report, L"File: " + root + L"\\sub\\b.txt\r\nSize: 2 bytes\r\n" + md5bb), 1u);
     EXPECT_EQ(Count(report, L"File: " + root + L"\\sub\\linked.txt\r\nSize: 1 bytes\r\n" + md5a),

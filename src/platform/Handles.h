@@ -10,7 +10,7 @@
 namespace platform {
 
 template <typename Traits> class UniqueHandle {
-  public:
+public:
     using handle_type = typename Traits::handle_type;
     UniqueHandle() = default;
     explicit UniqueHandle(handle_type h) : h_(h) {}
@@ -33,7 +33,7 @@ template <typename Traits> class UniqueHandle {
         h_ = h;
     }
 
-  private:
+private:
     handle_type h_ = Traits::invalid();
 };
 

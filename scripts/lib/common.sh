@@ -5,11 +5,12 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 BUILD="$ROOT/build"
 export WINEPREFIX="${WINEPREFIX:-$BUILD/wineprefix}"
 export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEARCH=win32
+# 32-bit unless a wrapper asks for the 64-bit prefix (scripts/wine-exec-win64).
+export WINEARCH="${QUILLSUM_WINEARCH:-win32}"
 
 # Everything the scripts, the builds and the tests use.
 PACKAGES=(
-  mingw-w64 wine wine32:i386 xvfb cmake ninja-build clang libclang-rt-14-dev
+  mingw-w64 wine wine32:i386 wine64 xvfb cmake ninja-build clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   imagemagick x11-utils xdotool hashdeep python3 git ca-certificates bc fonts-dejavu-core
 )

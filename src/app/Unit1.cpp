@@ -9,6 +9,7 @@
 
 #include "app/Constants.h"
 #include "app/uAbout.h"
+#include "platform/FileSystemRedirection.h"
 #include "skin/SkinStreamResource.h"
 #include "skin/win32/WinSkinData.h"
 #include "ui/Handles.h"
@@ -196,7 +197,11 @@ void TForm1::AppMessage(MSG& Msg, bool& Handled) {
         std::wstring path = drop.Path(i);
         if (path.empty())
             continue;
-        DWORD attributes = GetFileAttributesW(ui::LongPath(path).c_str());
+        DWORD attributes;
+        {
+            platform::FileSystemRedirectionOff named;
+            attributes = GetFileAttributesW(ui::LongPath(path).c_str());
+        }
         if (attributes == INVALID_FILE_ATTRIBUTES)
             continue;
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) {

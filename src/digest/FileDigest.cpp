@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "digest/FileNames.h"
+#include "platform/FileSystemRedirection.h"
 #include "platform/Handles.h"
 
 namespace {
@@ -41,10 +43,20 @@ SourceDigests DigestFile(const std::wstring& path, DigestSet algorithms, DigestC
     // access violation, and hashing straight from mapped pages of the cache
     // was slower than reading a block into a buffer that stays in the core's
     // cache and hashing it there (SHA-1: 1.5 s against 0.8 s per GiB).
-    platform::FileHandle file(CreateFileW(
-        platform::LongPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file)
+    // A device (a pipe, a console, a serial port) may never answer a read,
+    // and only a disk file has the one content a digest stands for: device
+    // names are not even opened, and whatever else turns out not to be a
+    // disk file is not read.
+    if (!IsDiskFileName(path))
+        return SourceDigests{DigestOutcome::Unreadable, {}, 0};
+    platform::FileHandle file;
+    {
+        platform::FileSystemRedirectionOff named;
+        file.reset(CreateFileW(platform::LongPath(path).c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    }
+    if (!file || GetFileType(file.get()) != FILE_TYPE_DISK)
         return SourceDigests{DigestOutcome::Unreadable, {}, 0};
     const std::optional<uint64_t> sizeBefore = SizeOf(file.get());
     FileSource source(file.get());

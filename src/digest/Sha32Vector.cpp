@@ -178,26 +178,46 @@ namespace {
         --blocks;                                                                                  \
     }
 
+// The 32-bit Windows build compiles this unit alone expecting a 16-byte
+// aligned stack (see CMakeLists.txt): every function entered from outside
+// realigns it once, and the SHA-1 rounds, which need every general
+// register, run in a function of their own that does not have to give one
+// up to a realigned frame (the others lost a sixth of their speed so).
+#if defined(_WIN32) && defined(__i386__)
+#define QUILL_REALIGNED_ENTRY __attribute__((force_align_arg_pointer))
+#else
+#define QUILL_REALIGNED_ENTRY
+#endif
+
+__attribute__((target("ssse3"), noinline)) void
+SHA1RoundsSSSE3(uint32_t state[5], const uint8_t* data, size_t blocks) {
+    SHA1_BODY
+}
+
+__attribute__((target("avx2,bmi2"), noinline)) void
+SHA1RoundsAVX2(uint32_t state[5], const uint8_t* data, size_t blocks) {
+    SHA1_BODY
+}
+
 } // namespace
 
-__attribute__((target("ssse3"))) void SHA256BlocksSSSE3(uint32_t state[8], const uint8_t* data,
-                                                        size_t blocks) {
-    SHA256_BODY
+QUILL_REALIGNED_ENTRY __attribute__((target("ssse3"))) void
+SHA256BlocksSSSE3(uint32_t state[8], const uint8_t* data, size_t blocks){SHA256_BODY}
+
+QUILL_REALIGNED_ENTRY
+    __attribute__((target("avx2,bmi2"))) void SHA256BlocksAVX2(uint32_t state[8],
+                                                               const uint8_t* data,
+                                                               size_t blocks){SHA256_BODY}
+
+QUILL_REALIGNED_ENTRY
+    __attribute__((target("ssse3"))) void SHA1BlocksSSSE3(uint32_t state[5], const uint8_t* data,
+                                                          size_t blocks) {
+    SHA1RoundsSSSE3(state, data, blocks);
 }
 
-__attribute__((target("avx2,bmi2"))) void SHA256BlocksAVX2(uint32_t state[8], const uint8_t* data,
-                                                           size_t blocks) {
-    SHA256_BODY
-}
-
-__attribute__((target("ssse3"))) void SHA1BlocksSSSE3(uint32_t state[5], const uint8_t* data,
-                                                      size_t blocks) {
-    SHA1_BODY
-}
-
-__attribute__((target("avx2,bmi2"))) void SHA1BlocksAVX2(uint32_t state[5], const uint8_t* data,
-                                                         size_t blocks) {
-    SHA1_BODY
+QUILL_REALIGNED_ENTRY __attribute__((target("avx2,bmi2"))) void
+SHA1BlocksAVX2(uint32_t state[5], const uint8_t* data, size_t blocks) {
+    SHA1RoundsAVX2(state, data, blocks);
 }
 
 #endif

@@ -476,7 +476,9 @@ std::wstring ListedFilePath(std::wstring_view listFolder, std::wstring_view name
     for (wchar_t& c : local)
         if (c == L'/')
             c = L'\\';
-    const bool drive = local.size() >= 2 && local[1] == L':';
+    // "D:file" and "a:stream" are no absolute names: joined to the folder
+    // they read as a stream, which is refused when opening.
+    const bool drive = local.size() >= 3 && local[1] == L':' && local[2] == L'\\';
     const bool unc = local.rfind(L"\\\\", 0) == 0;
     if (drive || unc)
         return local;

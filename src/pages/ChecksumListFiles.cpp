@@ -6,10 +6,12 @@
 #include <memory>
 
 #include "app/Unit1.h"
+#include "digest/FileNames.h"
 #include "pages/ChecksumList.h"
 #include "pages/FolderScan.h"
 #include "pages/LongDigest.h"
 #include "pages/Report.h"
+#include "platform/FileSystemRedirection.h"
 #include "ui/Handles.h"
 
 namespace {
@@ -17,10 +19,14 @@ namespace {
 // Read in pieces: the reader keeps only the entries, so a list of millions
 // of lines (or a large file that is no list at all) costs no more memory.
 bool ReadList(const std::wstring& path, ChecksumListReader& reader) {
-    ui::FileHandle file(CreateFileW(ui::LongPath(path).c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file)
+    ui::FileHandle file;
+    if (IsDiskFileName(path)) {
+        platform::FileSystemRedirectionOff named;
+        file.reset(CreateFileW(ui::LongPath(path).c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    }
+    if (!file || GetFileType(file.get()) != FILE_TYPE_DISK)
         return false;
     constexpr DWORD kPiece = 1 << 20;
     std::unique_ptr<char[]> buffer(new char[kPiece]);
@@ -44,6 +50,7 @@ std::wstring FolderOf(const std::wstring& path) {
 // Anything under that name, a folder too: a listed name that is there but
 // cannot be digested is unreadable, not missing.
 bool IsThere(const std::wstring& path) {
+    platform::FileSystemRedirectionOff named;
     return GetFileAttributesW(ui::LongPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
@@ -170,9 +177,10 @@ void VerifyChecksumList(TForm1& form, const std::wstring& listPath) {
         const std::optional<DigestValue> computed =
             digests[i] ? (*digests[i])[entries[i].expected.algorithm] : std::nullopt;
         const Verdict verdict =
-            computed            ? (*computed == entries[i].expected ? Verdict::ok : Verdict::failed)
-            : IsThere(paths[i]) ? Verdict::unreadable
-                                : Verdict::missing;
+            computed ? (*computed == entries[i].expected ? Verdict::ok : Verdict::failed)
+            // A device's name is refused unopened: it is there, but no file.
+            : !IsDiskFileName(paths[i]) || IsThere(paths[i]) ? Verdict::unreadable
+                                                             : Verdict::missing;
         ++(verdict == Verdict::ok        ? counts.ok
            : verdict == Verdict::failed  ? counts.failed
            : verdict == Verdict::missing ? counts.missing

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/Unit1.h"
+#include "digest/FileNames.h"
 #include "digest/MD5File.h"
 #include "pages/ChecksumList.h"
 #include "pages/ChecksumListFiles.h"
@@ -38,6 +39,13 @@ void TForm1::BitBtn2Click(TObject* /*Sender*/) {
 
 void TForm1::BitBtn12Click(TObject* /*Sender*/) {
     const std::wstring path = PastedPath(Edit1->Text());
+    if (!path.empty() && !IsDiskFileName(path)) {
+        // A device (a pipe, the console) is no file to digest; nor do the
+        // lines of the file before stand under its name.
+        Memo1->Lines().Clear();
+        ShowErrorMessage(UnreadableFileText(), MB_ICONWARNING);
+        return;
+    }
     if (!IsExistingFile(path)) {
         // The lines of the file before must not stand under this path.
         Memo1->Lines().Clear();

@@ -16,6 +16,7 @@
 #include "pages/PastedPath.h"
 #include "pages/Report.h"
 #include "pages/ScanProgress.h"
+#include "platform/FileSystemRedirection.h"
 #include "shell/VersionInfo.h"
 #include "ui/Handles.h"
 
@@ -36,6 +37,7 @@ ScanRecords lastScan;
 bool IsExistingFolder(const std::wstring& path) {
     if (path.empty())
         return false;
+    platform::FileSystemRedirectionOff named;
     const DWORD attributes = GetFileAttributesW(ui::LongPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }

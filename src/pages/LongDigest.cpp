@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "digest/FileDigest.h"
+#include "digest/FileNames.h"
 #include "pages/DigestProgress.h"
+#include "platform/FileSystemRedirection.h"
 #include "ui/Application.h"
 #include "ui/ComCtrls.h"
 #include "ui/Handles.h"
@@ -24,14 +26,24 @@ struct Progress {
 };
 Progress* running = nullptr;
 
-uint64_t TotalSize(const std::vector<std::wstring>& paths, const DigestControl* control = nullptr) {
+// The sum of the files' sizes. A file whose size cannot be told sets
+// unknown: it may be anything, also something whose read never ends, and
+// is not read on the window's thread. A device's name is not asked at all
+// (it is refused unopened).
+uint64_t TotalSize(const std::vector<std::wstring>& paths, const DigestControl* control = nullptr,
+                   bool* unknown = nullptr) {
     uint64_t total = 0;
     for (const auto& path : paths) {
         if (control && control->cancel.load(std::memory_order_relaxed))
             break;
+        if (!IsDiskFileName(path))
+            continue;
         WIN32_FILE_ATTRIBUTE_DATA data;
+        platform::FileSystemRedirectionOff named;
         if (GetFileAttributesExW(ui::LongPath(path).c_str(), GetFileExInfoStandard, &data))
             total += (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        else if (unknown)
+            *unknown = true;
     }
     return total;
 }
@@ -109,8 +121,9 @@ DigestFilesKeepingWindowAlive(const std::vector<std::wstring>& paths, DigestSet 
     if (running)
         return std::nullopt; // one at a time
     const bool manyFiles = paths.size() > kLongDigestFiles;
-    const uint64_t total = manyFiles ? 0 : TotalSize(paths);
-    if (!manyFiles && total < kLongDigestBytes) {
+    bool sizeUnknown = false;
+    const uint64_t total = manyFiles ? 0 : TotalSize(paths, nullptr, &sizeUnknown);
+    if (!manyFiles && !sizeUnknown && total < kLongDigestBytes) {
         for (size_t i = 0; i < paths.size(); ++i)
             digests[i] = DigestsOf(paths[i], algorithms, nullptr, went[i]);
         if (how)

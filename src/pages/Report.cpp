@@ -4,8 +4,10 @@
 
 #include <memory>
 
+#include "digest/FileNames.h"
 #include "digest/MD5File.h"
 #include "platform/FileReplace.h"
+#include "platform/FileSystemRedirection.h"
 #include "ui/Handles.h"
 #include "ui/Types.h"
 
@@ -54,6 +56,9 @@ ReportWriteError::ReportWriteError(const std::wstring& message)
 
 uint64_t FileSizeOf(const std::wstring& path) {
     WIN32_FIND_DATAW found;
+    if (!IsDiskFileName(path))
+        return 0;
+    platform::FileSystemRedirectionOff named;
     ui::FindHandle search(FindFirstFileW(ui::LongPath(path).c_str(), &found));
     if (!search)
         return 0;
@@ -89,8 +94,11 @@ void AppendTextFile(const std::wstring& path, const std::wstring& text) {
 }
 
 bool IsExistingFile(const std::wstring& path) {
-    if (path.empty())
+    // A device's name is not looked up: asking a pipe for its attributes
+    // may open it.
+    if (path.empty() || !IsDiskFileName(path))
         return false;
+    platform::FileSystemRedirectionOff named;
     const DWORD attributes = GetFileAttributesW(ui::LongPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
@@ -98,6 +106,7 @@ bool IsExistingFile(const std::wstring& path) {
 bool IsExistingFolderPath(const std::wstring& path) {
     if (path.empty())
         return false;
+    platform::FileSystemRedirectionOff named;
     const DWORD attributes = GetFileAttributesW(ui::LongPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }

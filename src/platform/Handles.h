@@ -56,11 +56,37 @@ using FileHandle = UniqueHandle<FileHandleTraits>;     // CreateFile
 using KernelHandle = UniqueHandle<KernelHandleTraits>; // threads, events, mappings
 using FindHandle = UniqueHandle<FindHandleTraits>;
 
+// Whether a part of the path is "." or "..".
+inline bool HasDotParts(const std::wstring& path) {
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == L'\\' || path[i] == L'/') {
+            const size_t n = i - start;
+            if ((n == 1 || n == 2) && path.compare(start, n, L"..", n) == 0)
+                return true;
+            start = i + 1;
+        }
+    }
+    return false;
+}
+
 // A path the wide file functions accept at any length: absolute paths longer
 // than MAX_PATH get the \\?\ (or \\?\UNC\) prefix.
 inline std::wstring LongPath(const std::wstring& path) {
     if (path.size() < MAX_PATH - 12 || path.rfind(L"\\\\?\\", 0) == 0)
         return path;
+    // Behind the prefix nothing is resolved: "." and ".." would be taken as
+    // names. The system makes the name full first, at any length.
+    if (HasDotParts(path)) {
+        const DWORD need = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+        std::wstring full(need, L'\0');
+        const DWORD got = need ? GetFullPathNameW(path.c_str(), need, full.data(), nullptr) : 0;
+        if (got > 0 && got < need) {
+            full.resize(got);
+            if (!HasDotParts(full))
+                return LongPath(full);
+        }
+    }
     if (path.rfind(L"\\\\", 0) == 0)
         return L"\\\\?\\UNC\\" + path.substr(2);
     if (path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/')) {

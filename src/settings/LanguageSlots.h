@@ -45,7 +45,7 @@ inline constexpr int kLookDarkSlot = 152;
 inline constexpr int kLookStandardSlot = 153;
 inline constexpr int kLookStartFailedSlot = 154;
 inline constexpr int kLookChoiceFailedSlot = 155;
-// 156-160: free.
+// 156-164: free.
 // 165-169: what a digest refuses: Compare Hash's message for a pasted text
 // that is no digest, and the text shown for a file that changed while it
 // was read.

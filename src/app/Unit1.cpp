@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/Constants.h"
+#include "app/OneWindow.h"
 #include "app/uAbout.h"
 #include "skin/SkinStreamResource.h"
 #include "skin/win32/WinSkinData.h"
@@ -97,8 +98,10 @@ TForm1::~TForm1() {
         AcceptDroppedFiles(Handle(), false);
     if (Application && Application->OnMessage && Form1 == this)
         Application->OnMessage = nullptr;
-    if (Form1 == this)
+    if (Form1 == this) {
+        WithdrawMainWindow();
         Form1 = nullptr;
+    }
 }
 
 void TForm1::FormCreate(TObject* /*Sender*/) {
@@ -118,10 +121,10 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
     AcceptDroppedFiles(Handle(), true);
     Application->OnMessage = [this](MSG& msg, bool& handled) { AppMessage(msg, handled); };
     BitBtn13->SetEnabled(false);
-    if (!StartArguments.empty()) {
-        Edit1->SetText(StartArguments.front());
-        BitBtn12Click(this);
-    }
+    // Later starts may hand their files over from now on; they are taken
+    // from the message loop.
+    PublishMainWindow(Handle());
+    TakeStartArguments();
 }
 
 void TForm1::FormShow(TObject* /*Sender*/) {
@@ -183,6 +186,8 @@ void TForm1::AppMessage(MSG& Msg, bool& Handled) {
     DropHandle drop(reinterpret_cast<HDROP>(Msg.wParam));
     Handled = true;
     UINT count = drop.Count();
+    std::vector<std::wstring> dropped;
+    size_t files = 0;
     for (UINT i = 0; i < count; ++i) {
         std::wstring path = drop.Path(i);
         if (path.empty())
@@ -190,6 +195,9 @@ void TForm1::AppMessage(MSG& Msg, bool& Handled) {
         DWORD attributes = GetFileAttributesW(ui::LongPath(path).c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES)
             continue;
+        dropped.push_back(path);
+        if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+            ++files;
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
             Edit5->SetText(path);
             PageControl1->SetActivePageIndex(1);
@@ -198,4 +206,7 @@ void TForm1::AppMessage(MSG& Msg, bool& Handled) {
             PageControl1->SetActivePageIndex(0);
         }
     }
+    // Several files at once are all digested; one only fills the box.
+    if (files >= 2)
+        TakeFiles(dropped);
 }

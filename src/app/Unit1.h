@@ -169,6 +169,18 @@ class TForm1 : public TForm {
     void Exit1Click(TObject* Sender);
     void AppMessage(MSG& Msg, bool& Handled);
 
+    // Files given together (src/pages/FileSet.cpp): several on the command
+    // line, dropped at once or handed over by other starts. Each gets the
+    // block a single file gets, in order, a blank line between; a folder
+    // among them is walked as Folder Scan walks it.
+    void TakeFiles(const std::vector<std::wstring>& paths);
+    // What the start's own arguments ask for (FormCreate): a short digest at
+    // once, as ever; a long one, a list, a scan once the window is there.
+    void TakeStartArguments();
+    // Another start's arguments; false when they ask for nothing. Returns at
+    // once: the work follows from the message loop.
+    bool TakeHandOver(const std::vector<std::wstring>& arguments);
+
     // Ends the process at once (File, Exit); tests replace it.
     std::function<void()> Halt;
 

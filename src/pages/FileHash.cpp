@@ -6,6 +6,7 @@
 #include "digest/MD5File.h"
 #include "pages/ChecksumList.h"
 #include "pages/ChecksumListFiles.h"
+#include "pages/FileSet.h"
 #include "pages/LongDigest.h"
 #include "pages/Report.h"
 #include "shell/VersionInfo.h"
@@ -69,5 +70,7 @@ void TForm1::BitBtn12Click(TObject* /*Sender*/) {
 }
 
 void TForm1::BitBtn1Click(TObject* /*Sender*/) {
+    if (FileSetShown(*this))
+        return SaveFileSetReportOrList(*this);
     SaveResultsReport(*this, Memo1->Text());
 }

@@ -229,15 +229,18 @@ TEST_F(MainWindowTest, ExitSavesStopsTheScanAndHalts) {
     EXPECT_FALSE(ScanRunning);
 }
 
-TEST_F(MainWindowTest, FirstArgumentIsHashedAtCreation) {
+TEST_F(MainWindowTest, ArgumentsAreHashedAtCreation) {
     testsupport::TempDir dir;
     std::wstring file = dir.File(L"with blanks \x65E5\x672C.bin", "abc");
+    std::wstring second = dir.File(L"second.bin", "hello world");
     Destroy();
-    StartArguments = {file, L"ignored"};
+    StartArguments = {file, second};
     Create();
     EXPECT_EQ(Form1->Edit1->Text(), file);
+    // Small files are digested before the window opens, every one of them.
     EXPECT_NE(Form1->Memo1->Text().find(L"900150983cd24fb0d6963f7d28e17f72"), std::wstring::npos)
         << std::string(Form1->Memo1->Text().begin(), Form1->Memo1->Text().end());
+    EXPECT_NE(Form1->Memo1->Text().find(L"5eb63bbbe01eeed093cb22bb8f5acdc3"), std::wstring::npos);
 }
 
 namespace {

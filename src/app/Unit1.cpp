@@ -112,6 +112,7 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
     Translators.clear();
     LoadTranslators();
     LoadSettings();
+    ShowContextMenuState();
     Image1->Hide();
     Image2->Hide();
     Image3->Hide();

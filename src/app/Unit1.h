@@ -141,6 +141,7 @@ class TForm1 : public TForm {
     TCheckBox* AlsoSha512Box = nullptr;
     TLabel* LookLabel = nullptr;
     TComboBox* LookBox = nullptr;
+    TCheckBox* ContextMenuBox = nullptr;
 
     // Main menu.
     TMainMenu* MainMenu1 = nullptr;
@@ -180,6 +181,16 @@ class TForm1 : public TForm {
     // Another start's arguments; false when they ask for nothing. Returns at
     // once: the work follows from the message loop.
     bool TakeHandOver(const std::vector<std::wstring>& arguments);
+
+    // The Explorer context menu (src/shell/ContextMenu.cpp): the box writes
+    // or removes the per-user verbs; their texts follow the language.
+    void ContextMenuBoxClick(TObject* Sender);
+    void ApplyContextMenuTexts();
+    // At start: the box is on while this program's verbs are there.
+    void ShowContextMenuState();
+    // The program the verbs start: this one unless a test names another.
+    std::wstring ProgramPathForVerbs();
+    std::wstring VerbProgram;
 
     // Ends the process at once (File, Exit); tests replace it.
     std::function<void()> Halt;

@@ -5,7 +5,7 @@
 #pragma once
 
 // The last slot a language file is read for.
-inline constexpr int kLastLanguageSlot = 160;
+inline constexpr int kLastLanguageSlot = 184;
 
 // 119-129: the SHA family: the Settings page's check boxes and their
 // heading, and the labels of the result lines after the MD5 line.
@@ -46,3 +46,12 @@ inline constexpr int kLookStandardSlot = 153;
 inline constexpr int kLookStartFailedSlot = 154;
 inline constexpr int kLookChoiceFailedSlot = 155;
 // 156-160: free.
+// 170-184: where users meet their files: the Explorer context menu's box
+// and entries, the clipboard's verdict on File Hash.
+inline constexpr int kContextMenuBoxSlot = 170;
+inline constexpr int kContextChecksumSlot = 171;
+inline constexpr int kContextScanSlot = 172;
+inline constexpr int kContextVerifySlot = 173;
+inline constexpr int kClipboardMatchSlot = 174;
+inline constexpr int kClipboardMismatchSlot = 175;
+inline constexpr int kClipboardFileMatchSlot = 176;

@@ -194,7 +194,7 @@ TEST_F(MainWindowTest, TabOrderWithinEachPage) {
         {L"Edit4", L"BitBtn3", L"Edit7", L"BitBtn7"},
         {L"Edit8", L"BitBtn8", L"Edit9", L"BitBtn9", L"BitBtn10"},
         {L"CheckBox1", L"CheckBox2", L"CheckBox3", L"CheckBox4", L"cb", L"CheckBox5",
-         L"AlsoSha1Box", L"AlsoSha256Box", L"AlsoSha512Box", L"LookBox"}};
+         L"ContextMenuBox", L"AlsoSha1Box", L"AlsoSha256Box", L"AlsoSha512Box", L"LookBox"}};
     for (int i = 0; i < 6; ++i) {
         std::vector<std::wstring> stops;
         for (auto c : Form1->PageControl1->Pages(i)->Controls())

@@ -75,6 +75,9 @@ class TForm1 : public TForm {
     TMemo* Memo1 = nullptr;
     TBitBtn* BitBtn1 = nullptr;
     TBitBtn* BitBtn12 = nullptr;
+    // Whether the digest on the clipboard is that of a file shown; hidden
+    // while there is nothing to say.
+    TLabel* ClipboardLabel = nullptr;
     // Page 1, Folder Scan.
     TTabSheet* TabSheet4 = nullptr;
     TLabel* Label4 = nullptr;
@@ -191,6 +194,10 @@ class TForm1 : public TForm {
     // The program the verbs start: this one unless a test names another.
     std::wstring ProgramPathForVerbs();
     std::wstring VerbProgram;
+
+    // The File Hash page's clipboard verdict (src/pages/ClipboardVerdict.cpp):
+    // reads the clipboard now.
+    void ShowClipboardVerdict();
 
     // Ends the process at once (File, Exit); tests replace it.
     std::function<void()> Halt;

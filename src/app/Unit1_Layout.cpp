@@ -138,6 +138,8 @@ void TForm1::CreatePages() {
     Memo1 = Place<TMemo>(this, page, L"Memo1", 8, 72, 537, 153);
     BitBtn1 = Place<TBitBtn>(this, page, L"BitBtn1", 440, 8, 105, 25, L"Save Report");
     BitBtn12 = Place<TBitBtn>(this, page, L"BitBtn12", 440, 40, 105, 25, L"Checksum");
+    ClipboardLabel = PlaceLabel(this, page, L"ClipboardLabel", 8, 6, L"", true);
+    ClipboardLabel->SetVisible(false);
 
     // Page 1, Folder Scan.
     page = TabSheet4;

@@ -12,6 +12,7 @@
 #include "app/Unit1.h"
 #include "pages/ChecksumList.h"
 #include "pages/ChecksumListFiles.h"
+#include "pages/ClipboardVerdict.h"
 #include "pages/FolderScanWalk.h"
 #include "pages/LongDigest.h"
 #include "pages/Report.h"
@@ -152,6 +153,15 @@ void DigestPendingFiles(TForm1& form) {
         join = true;
     }
     state.lastActivity = GetTickCount64();
+    if (!state.files.empty() && form.Memo1->Text() == state.shownText) {
+        std::vector<std::wstring> paths;
+        std::vector<std::optional<DigestResults>> digests;
+        for (const SetFile& file : state.files) {
+            paths.push_back(file.path);
+            digests.push_back(file.digests);
+        }
+        NoteShownDigests(form, std::move(paths), std::move(digests));
+    }
     if (missing > 0)
         ShowErrorMessage(lng(101), MB_ICONWARNING);
 }

@@ -210,6 +210,8 @@ void TForm1::WndProc(TMessage& msg) {
         return;
     }
     TForm::WndProc(msg);
+    if (msg.Msg == WM_ACTIVATE && LOWORD(msg.WParam) != WA_INACTIVE)
+        ShowClipboardVerdict(); // a digest may have been copied meanwhile
     if (msg.Msg == WM_SETTINGCHANGE || msg.Msg == WM_SYSCOLORCHANGE)
         FollowHighContrast();
 }

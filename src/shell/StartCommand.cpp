@@ -12,7 +12,7 @@ bool IsSwitch(const std::wstring& argument, std::wstring_view name) {
     if (argument.size() != name.size() + 1 || (argument[0] != L'/' && argument[0] != L'-'))
         return false;
     for (size_t i = 0; i < name.size(); ++i)
-        if (std::towlower(argument[i + 1]) != name[i])
+        if (wchar_t(std::towlower(argument[i + 1])) != name[i])
             return false;
     return true;
 }

@@ -261,3 +261,62 @@ TEST_F(FileSet, ASetIsSavedAsAReportOrAChecksumList) {
 }
 
 } // namespace
+
+namespace {
+
+void CopyText(const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    auto* chars = static_cast<wchar_t*>(GlobalLock(memory));
+    text.copy(chars, text.size());
+    chars[text.size()] = L'\0';
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+// What the page says about the clipboard: empty while the label is hidden.
+std::wstring Verdict() {
+    return Form1->ClipboardLabel->Visible() ? Form1->ClipboardLabel->Caption() : L"";
+}
+
+void Activate() {
+    SendMessageW(Form1->Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+}
+
+} // namespace
+
+TEST_F(FileSet, TheDigestOnTheClipboardIsJudged) {
+    const std::wstring a = dir.File(L"a.txt", "abc");
+    const std::wstring b = dir.File(L"b.txt", "hello world");
+    Create();
+    Form1->Show();
+    // A digest on the clipboard before the Checksum: judged when it is shown.
+    CopyText(L"  900150983CD24FB0D6963F7D28E17F72\r\n");
+    const std::wstring block = SingleBlock(a);
+    EXPECT_EQ(Verdict(), L"Matches the clipboard (MD5).");
+    // Copied while the window was elsewhere: judged when it comes back.
+    CopyText(L"d41d8cd98f00b204e9800998ecf8427e *other.bin");
+    Activate();
+    EXPECT_EQ(Verdict(), L"Does not match the clipboard.");
+    // No digest there: nothing is said, and the box stays as it was.
+    CopyText(L"some words");
+    Activate();
+    EXPECT_EQ(Verdict(), L"");
+    EXPECT_EQ(Form1->Memo1->Text(), block);
+    // The box edited: its digests are no longer what it shows.
+    CopyText(L"900150983cd24fb0d6963f7d28e17f72");
+    Form1->Memo1->SetText(L"typed");
+    Activate();
+    EXPECT_EQ(Verdict(), L"");
+    // Several files: the one that matches is named.
+    Form1->AlsoSha256Box->SetChecked(true);
+    CopyText(L"SHA256 (b.txt) = "
+             L"b94d27b9934d3e08a52e52d7da7dabfac484efe37a5380ee9088f7ace2efcde9");
+    Form1->TakeFiles({a, b});
+    ASSERT_TRUE(PumpUntil([] { return Form1->Memo1->Lines().Count() >= 11; }));
+    EXPECT_EQ(Verdict(), L"b.txt matches the clipboard (SHA-256).");
+    Form1->AlsoSha256Box->SetChecked(false);
+    Form1->Hide();
+}

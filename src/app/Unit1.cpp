@@ -147,7 +147,13 @@ void TForm1::GiveCreditsToAbout() {
     Translators.shrink_to_fit();
 }
 
-void TForm1::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) { SaveSettings(); }
+void TForm1::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) {
+    SaveSettings();
+    // From now on a start opens its own window: files handed over to this
+    // one while it closes would be lost.
+    WithdrawMainWindow();
+    handOversRefused_ = true;
+}
 
 void TForm1::Exit1Click(TObject* /*Sender*/) {
     SaveSettings();

@@ -28,7 +28,7 @@ namespace skin {
 class TSkinData;
 }
 
-// The current language's texts lng1..lng160: LanguageTexts[n] for lngN
+// The current language's texts lng1..lng184: LanguageTexts[n] for lngN
 // (index 0 unused). Empty until a language file is loaded.
 inline constexpr int LanguageTextCount = kLastLanguageSlot;
 extern std::array<std::wstring, LanguageTextCount + 1> LanguageTexts;
@@ -266,6 +266,7 @@ class TForm1 : public TForm {
     void CreatePages2();
     void WireEvents();
     bool shown_ = false;
+    bool handOversRefused_ = false; // closing: other starts open their own window
     bool creditsGiven_ = false;
     void FillLookBox();
     bool ShowLook(const Look& look);

@@ -142,11 +142,13 @@ void DigestPendingFiles(TForm1& form) {
             text += FileBlock(batch[i], (*digests)[i], state.computed);
         }
         if (!join) {
-            form.Memo1->Lines().Clear();
+            // A new set is shown from its first file on.
+            form.Memo1->Lines().SetText(text);
             form.Edit1->SetText(batch.front());
             state.files.clear();
+        } else {
+            form.Memo1->Append(text);
         }
-        form.Memo1->Append(text);
         for (size_t i = 0; i < batch.size(); ++i)
             state.files.push_back({batch[i], (*digests)[i]});
         state.shownText = form.Memo1->Text();
@@ -253,6 +255,11 @@ void TForm1::TakeFiles(const std::vector<std::wstring>& paths) {
 }
 
 void TForm1::TakeStartArguments() {
+    // What an earlier window of this process left pending is not this one's.
+    const bool busy = state.busy, scheduled = state.scheduled;
+    state = FileSetState{};
+    state.busy = busy;
+    state.scheduled = scheduled;
     const StartCommand command = ParseStartCommand(StartArguments);
     if (command.kind == StartCommand::Kind::none)
         return;
@@ -283,6 +290,8 @@ void TForm1::TakeStartArguments() {
 }
 
 bool TForm1::TakeHandOver(const std::vector<std::wstring>& arguments) {
+    if (handOversRefused_)
+        return false;
     const StartCommand command = ParseStartCommand(arguments);
     if (!Queue(command, true))
         return false;

@@ -1,7 +1,8 @@
 // The settings store: Data\Options.ini beside the program, section "Options",
 // keys "1" to "6", "7" for the look, "8" to "10" for the further digest
-// algorithms, "11" for the Explorer context menu. Loading copies the values into the Settings page's controls
-// (whose handlers apply them); saving copies them back.
+// algorithms, "11" for the Explorer context menu. Loading copies the values
+// into the Settings page's controls (whose handlers apply them); saving
+// copies them back.
 #include <windows.h>
 
 #include <optional>

@@ -215,7 +215,12 @@ bool Queue(const StartCommand& command, bool mayJoin) {
         return false;
     if (command.kind == StartCommand::Kind::files) {
         const uint64_t now = GetTickCount64();
-        if (!state.busy && state.pendingFiles.empty())
+        // Files that come while a set is digested join it (they may come
+        // even while its last lines are shown: reading the clipboard lets
+        // other programs' messages in).
+        if (state.busy)
+            state.joinNext = true;
+        else if (state.pendingFiles.empty())
             state.joinNext = mayJoin && now - state.lastActivity < kFileSetJoinMs;
         state.lastActivity = now;
         for (const std::wstring& path : command.paths)

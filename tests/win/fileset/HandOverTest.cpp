@@ -62,15 +62,23 @@ TEST_F(HandOver, TenStartsAtOnceGiveOneWindowWithTenDigests) {
     }
     const ULONGLONG tenthStart = GetTickCount64();
     HWND window = nullptr;
-    ASSERT_TRUE(Until([&] {
+    const bool shown = Until([&] {
         const auto windows = VisibleMainWindows(started);
         if (windows.size() != 1)
             return false;
         window = windows.front();
         return Count(MemoText(window), L"MD5: ") == 10;
-    })) << "windows: "
-        << VisibleMainWindows(started).size() << "\n"
-        << (window ? std::string(MemoText(window).begin(), MemoText(window).end()) : "");
+    });
+    const std::wstring seen = window ? MemoText(window) : L"";
+    std::string ends;
+    for (const Started& s : started) {
+        DWORD code = 0;
+        GetExitCodeProcess(s.process, &code);
+        ends += std::to_string(code) + " ";
+    }
+    ASSERT_TRUE(shown) << "windows: " << VisibleMainWindows(started).size()
+                       << "\nexit codes: " << ends << "\n"
+                       << std::string(seen.begin(), seen.end());
     const ULONGLONG tenthDigest = GetTickCount64();
     std::printf("from the tenth start to the tenth digest on screen: %llu ms\n",
                 tenthDigest - tenthStart);

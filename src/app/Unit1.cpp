@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/Constants.h"
+#include "app/OneWindow.h"
 #include "app/uAbout.h"
 #include "platform/FileSystemRedirection.h"
 #include "skin/SkinStreamResource.h"
@@ -103,8 +104,10 @@ TForm1::~TForm1() {
         AcceptDroppedFiles(Handle(), false);
     if (Application && Application->OnMessage && Form1 == this)
         Application->OnMessage = nullptr;
-    if (Form1 == this)
+    if (Form1 == this) {
+        WithdrawMainWindow();
         Form1 = nullptr;
+    }
 }
 
 void TForm1::FormCreate(TObject* /*Sender*/) {
@@ -115,6 +118,7 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
     Translators.clear();
     LoadTranslators();
     LoadSettings();
+    ShowContextMenuState();
     Image1->Hide();
     Image2->Hide();
     Image3->Hide();
@@ -124,10 +128,10 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
     AcceptDroppedFiles(Handle(), true);
     Application->OnMessage = [this](MSG& msg, bool& handled) { AppMessage(msg, handled); };
     BitBtn13->SetEnabled(false);
-    if (!StartArguments.empty()) {
-        Edit1->SetText(StartArguments.front());
-        BitBtn12Click(this);
-    }
+    // Later starts may hand their files over from now on; they are taken
+    // from the message loop.
+    PublishMainWindow(Handle());
+    TakeStartArguments();
 }
 
 void TForm1::FormShow(TObject* /*Sender*/) {
@@ -149,7 +153,13 @@ void TForm1::GiveCreditsToAbout() {
     Translators.shrink_to_fit();
 }
 
-void TForm1::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) { SaveSettings(); }
+void TForm1::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) {
+    SaveSettings();
+    // From now on a start opens its own window: files handed over to this
+    // one while it closes would be lost.
+    WithdrawMainWindow();
+    handOversRefused_ = true;
+}
 
 void TForm1::Exit1Click(TObject* /*Sender*/) {
     SaveSettings();
@@ -193,6 +203,8 @@ void TForm1::AppMessage(MSG& Msg, bool& Handled) {
     DropHandle drop(reinterpret_cast<HDROP>(Msg.wParam));
     Handled = true;
     UINT count = drop.Count();
+    std::vector<std::wstring> dropped;
+    size_t files = 0;
     for (UINT i = 0; i < count; ++i) {
         std::wstring path = drop.Path(i);
         if (path.empty())
@@ -204,6 +216,9 @@ void TForm1::AppMessage(MSG& Msg, bool& Handled) {
         }
         if (attributes == INVALID_FILE_ATTRIBUTES)
             continue;
+        dropped.push_back(path);
+        if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+            ++files;
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
             Edit5->SetText(path);
             PageControl1->SetActivePageIndex(1);
@@ -212,4 +227,7 @@ void TForm1::AppMessage(MSG& Msg, bool& Handled) {
             PageControl1->SetActivePageIndex(0);
         }
     }
+    // Several files at once are all digested; one only fills the box.
+    if (files >= 2)
+        TakeFiles(dropped);
 }

@@ -75,6 +75,9 @@ class TForm1 : public TForm {
     TMemo* Memo1 = nullptr;
     TBitBtn* BitBtn1 = nullptr;
     TBitBtn* BitBtn12 = nullptr;
+    // Whether the digest on the clipboard is that of a file shown; hidden
+    // while there is nothing to say.
+    TLabel* ClipboardLabel = nullptr;
     // Page 1, Folder Scan.
     TTabSheet* TabSheet4 = nullptr;
     TLabel* Label4 = nullptr;
@@ -141,6 +144,7 @@ class TForm1 : public TForm {
     TCheckBox* AlsoSha512Box = nullptr;
     TLabel* LookLabel = nullptr;
     TComboBox* LookBox = nullptr;
+    TCheckBox* ContextMenuBox = nullptr;
 
     // Main menu.
     TMainMenu* MainMenu1 = nullptr;
@@ -171,6 +175,32 @@ class TForm1 : public TForm {
     // Enter in a page's box, Ctrl+Tab and its kin, Escape during a scan
     // (src/pages/PageKeys.cpp); true when the key was taken.
     bool PageKey(const MSG& msg);
+
+    // Files given together (src/pages/FileSet.cpp): several on the command
+    // line, dropped at once or handed over by other starts. Each gets the
+    // block a single file gets, in order, a blank line between; a folder
+    // among them is walked as Folder Scan walks it.
+    void TakeFiles(const std::vector<std::wstring>& paths);
+    // What the start's own arguments ask for (FormCreate): a short digest at
+    // once, as ever; a long one, a list, a scan once the window is there.
+    void TakeStartArguments();
+    // Another start's arguments; false when they ask for nothing. Returns at
+    // once: the work follows from the message loop.
+    bool TakeHandOver(const std::vector<std::wstring>& arguments);
+
+    // The Explorer context menu (src/shell/ContextMenu.cpp): the box writes
+    // or removes the per-user verbs; their texts follow the language.
+    void ContextMenuBoxClick(TObject* Sender);
+    void ApplyContextMenuTexts();
+    // At start: the box is on while this program's verbs are there.
+    void ShowContextMenuState();
+    // The program the verbs start: this one unless a test names another.
+    std::wstring ProgramPathForVerbs();
+    std::wstring VerbProgram;
+
+    // The File Hash page's clipboard verdict (src/pages/ClipboardVerdict.cpp):
+    // reads the clipboard now.
+    void ShowClipboardVerdict();
 
     // Ends the process at once (File, Exit); tests replace it.
     std::function<void()> Halt;
@@ -242,6 +272,7 @@ class TForm1 : public TForm {
     void CreatePages2();
     void WireEvents();
     bool shown_ = false;
+    bool handOversRefused_ = false; // closing: other starts open their own window
     bool creditsGiven_ = false;
     void FillLookBox();
     bool ShowLook(const Look& look);

@@ -138,6 +138,8 @@ void TForm1::CreatePages() {
     Memo1 = Place<TMemo>(this, page, L"Memo1", 8, 72, 537, 153);
     BitBtn1 = Place<TBitBtn>(this, page, L"BitBtn1", 440, 8, 105, 25, L"Save Report");
     BitBtn12 = Place<TBitBtn>(this, page, L"BitBtn12", 440, 40, 105, 25, L"Checksum");
+    ClipboardLabel = PlaceLabel(this, page, L"ClipboardLabel", 8, 6, L"", true);
+    ClipboardLabel->SetVisible(false);
 
     // Page 1, Folder Scan.
     page = TabSheet4;
@@ -212,6 +214,8 @@ void TForm1::CreatePages2() {
     cb = Place<TComboBox>(this, page, L"cb", 9, 192, 160, 21, L"English");
     CheckBox5 = Place<TCheckBox>(this, page, L"CheckBox5", 8, 56, 337, 17,
                                  L"Add to the Windows \"Send To\" Menu");
+    ContextMenuBox = Place<TCheckBox>(this, page, L"ContextMenuBox", 8, 72, 337, 17,
+                                      L"Add to the Explorer context menu");
     // The right-hand column is free: the boxes on the left end at 345.
     HashAlgorithmsLabel =
         PlaceLabel(this, page, L"HashAlgorithmsLabel", 360, 24, L"Hash Algorithms:", true);
@@ -251,6 +255,7 @@ void TForm1::WireEvents() {
     BitBtn10->OnClick = bind(&TForm1::BitBtn10Click);
     CheckBox1->OnClick = bind(&TForm1::CheckBox1Click);
     CheckBox5->OnClick = bind(&TForm1::CheckBox5Click);
+    ContextMenuBox->OnClick = bind(&TForm1::ContextMenuBoxClick);
     cb->OnChange = bind(&TForm1::cbChange);
     LookBox->OnChange = bind(&TForm1::LookBoxChange);
     LookBox->OnCloseUp = bind(&TForm1::LookBoxChange);

@@ -7,6 +7,8 @@
 #include "digest/MD5File.h"
 #include "pages/ChecksumList.h"
 #include "pages/ChecksumListFiles.h"
+#include "pages/ClipboardVerdict.h"
+#include "pages/FileSet.h"
 #include "pages/LongDigest.h"
 #include "pages/PastedPath.h"
 #include "pages/Report.h"
@@ -95,8 +97,11 @@ void TForm1::BitBtn12Click(TObject* /*Sender*/) {
     for (const std::wstring& line :
          MoreDigestLines(CurrentMoreDigestLabels(), chosen, results, unreadable))
         Memo1->Lines().Add(line);
+    NoteShownDigests(*this, {path}, {found});
 }
 
 void TForm1::BitBtn1Click(TObject* /*Sender*/) {
+    if (FileSetShown(*this))
+        return SaveFileSetReportOrList(*this);
     SaveResultsReport(*this, Memo1->Text());
 }

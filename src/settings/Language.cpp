@@ -137,6 +137,7 @@ void ApplyLanguage(TForm1& f) {
     f.AlsoSha256Box->SetCaption(LanguageText(kAlsoSha256Slot, L"Also SHA-256"));
     f.AlsoSha512Box->SetCaption(LanguageText(kAlsoSha512Slot, L"Also SHA-512"));
     f.ApplyLookTexts();
+    f.ApplyContextMenuTexts();
     f.Sha1Label->SetCaption(DigestLineLabel(DigestAlgorithm::SHA1));
     f.Sha256Label->SetCaption(DigestLineLabel(DigestAlgorithm::SHA256));
     f.Sha512Label->SetCaption(DigestLineLabel(DigestAlgorithm::SHA512));

@@ -51,6 +51,15 @@ inline constexpr int kLookChoiceFailedSlot = 155;
 // was read.
 inline constexpr int kPastedDigestRefusedSlot = 165;
 inline constexpr int kFileChangedSlot = 166;
+// 170-184: where users meet their files: the Explorer context menu's box
+// and entries, the clipboard's verdict on File Hash.
+inline constexpr int kContextMenuBoxSlot = 170;
+inline constexpr int kContextChecksumSlot = 171;
+inline constexpr int kContextScanSlot = 172;
+inline constexpr int kContextVerifySlot = 173;
+inline constexpr int kClipboardMatchSlot = 174;
+inline constexpr int kClipboardMismatchSlot = 175;
+inline constexpr int kClipboardFileMatchSlot = 176;
 // 185-199: what a new user meets: the Folder Scan status while it runs and
 // after Stop, and a folder given to File Hash.
 inline constexpr int kScanStoppedSlot = 185;

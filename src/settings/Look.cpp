@@ -3,6 +3,7 @@
 // Active and the manager's actions); this only decides what it shows.
 #include <windows.h>
 
+#include "app/OneWindow.h"
 #include "app/Unit1.h"
 #include "pages/Report.h"
 #include "skin/win32/WinSkinData.h"
@@ -211,7 +212,14 @@ void TForm1::FollowHighContrast() {
 }
 
 void TForm1::WndProc(TMessage& msg) {
+    if (msg.Msg == WM_COPYDATA) { // another start's files (app/OneWindow.h)
+        std::vector<std::wstring> arguments;
+        msg.Result = ReadHandOver(msg.LParam, arguments) && TakeHandOver(arguments);
+        return;
+    }
     TForm::WndProc(msg);
+    if (msg.Msg == WM_ACTIVATE && LOWORD(msg.WParam) != WA_INACTIVE)
+        ShowClipboardVerdict(); // a digest may have been copied meanwhile
     if (msg.Msg == WM_SETTINGCHANGE || msg.Msg == WM_SYSCOLORCHANGE)
         FollowHighContrast();
 }

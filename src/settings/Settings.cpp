@@ -1,7 +1,8 @@
 // The settings store: Data\Options.ini beside the program, section "Options",
-// keys "1" to "6", "7" for the look, and "8" to "10" for the further digest
-// algorithms. Loading copies the values into the Settings page's controls
-// (whose handlers apply them); saving copies them back.
+// keys "1" to "6", "7" for the look, "8" to "10" for the further digest
+// algorithms, "11" for the Explorer context menu. Loading copies the values
+// into the Settings page's controls (whose handlers apply them); saving
+// copies them back.
 #include <windows.h>
 
 #include <optional>
@@ -107,6 +108,7 @@ void TForm1::LoadSettings() {
         loadBox(L"8", AlsoSha1Box);
         loadBox(L"9", AlsoSha256Box);
         loadBox(L"10", AlsoSha512Box);
+        loadBox(L"11", ContextMenuBox);
     } catch (...) {
         // Applying a value failed (the shell link could not be made, say):
         // loading ends here without a word, as for an invalid value.
@@ -143,6 +145,7 @@ void TForm1::SaveSettings() {
         lookSetting_.empty()
             ? WritePrivateProfileStringW(kSection, L"7", nullptr, file.c_str()) != FALSE
             : write(L"7", lookSetting_);
-    if (lookSaved && optional(L"8", AlsoSha1Box) && optional(L"9", AlsoSha256Box))
-        optional(L"10", AlsoSha512Box);
+    if (lookSaved && optional(L"8", AlsoSha1Box) && optional(L"9", AlsoSha256Box) &&
+        optional(L"10", AlsoSha512Box))
+        optional(L"11", ContextMenuBox);
 }

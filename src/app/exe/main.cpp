@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/Constants.h"
+#include "app/OneWindow.h"
 #include "app/Unit1.h"
 #include "app/uAbout.h"
 #include "platform/LibrarySearch.h"
@@ -13,15 +14,18 @@
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     platform::KeepLibrarySearchInSystemFolder();
+    // The runtime's own split of the command line: quotes group a path with blanks.
+    for (int i = 1; i < __argc; ++i)
+        StartArguments.emplace_back(__wargv[i]);
+    // Files for a window of this program that already runs go to it.
+    if (HandToRunningWindow(StartArguments))
+        return 0;
     // The framework's own texts (the text box's menu) in the chosen language.
     platform::SetTextProvider(&LanguageText);
     TApplication application;
     try {
         application.Initialize();
         application.SetTitle(ProductName);
-        // The runtime's own split of the command line: quotes group a path with blanks.
-        for (int i = 1; i < __argc; ++i)
-            StartArguments.emplace_back(__wargv[i]);
         application.CreateForm(Form1);
         FinishStartAfterFirstPaint();
         application.Run();

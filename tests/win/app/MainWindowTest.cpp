@@ -194,7 +194,7 @@ TEST_F(MainWindowTest, TabOrderWithinEachPage) {
         {L"Edit4", L"BitBtn3", L"Edit7", L"BitBtn7"},
         {L"Edit8", L"BitBtn8", L"Edit9", L"BitBtn9", L"BitBtn10"},
         {L"CheckBox1", L"CheckBox2", L"CheckBox3", L"CheckBox4", L"cb", L"CheckBox5",
-         L"AlsoSha1Box", L"AlsoSha256Box", L"AlsoSha512Box", L"LookBox"}};
+         L"ContextMenuBox", L"AlsoSha1Box", L"AlsoSha256Box", L"AlsoSha512Box", L"LookBox"}};
     for (int i = 0; i < 6; ++i) {
         std::vector<std::wstring> stops;
         for (auto c : Form1->PageControl1->Pages(i)->Controls())
@@ -229,15 +229,18 @@ TEST_F(MainWindowTest, ExitSavesStopsTheScanAndHalts) {
     EXPECT_FALSE(ScanRunning);
 }
 
-TEST_F(MainWindowTest, FirstArgumentIsHashedAtCreation) {
+TEST_F(MainWindowTest, ArgumentsAreHashedAtCreation) {
     testsupport::TempDir dir;
     std::wstring file = dir.File(L"with blanks \x65E5\x672C.bin", "abc");
+    std::wstring second = dir.File(L"second.bin", "hello world");
     Destroy();
-    StartArguments = {file, L"ignored"};
+    StartArguments = {file, second};
     Create();
     EXPECT_EQ(Form1->Edit1->Text(), file);
+    // Small files are digested before the window opens, every one of them.
     EXPECT_NE(Form1->Memo1->Text().find(L"900150983cd24fb0d6963f7d28e17f72"), std::wstring::npos)
         << std::string(Form1->Memo1->Text().begin(), Form1->Memo1->Text().end());
+    EXPECT_NE(Form1->Memo1->Text().find(L"5eb63bbbe01eeed093cb22bb8f5acdc3"), std::wstring::npos);
 }
 
 namespace {

@@ -89,6 +89,11 @@ TEST_F(ChecksumLists, VerifiedFromTheCommandLine) {
         const std::wstring list = WriteList(name);
         DialogAnswerer boxes;
         TForm1& f = Start({list});
+        // A list is verified once the window is there, from the message loop.
+        for (int waited = 0; waited < 20000 && f.Memo1->Text().empty(); waited += 10) {
+            Application->ProcessMessages();
+            Sleep(10);
+        }
         EXPECT_TRUE(boxes.Seen().empty()) << name;
         EXPECT_EQ(f.Memo1->Text(), kVerdicts) << name;
     }

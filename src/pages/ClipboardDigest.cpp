@@ -2,7 +2,6 @@
 
 #include "pages/CompareDigest.h"
 
-
 std::optional<DigestValue> ParseClipboardDigest(std::wstring_view text) {
     if (TrimmedPaste(text).find_first_of(L"\r\n") != std::wstring_view::npos)
         return std::nullopt;

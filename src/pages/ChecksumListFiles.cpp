@@ -127,6 +127,12 @@ void SaveScanAsList(TForm1& form, const std::wstring& path, DigestAlgorithm algo
         }
         list += ChecksumListLine(*digest, ListRelativeName(scan.folder, record.path));
     }
+    WriteChecksumListFile(path, list, leftOut);
+}
+
+} // namespace
+
+void WriteChecksumListFile(const std::wstring& path, const std::string& list, uint64_t leftOut) {
     if (IsExistingFile(path) &&
         MessageBoxW(
             nullptr,
@@ -142,7 +148,19 @@ void SaveScanAsList(TForm1& form, const std::wstring& path, DigestAlgorithm algo
     }
 }
 
-} // namespace
+std::optional<ListFileTarget> ChooseReportOrListFile(TForm1& form) {
+    if (!ChooseReportFile(form, ListTypesFilter()))
+        return std::nullopt;
+    ListFileTarget target{form.SaveDialog1->FileName,
+                          ListAlgorithmOfName(form.SaveDialog1->FileName)};
+    const int type = form.SaveDialog1->FilterIndex - kFirstListType;
+    if (!target.listAlgorithm && type >= 0 && type < int(kListTypes.size())) {
+        // A name typed without the extension of the list type chosen.
+        target.listAlgorithm = kListTypes[size_t(type)].algorithm;
+        target.path += kListTypes[size_t(type)].extension;
+    }
+    return target;
+}
 
 void VerifyChecksumList(TForm1& form, const std::wstring& listPath) {
     ChecksumListReader reader;
@@ -201,18 +219,11 @@ void SaveScanReportOrList(TForm1& form, const std::wstring& results) {
         ShowErrorMessage(lng(104), MB_ICONWARNING);
         return;
     }
-    if (!ChooseReportFile(form, ListTypesFilter()))
+    const std::optional<ListFileTarget> target = ChooseReportOrListFile(form);
+    if (!target)
         return;
-    std::wstring path = form.SaveDialog1->FileName;
-    std::optional<DigestAlgorithm> algorithm = ListAlgorithmOfName(path);
-    const int type = form.SaveDialog1->FilterIndex - kFirstListType;
-    if (!algorithm && type >= 0 && type < int(kListTypes.size())) {
-        // A name typed without the extension of the list type chosen.
-        algorithm = kListTypes[size_t(type)].algorithm;
-        path += kListTypes[size_t(type)].extension;
-    }
-    if (algorithm)
-        SaveScanAsList(form, path, *algorithm);
+    if (target->listAlgorithm)
+        SaveScanAsList(form, target->path, *target->listAlgorithm);
     else
-        AppendTextFile(path, ReportWithFooter(results));
+        AppendTextFile(target->path, ReportWithFooter(results));
 }

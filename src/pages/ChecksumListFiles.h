@@ -2,7 +2,11 @@
 // Scan page saves its scan as one.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+
+#include "digest/Digest.h"
 
 class TForm1;
 
@@ -18,3 +22,17 @@ void VerifyChecksumList(TForm1& form, const std::wstring& listPath);
 // the matching type chosen in the dialog), the last scan as a checksum list
 // of that algorithm, in GNU's form, names relative to the scanned folder.
 void SaveScanReportOrList(TForm1& form, const std::wstring& results);
+
+// Save Report's dialog, offering the list types beside the report's: the
+// file chosen, and the algorithm of the list to write there when its name or
+// the type chosen names one (a name typed without the extension gets it).
+// Nothing when the dialog is cancelled.
+struct ListFileTarget {
+    std::wstring path;
+    std::optional<DigestAlgorithm> listAlgorithm;
+};
+std::optional<ListFileTarget> ChooseReportOrListFile(TForm1& form);
+
+// Writes a checksum list's bytes, asking before it replaces a file, and says
+// how many files were left out because they could not be read.
+void WriteChecksumListFile(const std::wstring& path, const std::string& list, uint64_t leftOut);

@@ -10,22 +10,10 @@
 
 #include "digest/Digest.h"
 
-struct ClipboardDigest {
-    // Named by a BSD tag ("SHA256 (name) = ..."); else empty, and the
-    // number of digits tells the algorithm (AlgorithmOf).
-    std::optional<DigestAlgorithm> named;
-    std::string hex; // lower case, 32, 40, 64 or 128 digits
-};
-
-// The algorithm of the digest: the one its tag names, else by its length.
-DigestAlgorithm AlgorithmOf(const ClipboardDigest& digest);
-
-// The digest the text holds, or nothing. Blanks (spaces, tabs, line ends)
-// around the text are dropped; what remains must be one line: 32, 40, 64 or
-// 128 hexadecimal digits in any case; or GNU's "digest  name" / "digest
-// *name"; or BSD's "MD5 (name) = digest" (MD5, SHA1, SHA256, SHA512, also
-// written SHA-1 and so on), the tag agreeing with the length.
-std::optional<ClipboardDigest> ParseClipboardDigest(std::wstring_view text);
+// The digest the text holds, or nothing: what Compare Hash takes pasted
+// (PastedDigest), and BSD's reversed "digest name" too, but only on one
+// line: a copied list of several digests names no single one.
+std::optional<DigestValue> ParseClipboardDigest(std::wstring_view text);
 
 // The verdict of the File Hash page: which of the shown files has the
 // clipboard's digest. Nothing to say when none of them has a digest of
@@ -35,7 +23,7 @@ struct ClipboardVerdict {
     std::optional<size_t> match; // the first file whose digest is the clipboard's
 };
 std::optional<ClipboardVerdict>
-JudgeClipboardDigest(const ClipboardDigest& digest,
+JudgeClipboardDigest(const DigestValue& digest,
                      const std::vector<std::optional<DigestResults>>& shown);
 
 // The verdict's text: match ("Matches the clipboard (%1).") with a single

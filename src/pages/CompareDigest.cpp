@@ -19,20 +19,25 @@ bool MatchesHex(const std::wstring& hex, const std::wstring& expected) {
 
 } // namespace
 
-std::optional<DigestValue> PastedDigest(std::wstring_view text) {
-    auto blank = [](wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; };
+std::wstring_view TrimmedPaste(std::wstring_view text) {
+    auto blank = [](wchar_t c) {
+        return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == 0x00A0 || c == 0xFEFF;
+    };
     while (!text.empty() && blank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && blank(text.back()))
         text.remove_suffix(1);
-    const std::string line = ToUtf8(text);
+    return text;
+}
+
+std::optional<DigestValue> PastedDigest(std::wstring_view text, OneBlankLine oneBlank) {
+    const std::string line = ToUtf8(TrimmedPaste(text));
     if (std::optional<DigestValue> digest = ParseHexDigest(line))
         return digest;
-    // One line of a list, read as a list's first line; BSD's reversed form
-    // ("digest name") is not taken: a single blank is too easily a slip.
+    // One line of a list, read as a list's first line.
     ChecksumListForm form = ChecksumListForm::Undecided;
     const std::optional<ChecksumListEntry> entry = ParseChecksumLine(line, form);
-    if (!entry || form == ChecksumListForm::OneBlank)
+    if (!entry || (form == ChecksumListForm::OneBlank && oneBlank == OneBlankLine::Refused))
         return std::nullopt;
     return entry->expected;
 }

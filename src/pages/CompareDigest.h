@@ -17,8 +17,16 @@ bool ExpectedDigestHasDigestLength(const std::wstring& expected);
 // the blanks (and line ends) around them trimmed, or the digest of a pasted
 // line of a checksum list, GNU's "digest  name" or "digest *name" or a
 // tagged "SHA256 (name) = digest", whose tag must agree with the digest's
-// length. Nothing for anything else, which the page refuses.
-std::optional<DigestValue> PastedDigest(std::wstring_view text);
+// length. Nothing for anything else, which the page refuses. BSD's reversed
+// "digest name" is taken only where asked: typed into Compare Hash, a single
+// blank is too easily a slip.
+enum class OneBlankLine { Refused, Taken };
+std::optional<DigestValue> PastedDigest(std::wstring_view text,
+                                        OneBlankLine oneBlank = OneBlankLine::Refused);
+
+// The text without the blanks around it that copying from a web page brings:
+// spaces, tabs, line ends, no-break spaces and a byte-order mark.
+std::wstring_view TrimmedPaste(std::wstring_view text);
 
 // The algorithm a typed digest is checked with, told by its length: 32
 // characters MD5, 40 SHA-1, 64 SHA-256, 128 SHA-512; nothing for any other.

@@ -316,29 +316,6 @@ bool FileSetShown(TForm1& form) {
 
 namespace {
 
-struct ListType {
-    DigestAlgorithm algorithm;
-    const wchar_t* extension;
-};
-constexpr std::array<ListType, 4> kSetListTypes = {{{DigestAlgorithm::MD5, L".md5"},
-                                                    {DigestAlgorithm::SHA1, L".sha1"},
-                                                    {DigestAlgorithm::SHA256, L".sha256"},
-                                                    {DigestAlgorithm::SHA512, L".sha512"}}};
-constexpr int kFirstSetListType = 3; // after the text and log files
-
-std::wstring SetListTypesFilter() {
-    const std::wstring word = LanguageText(kListTypeSlot, L"Checksum List");
-    std::wstring filter;
-    for (const ListType& type : kSetListTypes) {
-        const std::string_view name = DigestName(type.algorithm);
-        if (!filter.empty())
-            filter += L"|";
-        filter += std::wstring(name.begin(), name.end()) + L" " + word + L" (*" + type.extension +
-                  L")|*" + type.extension;
-    }
-    return filter;
-}
-
 std::wstring FolderPart(const std::wstring& path) {
     const size_t cut = path.find_last_of(L"\\/");
     return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut);
@@ -371,36 +348,18 @@ void SaveSetAsList(TForm1& form, const std::wstring& path, DigestAlgorithm algor
         }
         list += ChecksumListLine(*digest, ListRelativeName(folder, state.files[i].path));
     }
-    if (IsExistingFile(path) &&
-        MessageBoxW(
-            nullptr,
-            LanguageText(kListReplaceSlot, L"The file already exists. Do you want to replace it?")
-                .c_str(),
-            L"Warning", MB_YESNO | MB_ICONWARNING | MB_TASKMODAL) != IDYES)
-        return;
-    ReplaceFileBytes(path, list);
-    if (leftOut > 0) {
-        const std::wstring pattern = LanguageText(
-            kListLeftOutSlot, L"Files left out of the list because they could not be read: %1");
-        ShowErrorMessage(ListSummaryLine(pattern, {leftOut, 0, 0, 0, 0}), MB_ICONWARNING);
-    }
+    WriteChecksumListFile(path, list, leftOut);
 }
 
 } // namespace
 
 void SaveFileSetReportOrList(TForm1& form) {
     const std::wstring results = form.Memo1->Text();
-    if (!ChooseReportFile(form, SetListTypesFilter()))
+    const std::optional<ListFileTarget> target = ChooseReportOrListFile(form);
+    if (!target)
         return;
-    std::wstring path = form.SaveDialog1->FileName;
-    std::optional<DigestAlgorithm> algorithm = ListAlgorithmOfName(path);
-    const int type = form.SaveDialog1->FilterIndex - kFirstSetListType;
-    if (!algorithm && type >= 0 && type < int(kSetListTypes.size())) {
-        algorithm = kSetListTypes[size_t(type)].algorithm;
-        path += kSetListTypes[size_t(type)].extension;
-    }
-    if (algorithm)
-        SaveSetAsList(form, path, *algorithm);
+    if (target->listAlgorithm)
+        SaveSetAsList(form, target->path, *target->listAlgorithm);
     else
-        AppendTextFile(path, ReportWithFooter(results));
+        AppendTextFile(target->path, ReportWithFooter(results));
 }

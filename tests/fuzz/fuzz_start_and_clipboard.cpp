@@ -21,11 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i + 1 < size; i += 2)
         text.push_back(wchar_t(data[i] | (data[i + 1] << 8)));
     if (auto digest = ParseClipboardDigest(text)) {
-        if (!DigestAlgorithmForHexLength(digest->hex.size()))
-            std::abort();
-        const auto again =
-            ParseClipboardDigest(std::wstring(digest->hex.begin(), digest->hex.end()));
-        if (!again || again->hex != digest->hex)
+        // The digits alone read back as the same digest.
+        const std::string hex = DigestToHex(*digest);
+        const auto again = ParseClipboardDigest(std::wstring(hex.begin(), hex.end()));
+        if (!again || !(*again == *digest))
             std::abort();
     }
     return 0;

@@ -53,6 +53,8 @@ TEST(CompareDigest, WhatUsersPasteGivesItsDigest) {
         {L"SHA1 (x) = " + sha1, DigestAlgorithm::SHA1},
         {L"MD5 (x) = " + md5, DigestAlgorithm::MD5},
         {L"SHA2-256(x)= " + sha256, DigestAlgorithm::SHA256},
+        // Web pages put no-break spaces around what they show.
+        {L"\u00a0" + md5 + L"\u00a0", DigestAlgorithm::MD5},
         // Refused.
         {L"", std::nullopt},
         {L"   ", std::nullopt},
@@ -64,7 +66,6 @@ TEST(CompareDigest, WhatUsersPasteGivesItsDigest) {
         {L"SHA256 (x) = " + md5, std::nullopt}, // the tag and the length disagree
         {L"SHA384 (x) = " + sha256, std::nullopt},
         {L"MD5: " + md5, std::nullopt},
-        {md5 + L"\u00a0", std::nullopt},
     };
     for (const Case& c : cases) {
         const std::optional<DigestValue> digest = PastedDigest(c.pasted);

@@ -25,8 +25,8 @@ std::string Upper(std::string s) {
 TEST(ClipboardDigest, TheFormsADigestIsCopiedIn) {
     struct Case {
         std::wstring text;
-        std::optional<A> named;
-        std::string hex; // empty: no digest
+        std::optional<A> named; // else the length tells
+        std::string hex;        // empty: no digest
     } cases[] = {
         {W(kMd5), {}, kMd5},
         {W(" \t" + Upper(kSha256) + "\r\n"), {}, kSha256},
@@ -35,7 +35,7 @@ TEST(ClipboardDigest, TheFormsADigestIsCopiedIn) {
         {W(kSha256 + " *setup.exe\r\n"), {}, kSha256},
         {W(kMd5 + " one-blank.txt"), {}, kMd5},
         {W("SHA256 (setup (1).exe) = " + kSha256), A::SHA256, kSha256},
-        {W("SHA-1 (x) = " + Upper(kSha1)), A::SHA1, kSha1},
+        {W("SHA1 (x) = " + Upper(kSha1)), A::SHA1, kSha1},
         {W("MD5 (x) = " + kMd5), A::MD5, kMd5},
         // Not a digest: nothing is said.
         {L"", {}, ""},
@@ -57,8 +57,8 @@ TEST(ClipboardDigest, TheFormsADigestIsCopiedIn) {
             continue;
         }
         ASSERT_TRUE(parsed.has_value()) << std::string(c.text.begin(), c.text.end());
-        EXPECT_EQ(parsed->hex, c.hex);
-        EXPECT_EQ(parsed->named, c.named);
+        EXPECT_EQ(DigestToHex(*parsed), c.hex);
+        EXPECT_EQ(parsed->algorithm, c.named.value_or(*DigestAlgorithmForHexLength(c.hex.size())));
     }
 }
 

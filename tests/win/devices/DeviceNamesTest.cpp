@@ -96,14 +96,14 @@ TEST_F(DeviceNames, FileHashOfADeviceReturnsAtOnceAsUnreadable) {
          {pipe.Name(), std::wstring(L"CONIN$"), std::wstring(L"\\\\.\\COM1"), dir.Path(L"NUL.txt"),
           dir.Path(L"x.bin:stream")}) {
         form->Memo1->Lines().SetText(L"before");
-        const std::wstring before = form->Memo1->Text();
         form->Edit1->SetText(name);
         DialogAnswerer boxes;
         form->BitBtn12Click(form->BitBtn12);
         const std::vector<testsupport::SeenDialog> seen = boxes.Stop();
         ASSERT_EQ(seen.size(), 1u) << testing::PrintToString(name);
         EXPECT_EQ(seen[0].text, L"Unreadable.");
-        EXPECT_EQ(form->Memo1->Text(), before);
+        // A refused name takes the lines of the file before away.
+        EXPECT_EQ(form->Memo1->Text(), L"");
     }
     // Asked directly, the digest refuses the device unopened.
     EXPECT_EQ(DigestFile(pipe.Name(), {DigestAlgorithm::MD5}).outcome, DigestOutcome::Unreadable);

@@ -8,6 +8,7 @@
 #include "app/Unit1.h"
 #include "digest/FileNames.h"
 #include "pages/ChecksumList.h"
+#include "pages/ChecksumListVerdict.h"
 #include "pages/FolderScan.h"
 #include "pages/LongDigest.h"
 #include "pages/Report.h"
@@ -42,11 +43,6 @@ bool ReadList(const std::wstring& path, ChecksumListReader& reader) {
     return true;
 }
 
-std::wstring FolderOf(const std::wstring& path) {
-    const size_t cut = path.find_last_of(L"\\/");
-    return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut + 1);
-}
-
 // Anything under that name, a folder too: a listed name that is there but
 // cannot be digested is unreadable, not missing.
 bool IsThere(const std::wstring& path) {
@@ -54,20 +50,13 @@ bool IsThere(const std::wstring& path) {
     return GetFileAttributesW(ui::LongPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-enum class Verdict { ok, failed, missing, unreadable };
-
-std::wstring VerdictWord(Verdict verdict) {
-    switch (verdict) {
-    case Verdict::ok:
-        return LanguageText(kListOkSlot, L"OK");
-    case Verdict::failed:
-        return LanguageText(kListFailedSlot, L"FAILED");
-    case Verdict::missing:
-        return LanguageText(kListMissingSlot, L"MISSING");
-    case Verdict::unreadable:
-        return LanguageText(kListUnreadableSlot, L"UNREADABLE");
-    }
-    return {};
+ListVerdictTexts CurrentListVerdictTexts() {
+    return {LanguageText(kListOkSlot, L"OK"), LanguageText(kListFailedSlot, L"FAILED"),
+            LanguageText(kListMissingSlot, L"MISSING"),
+            LanguageText(kListUnreadableSlot, L"UNREADABLE"),
+            LanguageText(kListSummarySlot,
+                         L"%1 OK, %2 FAILED, %3 MISSING, %4 UNREADABLE; lines that are no "
+                         L"checksum lines: %5")};
 }
 
 struct ListType {
@@ -98,11 +87,8 @@ void SaveScanAsList(TForm1& form, const std::wstring& path, DigestAlgorithm algo
     const ScanRecords& scan = LastScanRecords();
     // Files the scan read but whose digest of this algorithm it did not
     // compute are read again, with the usual progress and Escape.
-    std::vector<std::wstring> again;
-    if (!scan.computed.Has(algorithm))
-        for (const ScanRecord& record : scan.files)
-            if (record.digests)
-                again.push_back(record.path);
+    const ListRereadRule rule{scan.computed, algorithm};
+    const std::vector<std::wstring> again = FilesToReadAgain(scan.files, rule);
     std::vector<std::optional<DigestResults>> digested;
     if (!again.empty()) {
         auto result = DigestFilesKeepingWindowAlive(again, {algorithm}, *form.StatusBar1);
@@ -110,24 +96,8 @@ void SaveScanAsList(TForm1& form, const std::wstring& path, DigestAlgorithm algo
             return; // cancelled: nothing is written
         digested = std::move(*result);
     }
-    std::string list;
-    uint64_t leftOut = 0;
-    size_t next = 0;
-    for (const ScanRecord& record : scan.files) {
-        std::optional<DigestValue> digest;
-        if (record.digests)
-            digest = again.empty()    ? (*record.digests)[algorithm]
-                     : digested[next] ? (*digested[next])[algorithm]
-                                      : std::nullopt;
-        if (record.digests && !again.empty())
-            ++next;
-        if (!digest) {
-            ++leftOut;
-            continue;
-        }
-        list += ChecksumListLine(*digest, ListRelativeName(scan.folder, record.path));
-    }
-    WriteChecksumListFile(path, list, leftOut);
+    const WrittenList list = ListOfRecordedFiles(scan.files, scan.folder, rule, digested);
+    WriteChecksumListFile(path, list.bytes, list.leftOut);
 }
 
 } // namespace
@@ -174,43 +144,15 @@ void VerifyChecksumList(TForm1& form, const std::wstring& listPath) {
                          MB_ICONWARNING);
         return;
     }
-    const std::wstring folder = FolderOf(listPath);
-    std::vector<std::wstring> paths;
-    paths.reserve(entries.size());
-    DigestSet needed;
-    for (const ChecksumListEntry& entry : entries) {
-        paths.push_back(PathKeepingTrailingBlanksAndDots(ListedFilePath(folder, entry.name)));
-        needed.Add(entry.expected.algorithm);
-    }
+    const ListedFiles files = FilesOfList(listPath, entries);
     // A file that cannot be opened comes back without digests; only those
     // are looked up again, to tell a missing file from an unreadable one.
-    auto digested = DigestFilesKeepingWindowAlive(paths, needed, *form.StatusBar1);
+    auto digested = DigestFilesKeepingWindowAlive(files.paths, files.algorithms, *form.StatusBar1);
     if (!digested)
         return; // cancelled: the box stays as it was
-    const std::vector<std::optional<DigestResults>>& digests = *digested;
-    ListVerdictCounts counts;
-    counts.improper = reader.ImproperLines();
-    std::wstring text;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const std::optional<DigestValue> computed =
-            digests[i] ? (*digests[i])[entries[i].expected.algorithm] : std::nullopt;
-        const Verdict verdict =
-            computed ? (*computed == entries[i].expected ? Verdict::ok : Verdict::failed)
-            // A device's name is refused unopened: it is there, but no file.
-            : !IsDiskFileName(paths[i]) || IsThere(paths[i]) ? Verdict::unreadable
-                                                             : Verdict::missing;
-        ++(verdict == Verdict::ok        ? counts.ok
-           : verdict == Verdict::failed  ? counts.failed
-           : verdict == Verdict::missing ? counts.missing
-                                         : counts.unreadable);
-        text += ListResultName(entries[i].name) + L": " + VerdictWord(verdict) + L"\r\n";
-    }
-    text += ListSummaryLine(
-                LanguageText(kListSummarySlot,
-                             L"%1 OK, %2 FAILED, %3 MISSING, %4 UNREADABLE; lines that are no "
-                             L"checksum lines: %5"),
-                counts) +
-            L"\r\n";
+    const std::wstring text =
+        VerifiedListText(entries, ListVerdicts(entries, files.paths, *digested, IsThere),
+                         reader.ImproperLines(), CurrentListVerdictTexts());
     form.Memo1->Lines().SetText(text);
 }
 

@@ -12,6 +12,7 @@
 #include "app/Unit1.h"
 #include "pages/ChecksumList.h"
 #include "pages/ChecksumListFiles.h"
+#include "pages/ChecksumListVerdict.h"
 #include "pages/ClipboardVerdict.h"
 #include "pages/FolderScanWalk.h"
 #include "pages/LongDigest.h"
@@ -22,10 +23,7 @@
 
 namespace {
 
-struct SetFile {
-    std::wstring path;
-    std::optional<DigestResults> digests;
-};
+using SetFile = RecordedFile;
 
 struct FileSetState {
     std::vector<std::wstring> pendingFiles;
@@ -316,17 +314,11 @@ bool FileSetShown(TForm1& form) {
 
 namespace {
 
-std::wstring FolderPart(const std::wstring& path) {
-    const size_t cut = path.find_last_of(L"\\/");
-    return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut);
-}
-
 void SaveSetAsList(TForm1& form, const std::wstring& path, DigestAlgorithm algorithm) {
-    // Files whose digest of this algorithm was not computed are read again.
-    std::vector<std::wstring> again;
-    if (!state.computed.Has(algorithm))
-        for (const SetFile& file : state.files)
-            again.push_back(file.path);
+    // Files whose digest of this algorithm was not computed are read again,
+    // also those that could not be read before.
+    const ListRereadRule rule{state.computed, algorithm, true};
+    const std::vector<std::wstring> again = FilesToReadAgain(state.files, rule);
     std::vector<std::optional<DigestResults>> digested;
     if (!again.empty()) {
         auto result = DigestFilesKeepingWindowAlive(again, {algorithm}, *form.StatusBar1);
@@ -334,21 +326,8 @@ void SaveSetAsList(TForm1& form, const std::wstring& path, DigestAlgorithm algor
             return; // cancelled: nothing is written
         digested = std::move(*result);
     }
-    const std::wstring folder = FolderPart(path);
-    std::string list;
-    uint64_t leftOut = 0;
-    for (size_t i = 0; i < state.files.size(); ++i) {
-        const std::optional<DigestResults>& digests =
-            again.empty() ? state.files[i].digests : digested[i];
-        const std::optional<DigestValue> digest =
-            digests ? (*digests)[algorithm] : std::optional<DigestValue>();
-        if (!digest) {
-            ++leftOut;
-            continue;
-        }
-        list += ChecksumListLine(*digest, ListRelativeName(folder, state.files[i].path));
-    }
-    WriteChecksumListFile(path, list, leftOut);
+    const WrittenList list = ListOfRecordedFiles(state.files, ListFolderOf(path), rule, digested);
+    WriteChecksumListFile(path, list.bytes, list.leftOut);
 }
 
 } // namespace

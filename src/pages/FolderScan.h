@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "digest/Digest.h"
+#include "pages/ChecksumListVerdict.h"
 
 class TMemoLines;
 
@@ -43,10 +44,7 @@ void ScanFolder(const std::wstring& folder, const std::wstring& wildcard, bool r
 // What the last scan found, kept for saving it as a checksum list: the
 // scanned folder, the algorithms computed and every file listed, in the
 // list's order, with its digests (none when it could not be read).
-struct ScanRecord {
-    std::wstring path;
-    std::optional<DigestResults> digests;
-};
+using ScanRecord = RecordedFile;
 struct ScanRecords {
     std::wstring folder;
     DigestSet computed;

@@ -15,6 +15,7 @@
 #include "skin/data/Bitmap.h"
 #include "skin/win32/DibBridge.h"
 #include "ui/Handles.h"
+#include "ui/PrivateMessages.h"
 #include "ui/WindowSubclass.h"
 
 class TTimer;
@@ -45,11 +46,6 @@ enum class TManagerState { NotStarted, Started, Destroying };
 
 // What kind of menu the next popup-menu window belongs to.
 enum class TMenuKind { Popup, MenuBar, SystemMenu };
-
-// Private messages every skinned window understands.
-inline constexpr UINT WM_SKIN_QUERY = 0x3523;    // answered with 1
-inline constexpr UINT WM_SKIN_POSTSKIN = 0x3503; // wParam 0, lParam kPostSkinSignature
-inline constexpr LPARAM kPostSkinSignature = 1000;
 
 // The manager's timer as it is made, and the delay of the actions that the
 // skin component posts.

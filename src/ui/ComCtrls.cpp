@@ -216,7 +216,9 @@ void TPageControl::PlacePages() {
 }
 
 void TPageControl::WndProc(TMessage& msg) {
-    if (msg.Msg == CN_NOTIFY) {
+    // The after-skin message shares CN_NOTIFY's number; its lParam is the
+    // skin signature, not an NMHDR.
+    if (msg.Msg == CN_NOTIFY && !skin::IsAfterSkin(msg.Msg, msg.LParam)) {
         auto hdr = reinterpret_cast<NMHDR*>(msg.LParam);
         if (hdr->code == TCN_SELCHANGE) {
             SetActivePageIndex(static_cast<int>(SendMessageW(Handle(), TCM_GETCURSEL, 0, 0)));

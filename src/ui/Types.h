@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "ui/PrivateMessages.h"
+
 class TPropList;
 
 class TObject {
@@ -60,29 +62,6 @@ using TWndMethod = std::function<void(TMessage&)>;
 // it (the result is in the message) and it goes no further.
 enum class Route { PassOn, Handled };
 
-// Framework notifications, sent to a control's WindowProc (Perform).
-inline constexpr UINT CM_BASE = 0xB000;
-inline constexpr UINT CM_DIALOGKEY = 0xB005;      // wParam virtual key; result 1 = used
-inline constexpr UINT CM_DIALOGCHAR = 0xB006;     // wParam character; result 1 = used
-inline constexpr UINT CM_FOCUSCHANGED = 0xB007;   // lParam the control now focused
-inline constexpr UINT CM_VISIBLECHANGED = 0xB00B; // wParam new state
-inline constexpr UINT CM_ENABLEDCHANGED = 0xB00C;
-inline constexpr UINT CM_TEXTCHANGED = 0xB012;
-inline constexpr UINT CM_MOUSEENTER = 0xB013;
-inline constexpr UINT CM_MOUSELEAVE = 0xB014;
-inline constexpr UINT CM_MENUCHANGED = 0xB015;
-inline constexpr UINT CM_RECREATEWND = 0xB033;
-// Sent to the form when windows that waited (WindowOnDemand) have been made;
-// lParam the control whose window tree it is.
-inline constexpr UINT CM_WINDOWSCREATED = 0xB050;
-// Messages a parent reflects to the child control they concern.
-inline constexpr UINT CN_BASE = 0xBC00;
-inline constexpr UINT CN_COMMAND = CN_BASE + WM_COMMAND; // 0xBD11
-inline constexpr UINT CN_NOTIFY = CN_BASE + WM_NOTIFY;   // 0xBC4E
-inline constexpr UINT CN_CTLCOLOREDIT = CN_BASE + WM_CTLCOLOREDIT;
-inline constexpr UINT CN_CTLCOLORLISTBOX = CN_BASE + WM_CTLCOLORLISTBOX;
-inline constexpr UINT CN_CTLCOLORBTN = CN_BASE + WM_CTLCOLORBTN;
-inline constexpr UINT CN_CTLCOLORSTATIC = CN_BASE + WM_CTLCOLORSTATIC;
 
 // An error with a message meant for the user; what() gives it as UTF-8.
 class Exception : public std::exception {

@@ -27,14 +27,14 @@ double ShowMainWindow(bool skin, double* skinning) {
     const double start = Now();
     Application->CreateForm(Form1);
     // Shown plain either way; the skinned round then skins it on its own.
-    skin::TSkinManage::Instance()->Enabled = false;
+    skin::TSkinManage::Instance()->SwitchSkinning(false);
     Form1->Show();
     UpdateWindow(Form1->Handle());
     const double shown = Now();
     if (skin) {
         // The manager skins the window when it is activated; the post-skin
         // message does the attach's second half, fitting, region and paint.
-        skin::TSkinManage::Instance()->Enabled = true;
+        skin::TSkinManage::Instance()->SwitchSkinning(true);
         skin::TSkinManage::Instance()->SkinForm(Form1->Handle());
         SendMessageW(Form1->Handle(), skin::WM_SKIN_POSTSKIN, 0, 1000);
         GdiFlush();

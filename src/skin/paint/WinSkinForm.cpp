@@ -119,7 +119,7 @@ void TWinSkinForm::AttachWindow(TSkinData* data) {
         return;
     TSkinManage* manager = TSkinManage::Instance();
     if (manager)
-        manager->State = TManagerState::Started;
+        manager->MarkStarted();
     data_ = data;
     timer_ = std::make_unique<TTimer>(nullptr);
     timer_->SetEnabled(false);
@@ -131,7 +131,7 @@ void TWinSkinForm::AttachWindow(TSkinData* data) {
     ReadStyles();
     if (mdi_ == TMdiRole::Child && data->Options.Has(xoMDIChildBorder))
         frameSkinned_ = false;
-    if (manager && manager->Scanning && !child_ && frameSkinned_ && border_ != TBorderKind::None &&
+    if (manager && manager->Scanning() && !child_ && frameSkinned_ && border_ != TBorderKind::None &&
         (GetLong(GWL_STYLE) & WS_VISIBLE)) {
         SetLong(GWL_STYLE, GetLong(GWL_STYLE) & ~static_cast<LONG_PTR>(WS_VISIBLE));
         // The manager's walk is over before the post-skin message comes, so
@@ -193,8 +193,8 @@ void TWinSkinForm::PerformSkinning() {
         initialH_ -= ui::MetricForDpi(SM_CYMENU, ui::WindowDpi(hwnd));
     }
     TSkinManage* manager = TSkinManage::Instance();
-    if (manager && manager->Scanning)
-        manager->Scanning = false;
+    if (manager)
+        manager->EndScanning();
     ShowAgainIfHidden();
     SkinControls();
     if (life_ != flSkinned && frameSkinned_) {
@@ -205,8 +205,8 @@ void TWinSkinForm::PerformSkinning() {
                 FitToFrame(false);
                 life_ = flSkinned;
                 BuildRegion();
-            } else if (show_ == TShowState::Maximized && manager && manager->MdiClient) {
-                PostMessageW(manager->MdiClient, WM_SKIN_MDICAPTION, reinterpret_cast<WPARAM>(hwnd), 0);
+            } else if (show_ == TShowState::Maximized && manager && manager->MdiClient()) {
+                PostMessageW(manager->MdiClient(), WM_SKIN_MDICAPTION, reinterpret_cast<WPARAM>(hwnd), 0);
             }
         } else if (!child_ && border_ != TBorderKind::None && show_ != TShowState::Minimized) {
             life_ = flFitting;

@@ -29,18 +29,6 @@ class TWinSkinForm;
 class TWinSkinMenu;
 class TSkinControl;
 
-// Private messages of the form skin.
-inline constexpr UINT WM_SKIN_REAPPLY = 0x3401;
-inline constexpr UINT WM_SKIN_FRAMEREPAINT = 0x3502;
-inline constexpr UINT WM_SKIN_BUTTONACTION = 0x3514;
-inline constexpr UINT WM_SKIN_BUTTONVISIBLE = 0x3515;
-inline constexpr UINT WM_SKIN_MDICAPTION = 0x3516;
-inline constexpr UINT WM_SKIN_SCROLLRESKIN = 0x3517;
-inline constexpr UINT WM_SKIN_MENUOPEN = 0x3518;
-inline constexpr UINT WM_SKIN_FRAMEPAINT = 0xBC4B;
-inline constexpr UINT WM_SKIN_PROBE = 0xBC4D;
-inline constexpr UINT WM_SKIN_AFTERSKIN = 0xBC4E;
-inline constexpr LPARAM kSkinSignature = 0x41A2;
 // The system's themed caption redraw: answered with 0, so it paints nothing
 // over the skinned caption.
 inline constexpr UINT WM_THEMED_CAPTION_REDRAW = 0x00AE;

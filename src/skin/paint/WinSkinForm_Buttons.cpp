@@ -292,7 +292,7 @@ void TWinSkinForm::DoButtonAction(TWinSysButton& b) {
     case 9:
     case 62: {
         TSkinManage* m = TSkinManage::Instance();
-        HWND client = m ? m->MdiClient : nullptr;
+        HWND client = m ? m->MdiClient() : nullptr;
         if (mdi_ == TMdiRole::Frame && client) {
             auto child = reinterpret_cast<HWND>(SendMessageW(client, WM_MDIGETACTIVE, 0, 0));
             const WPARAM command = action == 7 || action == 60   ? SC_MINIMIZE
@@ -402,7 +402,7 @@ void TWinSkinForm::ShowSystemMenu(POINT screen) {
     TSystemMenuPopup popup(*this);
     popup.CopyFrom(sysMenu_);
     if (TSkinManage* m = TSkinManage::Instance())
-        m->MenuKind = TMenuKind::SystemMenu;
+        m->NextPopupsAre(TMenuKind::SystemMenu);
     // The skin may be taken away while the menu's loop runs.
     const std::weak_ptr<bool> alive = alive_;
     HWND wnd = hwnd;

@@ -191,8 +191,8 @@ Route TWinSkinForm::OnNcDestroy(WPARAM wParam, LPARAM lParam, LRESULT& result) {
 // The popup about to open is the system menu or one of the menu bar's.
 Route TWinSkinForm::OnInitMenuPopup(WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (TSkinManage* m = TSkinManage::Instance())
-        m->MenuKind = reinterpret_cast<HMENU>(wParam) == sysMenu_ ? TMenuKind::SystemMenu
-                                                                  : TMenuKind::MenuBar;
+        m->NextPopupsAre(reinterpret_cast<HMENU>(wParam) == sysMenu_ ? TMenuKind::SystemMenu
+                                                                     : TMenuKind::MenuBar);
     return Answer(result, CallPrev(WM_INITMENUPOPUP, wParam, lParam));
 }
 

@@ -415,11 +415,8 @@ bool TWinSkinMenu::OpenItem(TMenuBtn& item) {
     const HWND wnd = form_.hwnd;
     OpenIndex = item.Index;
     form_.PopupOpen = true;
-    TSkinManage* manager = TSkinManage::Instance();
-    if (manager) {
-        manager->MenuKind = TMenuKind::MenuBar;
-        manager->PopupFlag = true;
-    }
+    if (TSkinManage* manager = TSkinManage::Instance())
+        manager->BeginMenuBarPopups();
     RECT wr;
     GetWindowRect(wnd, &wr);
     const int x = wr.left + item.Rect.left;
@@ -443,10 +440,8 @@ bool TWinSkinMenu::OpenItem(TMenuBtn& item) {
         TrackedMenus().pop_back();
         RestoreItems(record);
     }
-    if (manager = TSkinManage::Instance(); manager) {
-        manager->MenuKind = TMenuKind::Popup;
-        manager->PopupFlag = false;
-    }
+    if (TSkinManage* manager = TSkinManage::Instance())
+        manager->EndMenuBarPopups();
     if (!*alive)
         return true; // the skin went away while the menu was open
     hook_.reset();

@@ -15,6 +15,7 @@
 #include "skin/win32/DibBridge.h"
 #include "skin/win32/WinSkinData.h"
 #include "ui/Control.h"
+#include "ui/PrivateMessages.h"
 #include "ui/WindowSubclass.h"
 
 namespace skin {
@@ -23,11 +24,6 @@ class TWinSkinForm;
 class TDataSkinObject;
 class TDataSkinBorder;
 
-inline constexpr UINT WM_SKIN_SWITCH = 0x3506;    // wParam > 0 on, otherwise off
-inline constexpr UINT WM_SKIN_TABCLOSE = 0x3507;  // to the form: may the tab close?
-inline constexpr UINT WM_SKIN_CTLQUERY = 0x3523;  // answered with 1 by a skinned control
-inline constexpr UINT WM_SKIN_PRINTSELF = 0xBC4A; // wParam a DC, lParam the signature
-inline constexpr UINT CM_REFLECTCOMMAND = 0xBD11; // WM_COMMAND reflected to the control
 inline constexpr COLORREF kTransparentColour = 0xFF00FF;
 
 // Life states of a control skin.

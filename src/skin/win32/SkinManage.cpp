@@ -105,7 +105,7 @@ void TWinSkinPopMenu::PaintRing(HDC dc) {
 LRESULT TWinSkinPopMenu::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_SKIN_QUERY)
         return 1;
-    if (!manager_.Enabled)
+    if (!manager_.Enabled())
         return CallOwn(msg, wParam, lParam);
     switch (msg) {
     case WM_DESTROY:
@@ -206,8 +206,8 @@ TSkinManage::TSkinManage() : timer_(std::make_unique<TTimer>(nullptr)) {
 }
 
 TSkinManage::~TSkinManage() {
-    State = TManagerState::Destroying;
-    Enabled = false;
+    state_ = TManagerState::Destroying;
+    enabled_ = false;
     timer_.reset();
     while (!forms_.empty()) {
         TFormSkinBase* form = forms_.back();
@@ -254,8 +254,8 @@ void TSkinManage::UnregisterSkinData(TSkinData* data) {
                 break;
             }
     }
-    if (PendingData == data)
-        PendingData = nullptr;
+    if (pendingData_ == data)
+        pendingData_ = nullptr;
     // A form skin must not outlive the skin data it paints from.
     for (size_t i = forms_.size(); i-- > 0;) {
         if (i < forms_.size() && forms_[i]->SkinData() == data) {
@@ -269,18 +269,19 @@ void TSkinManage::UnregisterSkinData(TSkinData* data) {
         popup->Detach();
 }
 
-void TSkinManage::PostAction(TSkinAction action, int delayMs) {
-    PendingAction = action;
+void TSkinManage::PostAction(TSkinAction action, TSkinData* data, int delayMs) {
+    pendingData_ = data;
+    pendingAction_ = action;
     timer_->SetInterval(static_cast<unsigned>(std::max(1, delayMs)));
-    if (State != TManagerState::NotStarted) {
+    if (state_ != TManagerState::NotStarted) {
         timer_->SetEnabled(false); // restarts the delay
         timer_->SetEnabled(true);
         return;
     }
     if (action == kActionActivate)
-        Enabled = true;
+        enabled_ = true;
     else if (action == kActionDeactivate)
-        Enabled = false;
+        enabled_ = false;
 }
 
 LRESULT CALLBACK TSkinManage::HookProc(int code, WPARAM wParam, LPARAM lParam) {
@@ -299,8 +300,8 @@ LRESULT CALLBACK TSkinManage::HookProc(int code, WPARAM wParam, LPARAM lParam) {
             self->OnDestroyWindow(wnd);
             break;
         case HCBT_ACTIVATE:
-            if (self->State == TManagerState::NotStarted)
-                self->State = TManagerState::Started;
+            if (self->state_ == TManagerState::NotStarted)
+                self->state_ = TManagerState::Started;
             self->SkinForm(wnd);
             break;
         default:
@@ -332,14 +333,14 @@ void TSkinManage::OnDestroyWindow(HWND wnd) {
         (*it)->Detach();
         popups_.erase(it);
         if (popups_.empty()) {
-            MenuKind = TMenuKind::Popup;
-            PopupFlag = false;
+            menuKind_ = TMenuKind::Popup;
+            popupFlag_ = false;
         }
     }
 }
 
 void TSkinManage::AttachPopup(HWND wnd) {
-    if (!Enabled || SendMessageW(wnd, WM_SKIN_QUERY, 0, 0) == 1)
+    if (!enabled_ || SendMessageW(wnd, WM_SKIN_QUERY, 0, 0) == 1)
         return;
     for (const auto& p : popups_)
         if (p->Window() == wnd)
@@ -349,7 +350,7 @@ void TSkinManage::AttachPopup(HWND wnd) {
         return;
     const TSkinControlTypes& kinds = data->SkinControls;
     bool allowed = false;
-    switch (MenuKind) {
+    switch (menuKind_) {
     case TMenuKind::Popup:
         allowed = kinds.Has(xcPopupMenu);
         break;
@@ -364,19 +365,19 @@ void TSkinManage::AttachPopup(HWND wnd) {
         return;
     auto record = std::make_unique<TWinSkinPopMenu>(*this, wnd, data);
     record->Attach();
-    if (PopupFlag)
+    if (popupFlag_)
         record->Flag = true;
     popups_.push_back(std::move(record));
 }
 
 void TSkinManage::Purge() {
-    if (State == TManagerState::Destroying)
+    if (state_ == TManagerState::Destroying)
         return;
     for (size_t i = forms_.size(); i-- > 0;) {
         if (i >= forms_.size())
             continue; // a freed form skin's window took others with it
         TFormSkinBase* form = forms_[i];
-        if (form->Life() == flDestroyed && form->ManagerId == Id) {
+        if (form->Life() == flDestroyed && form->ManagerId == id_) {
             forms_.erase(forms_.begin() + static_cast<ptrdiff_t>(i));
             delete form;
         }
@@ -411,7 +412,7 @@ TSkinData* TSkinManage::FindSkinData(HWND wnd, const std::wstring& className) co
 }
 
 bool TSkinManage::SkinForm(HWND wnd) {
-    if (!Enabled || !IsWindow(wnd))
+    if (!enabled_ || !IsWindow(wnd))
         return false;
     Purge();
     if (SendMessageW(wnd, WM_SKIN_QUERY, 0, 0) == 1 || FindForm(wnd))
@@ -420,7 +421,7 @@ bool TSkinManage::SkinForm(HWND wnd) {
     const LONG style = GetWindowLongW(wnd, GWL_STYLE);
     const LONG exStyle = GetWindowLongW(wnd, GWL_EXSTYLE);
     const bool mdiChild = (exStyle & WS_EX_MDICHILD) != 0;
-    if (!Scanning && (style & WS_CHILD) && !mdiChild && Lower(ClassOf(GetParent(wnd))) != L"mdiclient")
+    if (!scanning_ && (style & WS_CHILD) && !mdiChild && Lower(ClassOf(GetParent(wnd))) != L"mdiclient")
         return false;
     const std::wstring cls = ClassOf(wnd);
     const auto module = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(wnd, GWLP_HINSTANCE));
@@ -453,7 +454,7 @@ bool TSkinManage::SkinForm(HWND wnd) {
         return false;
     TFormSkinBase* form = CreateWinSkinForm(control);
     form->hwnd = wnd;
-    form->ManagerId = Id;
+    form->ManagerId = id_;
     form->WindowClass = cls;
     forms_.push_back(form);
     if (control)
@@ -473,16 +474,17 @@ void TSkinManage::ForEachForm(const std::function<bool(TFormSkinBase*)>& visit) 
             return;
 }
 
-void TSkinManage::ReloadForms() {
+void TSkinManage::ReloadForms(TSkinData* data) {
+    pendingData_ = data;
     ForEachForm([this](TFormSkinBase* form) {
-        if (form->SkinData() == PendingData)
+        if (form->SkinData() == pendingData_)
             form->ReloadSkin();
         return true;
     });
 }
 
 void TSkinManage::RemoveForm(TFormSkinBase* form) {
-    if (State == TManagerState::Destroying)
+    if (state_ == TManagerState::Destroying)
         return;
     forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
 }
@@ -492,6 +494,26 @@ TFormSkinBase* TSkinManage::FindForm(HWND wnd) const {
         if (form->hwnd == wnd)
             return form;
     return nullptr;
+}
+
+void TSkinManage::StartAtOnce() {
+    enabled_ = true;
+    MarkStarted();
+}
+
+void TSkinManage::MarkStarted() {
+    if (state_ == TManagerState::NotStarted)
+        state_ = TManagerState::Started;
+}
+
+void TSkinManage::BeginMenuBarPopups() {
+    menuKind_ = TMenuKind::MenuBar;
+    popupFlag_ = true;
+}
+
+void TSkinManage::EndMenuBarPopups() {
+    menuKind_ = TMenuKind::Popup;
+    popupFlag_ = false;
 }
 
 void TSkinManage::SetMenuLoop(bool on) {
@@ -552,21 +574,21 @@ void TSkinManage::RemoveAllForms() {
 
 void TSkinManage::RunPendingAction() {
     timer_->SetEnabled(false);
-    TSkinData* data = PendingData;
+    TSkinData* data = pendingData_;
     if (!data)
         return;
-    const TSkinAction action = PendingAction;
+    const TSkinAction action = pendingAction_;
     if (data->SkinFormtype != sfOnlyThisForm) {
         switch (action) {
         case kActionActivate:
-            Enabled = true;
-            Scanning = true;
+            enabled_ = true;
+            scanning_ = true;
             Purge();
             SkinVisibleForms();
-            Scanning = false;
+            scanning_ = false;
             break;
         case kActionDeactivate:
-            Enabled = false;
+            enabled_ = false;
             Purge();
             RemoveAllForms();
             break;
@@ -590,13 +612,13 @@ void TSkinManage::RunPendingAction() {
             Purge();
             break;
         case kActionReskinWindow: {
-            TFormSkinBase* form = FindForm(ReskinWindow);
+            TFormSkinBase* form = FindForm(reskinWindow_);
             if (!form)
                 return;
             form->Unskin();
             form->SetLife(flDestroyed);
             Purge();
-            SkinForm(ReskinWindow);
+            SkinForm(reskinWindow_);
             return;
         }
         default:
@@ -606,15 +628,15 @@ void TSkinManage::RunPendingAction() {
         auto* owner = dynamic_cast<TForm*>(data->Owner());
         switch (action) {
         case kActionActivate:
-            Enabled = true;
-            Scanning = true;
+            enabled_ = true;
+            scanning_ = true;
             if (owner && owner->HandleAllocated() && IsWindowVisible(owner->Handle()) &&
                 !(GetWindowLongW(owner->Handle(), GWL_STYLE) & WS_CHILD))
                 SkinForm(owner->Handle());
-            Scanning = false;
+            scanning_ = false;
             break;
         case kActionDeactivate: {
-            Enabled = false;
+            enabled_ = false;
             Purge();
             for (size_t i = forms_.size(); i-- > 0;)
                 if (forms_[i]->SkinData() == data) {
@@ -645,7 +667,7 @@ void TSkinManage::RunPendingAction() {
         }
     }
     // Cleared first: the handler may post the next action.
-    PendingData = nullptr;
+    pendingData_ = nullptr;
     if (data->OnSkinChanged)
         data->OnSkinChanged(data);
 }

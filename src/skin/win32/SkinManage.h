@@ -15,6 +15,7 @@
 #include "skin/data/Bitmap.h"
 #include "skin/win32/DibBridge.h"
 #include "ui/Handles.h"
+#include "ui/PrivateMessages.h"
 #include "ui/WindowSubclass.h"
 
 class TTimer;
@@ -45,11 +46,6 @@ enum class TManagerState { NotStarted, Started, Destroying };
 
 // What kind of menu the next popup-menu window belongs to.
 enum class TMenuKind { Popup, MenuBar, SystemMenu };
-
-// Private messages every skinned window understands.
-inline constexpr UINT WM_SKIN_QUERY = 0x3523;    // answered with 1
-inline constexpr UINT WM_SKIN_POSTSKIN = 0x3503; // wParam 0, lParam kPostSkinSignature
-inline constexpr LPARAM kPostSkinSignature = 1000;
 
 // The manager's timer as it is made, and the delay of the actions that the
 // skin component posts.
@@ -118,9 +114,12 @@ public:
     TSkinData* MainData() const { return mainData_; }
     const std::vector<TSkinData*>& SkinDataList() const { return dataList_; }
 
-    void PostAction(TSkinAction action, int delayMs);
+    // `data` asks for `action`, carried out by the timer after `delayMs`
+    // (before the start, activation and deactivation only switch skinning).
+    void PostAction(TSkinAction action, TSkinData* data, int delayMs);
     bool SkinForm(HWND wnd);
-    void ReloadForms();
+    // The skin of `data` changed: its form skins re-read it now.
+    void ReloadForms(TSkinData* data);
     void RemoveForm(TFormSkinBase* form);
     TFormSkinBase* FindForm(HWND wnd) const;
     const std::vector<TFormSkinBase*>& Forms() const { return forms_; }
@@ -138,16 +137,28 @@ public:
     // Carries out the pending action now (the timer's work).
     void RunPendingAction();
 
-    bool Enabled = false;
-    bool Scanning = false;
-    TManagerState State = TManagerState::NotStarted;
-    TMenuKind MenuKind = TMenuKind::Popup;
-    bool PopupFlag = false;
-    TSkinAction PendingAction = kActionNone;
-    TSkinData* PendingData = nullptr;
-    HWND ReskinWindow = nullptr;
-    HWND MdiClient = nullptr;
-    int Id = 0;
+    // Whether windows are skinned now; switched by the actions, or at
+    // once for tests and a skin component of a single form.
+    bool Enabled() const { return enabled_; }
+    void SwitchSkinning(bool on) { enabled_ = on; }
+    // A skin component of a single form starts skinning at once.
+    void StartAtOnce();
+    // The first window was activated or skinned: actions go through the
+    // timer from now on.
+    void MarkStarted();
+    bool Started() const { return state_ == TManagerState::Started; }
+    // During the activation's walk over the visible forms; a form skin
+    // ends it when it performs its skinning.
+    bool Scanning() const { return scanning_; }
+    void EndScanning() { scanning_ = false; }
+    // The menu bar opens its popup menus between these two: they get the
+    // menu bar's skin kind and are marked.
+    void BeginMenuBarPopups();
+    void EndMenuBarPopups();
+    // The window's popup about to open is of this kind.
+    void NextPopupsAre(TMenuKind kind) { menuKind_ = kind; }
+    // The MDI client of the program, if one was recorded.
+    HWND MdiClient() const { return mdiClient_; }
 
     // System version as the frame rules need it.
     bool NtFamily() const { return nt_; }
@@ -167,6 +178,16 @@ private:
     // turn comes; `visit` answers false to stop.
     void ForEachForm(const std::function<bool(TFormSkinBase*)>& visit);
 
+    bool enabled_ = false;
+    bool scanning_ = false;
+    TManagerState state_ = TManagerState::NotStarted;
+    TMenuKind menuKind_ = TMenuKind::Popup;
+    bool popupFlag_ = false;
+    TSkinAction pendingAction_ = kActionNone;
+    TSkinData* pendingData_ = nullptr;
+    HWND reskinWindow_ = nullptr;
+    HWND mdiClient_ = nullptr;
+    int id_ = 0;
     ui::HookHandle hook_;
     std::unique_ptr<TTimer> timer_;
     std::vector<TFormSkinBase*> forms_;

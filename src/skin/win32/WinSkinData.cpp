@@ -229,20 +229,17 @@ void TSkinData::SetActive(bool active) {
         if (active) {
             if (notLoaded_)
                 return;
-            manager->PendingData = this;
-            manager->PostAction(kActionActivate, kActionDelayMs);
-            manager->State = TManagerState::Started;
+            manager->PostAction(kActionActivate, this, kActionDelayMs);
+            manager->MarkStarted();
         } else {
-            manager->PendingData = this;
-            manager->PostAction(kActionDeactivate, kActionDelayMs);
+            manager->PostAction(kActionDeactivate, this, kActionDelayMs);
         }
         break;
     case sfOnlyThisForm:
-        manager->PendingData = this;
         if (!active)
-            manager->PostAction(kActionDeactivate, kActionDelayMs);
+            manager->PostAction(kActionDeactivate, this, kActionDelayMs);
         else if (!notLoaded_)
-            manager->PostAction(kActionActivate, kActionDelayMs);
+            manager->PostAction(kActionActivate, this, kActionDelayMs);
         break;
     default:
         break;
@@ -259,12 +256,10 @@ void TSkinData::Loaded() {
     manager->RegisterSkinData(this);
     CreateCaptionFont();
     if (SkinFormtype != sfMainform) {
-        manager->Enabled = true;
         // Started, however many such components load: counting them would
         // keep the refresh of ApplySkin from being posted and, at the fourth,
         // read as "being destroyed", which stops the manager's clean-up.
-        if (manager->State == TManagerState::NotStarted)
-            manager->State = TManagerState::Started;
+        manager->StartAtOnce();
         if (auto* form = dynamic_cast<TForm*>(Owner()); form && active_ && form->HandleAllocated())
             manager->SkinForm(form->Handle());
     } else {
@@ -273,8 +268,7 @@ void TSkinData::Loaded() {
             if (notLoaded_) {
                 active_ = false;
             } else {
-                manager->PendingData = this;
-                manager->PostAction(kActionActivate, kActionDelayMs);
+                manager->PostAction(kActionActivate, this, kActionDelayMs);
             }
         }
     }
@@ -291,12 +285,11 @@ void TSkinData::ApplySkin() {
         Loaded();
         manager = TSkinManage::Instance();
     }
-    manager->PendingData = this;
-    manager->ReloadForms();
+    manager->ReloadForms(this);
     previous_.reset(); // every form skin has re-read
     previousScaled_.clear();
-    if (manager->State == TManagerState::Started)
-        manager->PostAction(kActionRefresh, kActionDelayMs);
+    if (manager->Started())
+        manager->PostAction(kActionRefresh, this, kActionDelayMs);
 }
 
 void TSkinData::SelectScaled() {

@@ -109,7 +109,7 @@ HWND Dialog(DWORD style, HINSTANCE module) {
 }
 
 TEST_F(SkinManagerTest, RulesChooseTheWindowsThatGetAFormSkin) {
-    manager_->Enabled = true;
+    manager_->SwitchSkinning(true);
     HINSTANCE self = GetModuleHandleW(nullptr);
     HINSTANCE other = GetModuleHandleW(L"kernel32.dll");
     RegisterTestClass(L"QuillTestPlain", self);
@@ -157,9 +157,8 @@ TEST_F(SkinManagerTest, RulesChooseTheWindowsThatGetAFormSkin) {
 }
 
 TEST_F(SkinManagerTest, ActivatedFormIsSkinnedAndMdiChildAtCreation) {
-    manager_->PendingData = data_;
-    manager_->PostAction(kActionActivate, 250); // state 0: only enables
-    EXPECT_TRUE(manager_->Enabled);
+    manager_->PostAction(kActionActivate, data_, 250); // state 0: only enables
+    EXPECT_TRUE(manager_->Enabled());
     TPlainForm* f = Form();
     f->Show();
     SetActiveWindow(f->Handle());
@@ -208,7 +207,7 @@ TEST_F(SkinManagerTest, DialogsTakeTheDialogSkinDataWhenOneIsRegistered) {
 // goes still leaves the manager's list. (Counting them as steps of the
 // state made the third one after a skinned form read as "being destroyed".)
 TEST_F(SkinManagerTest, ComponentsOfOtherKindsLeaveTheManagerWorking) {
-    manager_->Enabled = true;
+    manager_->SwitchSkinning(true);
     TPlainForm* f = Form();
     ASSERT_TRUE(manager_->SkinForm(f->Handle()));
     for (int i = 0; i < 3; ++i)
@@ -226,8 +225,7 @@ TEST_F(SkinManagerTest, ComponentsOfOtherKindsLeaveTheManagerWorking) {
 }
 
 TEST_F(SkinManagerTest, ActiveOffAndOnWithinTheDelayCarriesOutOnlyTheActivation) {
-    manager_->PendingData = data_;
-    manager_->PostAction(kActionActivate, 250);
+    manager_->PostAction(kActionActivate, data_, 250);
     TPlainForm* f = Form();
     f->Show();
     SetActiveWindow(f->Handle());
@@ -250,8 +248,7 @@ TEST_F(SkinManagerTest, ActiveOffGivesEveryWindowItsOwnFrameBack) {
     RECT plainRect, plainClient;
     GetWindowRect(f->Handle(), &plainRect);
     GetClientRect(f->Handle(), &plainClient);
-    manager_->PendingData = data_;
-    manager_->PostAction(kActionActivate, 250);
+    manager_->PostAction(kActionActivate, data_, 250);
     SetActiveWindow(f->Handle());
     ASSERT_TRUE(WaitFor([&] { return Skinned(f->Handle()); }));
     skintest::PumpFor(100);
@@ -279,8 +276,7 @@ TEST_F(SkinManagerTest, ActiveOffGivesEveryWindowItsOwnFrameBack) {
 TEST_F(SkinManagerTest, ActionPostedFromOnSkinChangedIsCarriedOut) {
     TPlainForm* f = Form();
     f->Show();
-    manager_->PendingData = data_;
-    manager_->PostAction(kActionActivate, 250);
+    manager_->PostAction(kActionActivate, data_, 250);
     SetActiveWindow(f->Handle());
     ASSERT_TRUE(WaitFor([&] { return Skinned(f->Handle()); }));
     int changes = 0;
@@ -299,8 +295,7 @@ TEST_F(SkinManagerTest, ActionPostedFromOnSkinChangedIsCarriedOut) {
 // each re-applied skin) makes new windows, which the manager skins as they
 // come: the walk goes on over the forms it started with, each once.
 TEST_F(SkinManagerTest, WindowsMadeWhileTheFormSkinsAreWalkedLeaveTheWalkWhole) {
-    manager_->PendingData = data_;
-    manager_->PostAction(kActionActivate, 1);
+    manager_->PostAction(kActionActivate, data_, 1);
     std::vector<HWND> walked;
     for (int i = 0; i < 3; ++i) {
         TPlainForm* f = Form(L"Walked " + std::to_wstring(i));
@@ -324,8 +319,7 @@ TEST_F(SkinManagerTest, WindowsMadeWhileTheFormSkinsAreWalkedLeaveTheWalkWhole) 
             SetActiveWindow(extra->Handle());
         }
     };
-    manager_->PendingData = data_;
-    manager_->PostAction(kActionRefresh, 1);
+    manager_->PostAction(kActionRefresh, data_, 1);
     ASSERT_TRUE(WaitFor([&] { return !made.empty(); }, 1000));
     skintest::PumpFor(300);
     for (HWND wnd : walked)
@@ -371,7 +365,7 @@ void CALLBACK InspectPopup(HWND owner, UINT, UINT_PTR id, DWORD) {
 
 TEST_F(SkinManagerTest, PopupMenuFrameIsPaintedFromTheSkin) {
     ASSERT_TRUE(data_->Skin().MenuBackground);
-    manager_->Enabled = true;
+    manager_->SwitchSkinning(true);
     TPlainForm* f = Form();
     f->Show();
     HMENU menu = CreatePopupMenu();
@@ -398,7 +392,7 @@ TEST(SkinDataLoading, EmptyStreamLeavesActiveOffAndNothingSkinned) {
     EXPECT_TRUE(data->SkinNotLoaded());
     TSkinManage* manager = TSkinManage::Instance();
     ASSERT_TRUE(manager);
-    EXPECT_FALSE(manager->Enabled);
+    EXPECT_FALSE(manager->Enabled());
     EXPECT_FALSE(manager->SkinForm(host.Handle()));
     delete data;
     TSkinManage::DestroyInstance();
@@ -428,8 +422,7 @@ TEST(SkinDataLoading, StoredPropertiesAndTheForeignClassTable) {
 }
 
 TEST_F(SkinManagerTest, DamagedSkinFilesLeaveTheSkinnedWindowsAsTheyAre) {
-    manager_->PendingData = data_;
-    manager_->PostAction(kActionActivate, 250);
+    manager_->PostAction(kActionActivate, data_, 250);
     TPlainForm* f = Form();
     f->Show();
     SetActiveWindow(f->Handle());
@@ -507,7 +500,7 @@ TEST_F(SkinManagerTest, SkinOfAnUnknownVersionIsRefusedWithOneMessage) {
 
 TEST_F(SkinManagerTest, HookIsRemovedWithTheManager) {
     ASSERT_TRUE(manager_->HookInstalled());
-    manager_->Enabled = true;
+    manager_->SwitchSkinning(true);
     TSkinManage::DestroyInstance();
     TPlainForm* f = Form();
     f->Show();

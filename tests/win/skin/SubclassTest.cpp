@@ -83,7 +83,7 @@ class SubclassTest : public testing::Test {
         data_->Loaded();
         manager_ = TSkinManage::Instance();
         ASSERT_TRUE(manager_ && data_->SkinLoaded());
-        manager_->Enabled = true;
+        manager_->SwitchSkinning(true);
         parent_ = FixtureWindow(WS_POPUP);
     }
     void TearDown() override {
@@ -150,7 +150,7 @@ class SubclassTest : public testing::Test {
     // enabled, the control skin until it is switched off.
     void SwitchOn(Kind kind, HWND wnd, bool on) {
         if (kind == Kind::PopupMenu)
-            manager_->Enabled = on;
+            manager_->SwitchSkinning(on);
         if (kind == Kind::ControlSkin)
             SendMessageW(wnd, WM_SKIN_SWITCH, on ? 1 : 0, 0);
     }

@@ -168,6 +168,27 @@ TEST_F(ControlsTest, PageControlShowsOnlyTheActivePage) {
     form->Hide();
 }
 
+// The form skin's after-skin message has the number of a reflected
+// WM_NOTIFY; read as one, its signature would be taken for an NMHDR.
+TEST_F(ControlsTest, PageControlTellsTheAfterSkinMessageFromANotification) {
+    auto pages = Add<TPageControl>(8, 8, 380, 250);
+    for (auto caption : {L"One", L"Two"}) {
+        auto sheet = new TTabSheet(form);
+        sheet->SetText(caption);
+        sheet->SetPageControl(pages);
+    }
+    int changes = 0;
+    pages->OnChange = [&](TObject*) { ++changes; };
+    SendMessageW(pages->Handle(), TCM_SETCURSEL, 1, 0);
+    SendMessageW(pages->Handle(), skin::WM_SKIN_AFTERSKIN, 0, skin::kSkinSignature);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(pages->ActivePageIndex(), 0);
+    NMHDR hdr{pages->Handle(), 0, static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageW(form->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&hdr));
+    EXPECT_EQ(changes, 1) << "a real notification still arrives";
+    EXPECT_EQ(pages->ActivePageIndex(), 1);
+}
+
 TEST_F(ControlsTest, HiddenPagesMakeTheirWindowsOnceWhenNeeded) {
     std::vector<LPARAM> made; // CM_WINDOWSCREATED heard by the form
     form->WindowProc = [&made, previous = form->WindowProc](TMessage& m) {

@@ -1,31 +1,14 @@
 #include "digest/BLAKE3.h"
 
+#include "digest/Blake3Kernels.h"
+
 #include <algorithm>
 #include <cstring>
 
+using namespace blake3_detail;
+
+
 namespace {
-
-constexpr uint32_t kIV[8] = {0x6A09E667, 0xBB67AE85, 0x3C6EF372, 0xA54FF53A,
-                             0x510E527F, 0x9B05688C, 0x1F83D9AB, 0x5BE0CD19};
-
-enum : uint8_t {
-    kChunkStart = 1,
-    kChunkEnd = 2,
-    kParent = 4,
-    kRoot = 8,
-};
-
-// Message word order of each of the seven rounds: the permutation applied
-// again and again, written out.
-constexpr uint8_t kSchedule[7][16] = {
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
-    {2, 6, 3, 10, 7, 0, 4, 13, 1, 11, 12, 5, 9, 14, 15, 8},
-    {3, 4, 10, 12, 13, 2, 7, 14, 6, 5, 9, 0, 11, 15, 8, 1},
-    {10, 7, 12, 9, 14, 3, 13, 15, 4, 0, 11, 2, 5, 8, 1, 6},
-    {12, 13, 9, 11, 15, 10, 14, 8, 7, 2, 5, 3, 0, 1, 6, 4},
-    {9, 14, 11, 5, 8, 12, 15, 1, 13, 3, 0, 10, 2, 6, 4, 7},
-    {11, 15, 5, 0, 1, 9, 8, 6, 14, 10, 2, 12, 3, 4, 7, 13},
-};
 
 inline uint32_t Rotr(uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
 
@@ -157,22 +140,102 @@ void PushCv(BLAKE3Context& ctx, const uint32_t cv[8], uint64_t chunkIndex) {
 
 } // namespace
 
-void BLAKE3ChunksPlain(const uint8_t* input, size_t chunks, uint64_t counter, uint32_t (*cvs)[8]) {
-    for (size_t c = 0; c < chunks; ++c, ++counter) {
-        uint32_t* cv = cvs[c];
+namespace blake3_detail {
+
+void ManyPlain(const ManyInputs& in, size_t lanes, uint32_t (*out)[8]) {
+    for (size_t k = 0; k < lanes; ++k) {
+        // Written to out[k] only at the end: a parent's output may replace
+        // its own input.
+        uint32_t cv[8];
         std::memcpy(cv, kIV, 32);
-        for (size_t b = 0; b < kBLAKE3ChunkBytes / kBLAKE3BlockBytes; ++b) {
-            const uint32_t flags = (b == 0 ? kChunkStart : 0) | (b == 15 ? kChunkEnd : 0);
-            CompressInPlace(cv, input, counter, 64, flags);
-            input += kBLAKE3BlockBytes;
+        const uint8_t* p = in.input + k * in.stride;
+        const uint64_t counter = in.counter + k * in.counterStep;
+        for (size_t b = 0; b < in.blocks; ++b, p += kBLAKE3BlockBytes) {
+            const uint32_t flags = in.flags | (b == 0 ? in.flagsStart : 0) |
+                                   (b + 1 == in.blocks ? in.flagsEnd : 0);
+            CompressInPlace(cv, p, counter, 64, flags);
         }
+        std::memcpy(out[k], cv, 32);
     }
 }
 
-BLAKE3ChunksFn BLAKE3ChunksFor(DigestPath path) {
+} // namespace blake3_detail
+
+namespace {
+
+#if QUILL_DIGEST_X86
+// The widest kernel first, then narrower ones, then the plain code for the
+// inputs left over.
+template <size_t Lanes, void (*Kernel)(const ManyInputs&, uint32_t (*)[8])>
+size_t Across(ManyInputs& in, size_t lanes, uint32_t (*&out)[8]) {
+    size_t done = 0;
+    while (lanes - done >= Lanes) {
+        Kernel(in, out);
+        in.input += Lanes * in.stride;
+        in.counter += Lanes * in.counterStep;
+        out += Lanes;
+        done += Lanes;
+    }
+    return done;
+}
+
+void ManySSE41(const ManyInputs& inputs, size_t lanes, uint32_t (*out)[8]) {
+    ManyInputs in = inputs;
+    lanes -= Across<4, Many4SSE41>(in, lanes, out);
+    ManyPlain(in, lanes, out);
+}
+
+void ManyAVX2(const ManyInputs& inputs, size_t lanes, uint32_t (*out)[8]) {
+    ManyInputs in = inputs;
+    lanes -= Across<8, Many8AVX2>(in, lanes, out);
+    lanes -= Across<4, Many4SSE41>(in, lanes, out);
+    ManyPlain(in, lanes, out);
+}
+
+void ManyAVX512(const ManyInputs& inputs, size_t lanes, uint32_t (*out)[8]) {
+    ManyInputs in = inputs;
+    lanes -= Across<16, Many16AVX512>(in, lanes, out);
+    lanes -= Across<8, Many8AVX2>(in, lanes, out);
+    lanes -= Across<4, Many4SSE41>(in, lanes, out);
+    ManyPlain(in, lanes, out);
+}
+#endif
+
+// The most chunks compressed into one subtree at a time: their chaining
+// values are held on the stack.
+constexpr size_t kMaxSubtreeChunks = 256;
+
+// The chaining value of `chunks` whole chunks (a power of two) that form a
+// complete subtree, not the root: the chunks, then each level of parents,
+// all with the many-input code.
+void Subtree(BLAKE3ManyFn many, const uint8_t* p, size_t chunks, uint64_t counter,
+             uint32_t cv[8]) {
+    uint32_t cvs[kMaxSubtreeChunks][8];
+    many(ManyInputs{p, kBLAKE3ChunkBytes, kBLAKE3ChunkBytes / kBLAKE3BlockBytes, counter, 1, 0,
+                    kChunkStart, kChunkEnd},
+         chunks, cvs);
+    // Two neighbouring chaining values are a parent's block; each level is
+    // written over the one below, read ahead of it.
+    for (; chunks > 1; chunks /= 2)
+        many(ManyInputs{reinterpret_cast<const uint8_t*>(cvs), 64, 1, 0, 0, kParent, 0, 0},
+             chunks / 2, cvs);
+    std::memcpy(cv, cvs[0], 32);
+}
+
+} // namespace
+
+BLAKE3ManyFn BLAKE3ManyFor(DigestPath path) {
     switch (path) {
     case DigestPath::Plain:
-        return BLAKE3ChunksPlain;
+        return ManyPlain;
+#if QUILL_DIGEST_X86
+    case DigestPath::SSE41:
+        return DetectedCpuFeatures().sse41 ? ManySSE41 : nullptr;
+    case DigestPath::AVX2:
+        return DetectedCpuFeatures().avx2 ? ManyAVX2 : nullptr;
+    case DigestPath::AVX512:
+        return DetectedCpuFeatures().avx512f ? ManyAVX512 : nullptr;
+#endif
     default:
         return nullptr;
     }
@@ -182,9 +245,9 @@ void BLAKE3Init(BLAKE3Context& ctx, DigestPath path) {
     StartChunk(ctx, 0);
     std::memset(ctx.block, 0, sizeof ctx.block);
     ctx.stackLen = 0;
-    ctx.chunks = BLAKE3ChunksFor(path);
-    if (!ctx.chunks)
-        ctx.chunks = BLAKE3ChunksPlain;
+    ctx.many = BLAKE3ManyFor(path);
+    if (!ctx.many)
+        ctx.many = ManyPlain;
 }
 
 void BLAKE3Update(BLAKE3Context& ctx, const void* data, size_t length) {
@@ -197,22 +260,24 @@ void BLAKE3Update(BLAKE3Context& ctx, const void* data, size_t length) {
             StartChunk(ctx, ctx.chunkCounter + 1);
         }
         if (ChunkLen(ctx) == 0 && length > kBLAKE3ChunkBytes) {
-            // Whole chunks straight from the input, in batches for the
-            // engines that take several at once; the last byte stays for
-            // the chunk that may be the root.
-            constexpr size_t kBatch = 16;
-            uint32_t cvs[kBatch][8];
+            // Whole chunks straight from the input, as complete subtrees:
+            // each as many chunks as the count so far is a multiple of, so
+            // it is one subtree of the tree. The last byte stays for the
+            // chunk that may be the root.
             size_t whole = (length - 1) / kBLAKE3ChunkBytes;
             while (whole) {
-                const size_t n = std::min(whole, kBatch);
-                ctx.chunks(p, n, ctx.chunkCounter, cvs);
-                for (size_t i = 0; i < n; ++i)
-                    PushCv(ctx, cvs[i], ctx.chunkCounter + i);
+                size_t n = kMaxSubtreeChunks;
+                while (n > whole || (ctx.chunkCounter & (n - 1)) != 0)
+                    n /= 2;
+                uint32_t cv[8];
+                Subtree(ctx.many, p, n, ctx.chunkCounter, cv);
+                PushCv(ctx, cv, ctx.chunkCounter);
                 ctx.chunkCounter += n;
                 p += n * kBLAKE3ChunkBytes;
                 length -= n * kBLAKE3ChunkBytes;
                 whole -= n;
             }
+            StartChunk(ctx, ctx.chunkCounter);
         }
         const size_t took = FeedChunk(ctx, p, length);
         p += took;

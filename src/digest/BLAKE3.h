@@ -1,6 +1,6 @@
 // BLAKE3 in its hashing mode (no key, no key derivation), 256-bit output.
 // Streaming form. Portable: no allocation, no platform headers; the code that
-// compresses whole chunks is chosen per context (see DigestPath.h).
+// compresses many inputs at once is chosen per context (see DigestPath.h).
 #pragma once
 
 #include <cstddef>
@@ -11,10 +11,12 @@
 inline constexpr size_t kBLAKE3ChunkBytes = 1024;
 inline constexpr size_t kBLAKE3BlockBytes = 64;
 
-// Compresses `chunks` whole chunks that follow each other in the input, the
-// first numbered `counter`, into one chaining value (eight words) each.
-using BLAKE3ChunksFn = void (*)(const uint8_t* input, size_t chunks, uint64_t counter,
-                                uint32_t (*cvs)[8]);
+namespace blake3_detail {
+struct ManyInputs;
+}
+// Compresses `lanes` inputs alike at once (see Blake3Kernels.h).
+using BLAKE3ManyFn = void (*)(const blake3_detail::ManyInputs& in, size_t lanes,
+                              uint32_t (*out)[8]);
 
 struct BLAKE3Context {
     uint32_t cv[8]; // of the chunk being read
@@ -23,7 +25,7 @@ struct BLAKE3Context {
     uint8_t blockLen;
     uint8_t blocksCompressed; // of the chunk being read
     uint8_t stackLen;
-    BLAKE3ChunksFn chunks;
+    BLAKE3ManyFn many;
     // The chaining values of the complete subtrees to the left of the chunk
     // being read, largest first: one per bit of the chunk count (2^54 chunks
     // at most in 2^64 bytes), and one more pushed before they are merged.
@@ -39,9 +41,6 @@ void BLAKE3Update(BLAKE3Context& ctx, const void* data, size_t length);
 // Writes the digest and wipes the context.
 void BLAKE3Final(BLAKE3Context& ctx, BLAKE3Digest& digest);
 
-// The chunk function of a path, or nullptr where this build or processor
-// has none.
-BLAKE3ChunksFn BLAKE3ChunksFor(DigestPath path);
-
-// The portable code: one chunk at a time.
-void BLAKE3ChunksPlain(const uint8_t* input, size_t chunks, uint64_t counter, uint32_t (*cvs)[8]);
+// The many-input function of a path, or nullptr where this build or
+// processor has none.
+BLAKE3ManyFn BLAKE3ManyFor(DigestPath path);

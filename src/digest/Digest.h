@@ -22,9 +22,13 @@ inline constexpr std::array<DigestAlgorithm, kDigestAlgorithmCount> kAllDigestAl
 enum class DigestPath : uint8_t {
     Plain,  // portable C++, any processor
     SSSE3,  // message schedule (and for SHA-512 the rounds) in SSE registers
-    AVX2,   // as SSSE3, with 256-bit schedule and VEX forms (plus BMI2 for rotates)
-    AVX512, // SHA-512 rounds with 64-bit vector rotates and three-way logic (AVX-512VL)
+    AVX2,   // as SSSE3, with 256-bit schedule and VEX forms (plus BMI2 for rotates);
+            // BLAKE3: eight inputs at once
+    AVX512, // SHA-512 rounds with 64-bit vector rotates and three-way logic (AVX-512VL);
+            // BLAKE3: sixteen inputs at once
     SHANI,  // the processor's SHA instructions (SHA-1 and SHA-256)
+    SSE41,  // BLAKE3: four inputs at once in SSE registers
+    PCLMUL, // CRC32: folded with carry-less multiplication
 };
 
 // Bytes of the digest: 16, 20, 32, 64, 4, 32.

@@ -29,7 +29,7 @@ bool Implemented(DigestAlgorithm algorithm, DigestPath path) {
     case DigestAlgorithm::CRC32:
         return CRC32UpdateFor(path) != nullptr;
     case DigestAlgorithm::BLAKE3:
-        return BLAKE3ChunksFor(path) != nullptr;
+        return BLAKE3ManyFor(path) != nullptr;
     }
     return false;
 }
@@ -48,6 +48,10 @@ std::string_view DigestPathName(DigestPath path) {
         return "AVX-512";
     case DigestPath::SHANI:
         return "SHA-NI";
+    case DigestPath::SSE41:
+        return "SSE4.1";
+    case DigestPath::PCLMUL:
+        return "PCLMUL";
     }
     return "?";
 }
@@ -80,12 +84,20 @@ DigestPath BestDigestPath(DigestAlgorithm algorithm) {
     static constexpr DigestPath k64BitWords[] = {DigestPath::AVX512, DigestPath::AVX2,
                                                  DigestPath::SSSE3, DigestPath::Plain};
 #endif
+    // BLAKE3: the widest kernel, as bench/blake3 measured them (see there).
+    static constexpr DigestPath kBlake3[] = {DigestPath::AVX512, DigestPath::AVX2,
+                                             DigestPath::SSE41, DigestPath::Plain};
+    static constexpr DigestPath kCrc32[] = {DigestPath::PCLMUL, DigestPath::Plain};
     std::span<const DigestPath> fastestFirst;
     switch (algorithm) {
     case DigestAlgorithm::MD5:
-    case DigestAlgorithm::CRC32:
-    case DigestAlgorithm::BLAKE3:
         return DigestPath::Plain;
+    case DigestAlgorithm::CRC32:
+        fastestFirst = kCrc32;
+        break;
+    case DigestAlgorithm::BLAKE3:
+        fastestFirst = kBlake3;
+        break;
     case DigestAlgorithm::SHA1:
     case DigestAlgorithm::SHA256:
         fastestFirst = k32BitWords;

@@ -24,6 +24,7 @@ CpuFeatures Detect() {
     f.sse2 = (d >> 26) & 1;
     f.ssse3 = (c >> 9) & 1;
     f.sse41 = (c >> 19) & 1;
+    f.pclmul = (c >> 1) & 1;
     const bool osxsave = (c >> 27) & 1;
     const bool avxBit = (c >> 28) & 1;
     // Vector registers wider than 128 bits are usable only when the
@@ -42,6 +43,7 @@ CpuFeatures Detect() {
         const bool avx512f = (b >> 16) & 1;
         const bool avx512vl = (b >> 31) & 1;
         f.avx512vl = f.avx && zmmState && avx512f && avx512vl;
+        f.avx512f = f.avx && zmmState && avx512f;
     }
 #endif
     return f;

@@ -13,6 +13,8 @@ struct CpuFeatures {
     bool bmi2 = false;
     bool sha = false;      // SHA-1 and SHA-256 instructions
     bool avx512vl = false; // AVX-512 F and VL, with the ZMM state enabled
+    bool avx512f = false;  // AVX-512 F, with the ZMM state enabled
+    bool pclmul = false;   // carry-less multiplication
 };
 
 const CpuFeatures& DetectedCpuFeatures();

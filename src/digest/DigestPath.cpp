@@ -3,6 +3,8 @@
 #include <atomic>
 #include <span>
 
+#include "digest/BLAKE3.h"
+#include "digest/CRC32.h"
 #include "digest/SHA1.h"
 #include "digest/SHA256.h"
 #include "digest/SHA512.h"
@@ -11,7 +13,8 @@ namespace {
 
 constexpr uint8_t kFastest = 0xff; // no path forced
 
-std::atomic<uint8_t> g_forced[kDigestAlgorithmCount] = {kFastest, kFastest, kFastest, kFastest};
+std::atomic<uint8_t> g_forced[kDigestAlgorithmCount] = {kFastest, kFastest, kFastest,
+                                                         kFastest, kFastest, kFastest};
 
 bool Implemented(DigestAlgorithm algorithm, DigestPath path) {
     switch (algorithm) {
@@ -23,6 +26,10 @@ bool Implemented(DigestAlgorithm algorithm, DigestPath path) {
         return SHA256BlocksFor(path) != nullptr;
     case DigestAlgorithm::SHA512:
         return SHA512BlocksFor(path) != nullptr;
+    case DigestAlgorithm::CRC32:
+        return CRC32UpdateFor(path) != nullptr;
+    case DigestAlgorithm::BLAKE3:
+        return BLAKE3ManyFor(path) != nullptr;
     }
     return false;
 }
@@ -41,6 +48,10 @@ std::string_view DigestPathName(DigestPath path) {
         return "AVX-512";
     case DigestPath::SHANI:
         return "SHA-NI";
+    case DigestPath::SSE41:
+        return "SSE4.1";
+    case DigestPath::PCLMUL:
+        return "PCLMUL";
     }
     return "?";
 }
@@ -73,10 +84,20 @@ DigestPath BestDigestPath(DigestAlgorithm algorithm) {
     static constexpr DigestPath k64BitWords[] = {DigestPath::AVX512, DigestPath::AVX2,
                                                  DigestPath::SSSE3, DigestPath::Plain};
 #endif
+    // BLAKE3: the widest kernel, as bench/blake3 measured them (see there).
+    static constexpr DigestPath kBlake3[] = {DigestPath::AVX512, DigestPath::AVX2,
+                                             DigestPath::SSE41, DigestPath::Plain};
+    static constexpr DigestPath kCrc32[] = {DigestPath::PCLMUL, DigestPath::Plain};
     std::span<const DigestPath> fastestFirst;
     switch (algorithm) {
     case DigestAlgorithm::MD5:
         return DigestPath::Plain;
+    case DigestAlgorithm::CRC32:
+        fastestFirst = kCrc32;
+        break;
+    case DigestAlgorithm::BLAKE3:
+        fastestFirst = kBlake3;
+        break;
     case DigestAlgorithm::SHA1:
     case DigestAlgorithm::SHA256:
         fastestFirst = k32BitWords;

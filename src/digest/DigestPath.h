@@ -10,7 +10,8 @@
 #include "digest/Digest.h"
 
 inline constexpr DigestPath kAllDigestPaths[] = {
-    DigestPath::Plain, DigestPath::SSSE3, DigestPath::AVX2, DigestPath::AVX512, DigestPath::SHANI};
+    DigestPath::Plain,  DigestPath::SSSE3, DigestPath::AVX2,  DigestPath::AVX512,
+    DigestPath::SHANI, DigestPath::SSE41, DigestPath::PCLMUL};
 
 std::string_view DigestPathName(DigestPath path);
 

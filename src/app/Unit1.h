@@ -28,7 +28,7 @@ namespace skin {
 class TSkinData;
 }
 
-// The current language's texts lng1..lng199: LanguageTexts[n] for lngN
+// The current language's texts lng1..lng209: LanguageTexts[n] for lngN
 // (index 0 unused). Empty until a language file is loaded.
 inline constexpr int LanguageTextCount = kLastLanguageSlot;
 extern std::array<std::wstring, LanguageTextCount + 1> LanguageTexts;
@@ -104,6 +104,10 @@ class TForm1 : public TForm {
     TEdit* Sha256Edit = nullptr;
     TLabel* Sha512Label = nullptr;
     TEdit* Sha512Edit = nullptr;
+    TLabel* Crc32Label = nullptr;
+    TEdit* Crc32Edit = nullptr;
+    TLabel* Blake3Label = nullptr;
+    TEdit* Blake3Edit = nullptr;
     // Page 3, Compare Hash.
     TTabSheet* TabSheet3 = nullptr;
     TLabel* Label9 = nullptr;
@@ -142,6 +146,8 @@ class TForm1 : public TForm {
     TCheckBox* AlsoSha1Box = nullptr;
     TCheckBox* AlsoSha256Box = nullptr;
     TCheckBox* AlsoSha512Box = nullptr;
+    TCheckBox* AlsoCrc32Box = nullptr;
+    TCheckBox* AlsoBlake3Box = nullptr;
     TLabel* LookLabel = nullptr;
     TComboBox* LookBox = nullptr;
     TCheckBox* ContextMenuBox = nullptr;
@@ -226,9 +232,9 @@ class TForm1 : public TForm {
     void CheckBox1Click(TObject* Sender);
     void CheckBox5Click(TObject* Sender);
     void cbChange(TObject* Sender);
-    // Any of the "Also SHA-..." boxes: the String Hash page shows a row for
+    // Any of the "Also ..." boxes: the String Hash page shows a row for
     // each algorithm that is on.
-    void AlsoShaBoxClick(TObject* Sender);
+    void AlsoDigestBoxClick(TObject* Sender);
     // MD5 and every further algorithm whose box is on.
     DigestSet ChosenDigests() const;
     // Menus and the link.

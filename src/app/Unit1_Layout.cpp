@@ -160,8 +160,14 @@ void TForm1::CreatePages() {
     Label3 = PlaceLabel(this, page, L"Label3", 8, 80, L"MD5 Hash:");
     Edit3 = Place<TEdit>(this, page, L"Edit3", 8, 40, 289, 25, L"hello world");
     Edit2 = Place<TEdit>(this, page, L"Edit2", 8, 96, 289, 25);
+    // Eight digits fit beside the MD5 box, under the button, labelled as
+    // the MD5 box is.
+    Crc32Label = PlaceLabel(this, page, L"Crc32Label", 304, 80, L"CRC32:");
+    Crc32Label->SetVisible(false);
+    Crc32Edit = Place<TEdit>(this, page, L"Crc32Edit", 304, 96, 129, 25);
+    Crc32Edit->SetVisible(false);
     BitBtn4 = Place<TBitBtn>(this, page, L"BitBtn4", 304, 40, 129, 25, L"Calculate MD5");
-    // Label beside the box rather than above it: three rows fit under the
+    // Label beside the box rather than above it: four rows fit under the
     // MD5 box, and a SHA-512 digest needs the page's whole width.
     auto digestRow = [&](const wchar_t* labelName, const wchar_t* editName, int top,
                          const wchar_t* caption, TLabel*& label, TEdit*& edit) {
@@ -170,9 +176,11 @@ void TForm1::CreatePages() {
         edit = Place<TEdit>(this, page, editName, 72, top, 473, 25);
         edit->SetVisible(false);
     };
+    // Two pixels between the rows: the fourth then ends above the page's foot.
     digestRow(L"Sha1Label", L"Sha1Edit", 128, L"SHA-1:", Sha1Label, Sha1Edit);
-    digestRow(L"Sha256Label", L"Sha256Edit", 156, L"SHA-256:", Sha256Label, Sha256Edit);
-    digestRow(L"Sha512Label", L"Sha512Edit", 184, L"SHA-512:", Sha512Label, Sha512Edit);
+    digestRow(L"Sha256Label", L"Sha256Edit", 155, L"SHA-256:", Sha256Label, Sha256Edit);
+    digestRow(L"Sha512Label", L"Sha512Edit", 182, L"SHA-512:", Sha512Label, Sha512Edit);
+    digestRow(L"Blake3Label", L"Blake3Edit", 209, L"BLAKE3:", Blake3Label, Blake3Edit);
 }
 
 void TForm1::CreatePages2() {
@@ -201,16 +209,18 @@ void TForm1::CreatePages2() {
     Image4 = Place<TImage>(this, page, L"Image4", 32, 152, 49, 49);
     Label14 = PlaceVerdict(this, page, L"Label14");
 
-    // Page 5, Settings.
+    // Page 5, Settings. Two columns: what the program does on the left, what
+    // it computes and how it looks on the right; each heading a row clear of
+    // the boxes above it, and the two lists side by side at the bottom.
     page = TabSheet5;
     Label6 = PlaceLabel(this, page, L"Label6", 8, 24, L"General:", true);
-    Label7 = PlaceLabel(this, page, L"Label7", 8, 88, L"Folder Scan:", true);
+    Label7 = PlaceLabel(this, page, L"Label7", 8, 96, L"Folder Scan:", true);
     Label8 = PlaceLabel(this, page, L"Label8", 8, 176, L"Select Language:", true);
     CheckBox1 = Place<TCheckBox>(this, page, L"CheckBox1", 8, 40, 337, 17, L"Stay always on Top");
-    CheckBox2 = Place<TCheckBox>(this, page, L"CheckBox2", 8, 104, 337, 17, L"Use recursive");
-    CheckBox3 = Place<TCheckBox>(this, page, L"CheckBox3", 8, 120, 337, 17,
+    CheckBox2 = Place<TCheckBox>(this, page, L"CheckBox2", 8, 112, 337, 17, L"Use recursive");
+    CheckBox3 = Place<TCheckBox>(this, page, L"CheckBox3", 8, 128, 337, 17,
                                  L"Save only file name without path");
-    CheckBox4 = Place<TCheckBox>(this, page, L"CheckBox4", 8, 136, 337, 17, L"Save file publisher");
+    CheckBox4 = Place<TCheckBox>(this, page, L"CheckBox4", 8, 144, 337, 17, L"Save file publisher");
     cb = Place<TComboBox>(this, page, L"cb", 9, 192, 160, 21, L"English");
     CheckBox5 = Place<TCheckBox>(this, page, L"CheckBox5", 8, 56, 337, 17,
                                  L"Add to the Windows \"Send To\" Menu");
@@ -224,11 +234,14 @@ void TForm1::CreatePages2() {
         Place<TCheckBox>(this, page, L"AlsoSha256Box", 360, 56, 185, 17, L"Also SHA-256");
     AlsoSha512Box =
         Place<TCheckBox>(this, page, L"AlsoSha512Box", 360, 72, 185, 17, L"Also SHA-512");
-    LookLabel = PlaceLabel(this, page, L"LookLabel", 360, 104, L"Look:", true);
+    AlsoCrc32Box = Place<TCheckBox>(this, page, L"AlsoCrc32Box", 360, 88, 185, 17, L"Also CRC32");
+    AlsoBlake3Box =
+        Place<TCheckBox>(this, page, L"AlsoBlake3Box", 360, 104, 185, 17, L"Also BLAKE3");
+    LookLabel = PlaceLabel(this, page, L"LookLabel", 360, 176, L"Look:", true);
     LookBox = new TComboBox(this);
     LookBox->SetName(L"LookBox");
     LookBox->DropDownList = true; // only the listed looks can be chosen
-    LookBox->SetBounds(361, 120, 160, 21);
+    LookBox->SetBounds(361, 192, 160, 21);
     LookBox->SetParent(page);
 }
 
@@ -259,9 +272,8 @@ void TForm1::WireEvents() {
     cb->OnChange = bind(&TForm1::cbChange);
     LookBox->OnChange = bind(&TForm1::LookBoxChange);
     LookBox->OnCloseUp = bind(&TForm1::LookBoxChange);
-    AlsoSha1Box->OnClick = bind(&TForm1::AlsoShaBoxClick);
-    AlsoSha256Box->OnClick = bind(&TForm1::AlsoShaBoxClick);
-    AlsoSha512Box->OnClick = bind(&TForm1::AlsoShaBoxClick);
+    for (TCheckBox* box : {AlsoSha1Box, AlsoSha256Box, AlsoSha512Box, AlsoCrc32Box, AlsoBlake3Box})
+        box->OnClick = bind(&TForm1::AlsoDigestBoxClick);
     Label17->OnClick = bind(&TForm1::Label17Click);
 
     Radme1->OnClick = bind(&TForm1::Radme1Click);

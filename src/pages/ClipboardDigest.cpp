@@ -2,26 +2,25 @@
 
 #include "pages/CompareDigest.h"
 
-std::optional<DigestValue> ParseClipboardDigest(std::wstring_view text) {
+std::optional<ExpectedDigest> ParseClipboardDigest(std::wstring_view text) {
     if (TrimmedPaste(text).find_first_of(L"\r\n") != std::wstring_view::npos)
         return std::nullopt;
     return PastedDigest(text, OneBlankLine::Taken);
 }
 
 std::optional<ClipboardVerdict>
-JudgeClipboardDigest(const DigestValue& digest,
+JudgeClipboardDigest(const ExpectedDigest& digest,
                      const std::vector<std::optional<DigestResults>>& shown) {
     ClipboardVerdict verdict;
-    verdict.algorithm = digest.algorithm;
+    verdict.algorithm = digest.value.algorithm;
     bool judged = false;
     for (size_t i = 0; i < shown.size(); ++i) {
         if (!shown[i])
             continue;
-        const std::optional<DigestValue>& value = (*shown[i])[verdict.algorithm];
-        if (!value)
-            continue;
-        judged = true;
-        if (*value == digest) {
+        for (const DigestAlgorithm a : kAllDigestAlgorithms)
+            judged = judged || (digest.algorithms.Has(a) && (*shown[i])[a]);
+        if (const std::optional<DigestAlgorithm> matched = MatchingAlgorithm(digest, *shown[i])) {
+            verdict.algorithm = *matched;
             verdict.match = i;
             return verdict;
         }

@@ -9,21 +9,22 @@
 #include <vector>
 
 #include "digest/Digest.h"
+#include "pages/CompareDigest.h"
 
 // The digest the text holds, or nothing: what Compare Hash takes pasted
 // (PastedDigest), and BSD's reversed "digest name" too, but only on one
 // line: a copied list of several digests names no single one.
-std::optional<DigestValue> ParseClipboardDigest(std::wstring_view text);
+std::optional<ExpectedDigest> ParseClipboardDigest(std::wstring_view text);
 
 // The verdict of the File Hash page: which of the shown files has the
-// clipboard's digest. Nothing to say when none of them has a digest of
-// that algorithm.
+// clipboard's digest, under any algorithm it may be of. Nothing to say when
+// none of them has a digest of such an algorithm.
 struct ClipboardVerdict {
-    DigestAlgorithm algorithm = DigestAlgorithm::MD5;
+    DigestAlgorithm algorithm = DigestAlgorithm::MD5; // the one that matched
     std::optional<size_t> match; // the first file whose digest is the clipboard's
 };
 std::optional<ClipboardVerdict>
-JudgeClipboardDigest(const DigestValue& digest,
+JudgeClipboardDigest(const ExpectedDigest& digest,
                      const std::vector<std::optional<DigestResults>>& shown);
 
 // The verdict's text: match ("Matches the clipboard (%1).") with a single

@@ -57,7 +57,8 @@ void TForm1::ShowClipboardVerdict() {
     if (shown.paths.empty() || Memo1->Text() != shown.text)
         return hide(); // the box shows something else now
     const std::optional<std::wstring> text = ClipboardText(Handle());
-    const std::optional<DigestValue> digest = text ? ParseClipboardDigest(*text) : std::nullopt;
+    const std::optional<ExpectedDigest> digest =
+        text ? ParseClipboardDigest(*text) : std::nullopt;
     const std::optional<ClipboardVerdict> verdict =
         digest ? JudgeClipboardDigest(*digest, shown.digests) : std::nullopt;
     if (!verdict)

@@ -16,8 +16,9 @@ namespace {
 constexpr TColor kEqualColour = 2514725;     // green
 constexpr TColor kDifferentColour = 1847144; // dark red
 
+// algorithms: the one that matched, or those that found the file different.
 void ShowVerdict(TImage& tick, TImage& cross, TLabel& label, bool equal,
-                 DigestAlgorithm algorithm = DigestAlgorithm::MD5) {
+                 DigestSet algorithms = {DigestAlgorithm::MD5}) {
     // Loaded on first use: the pictures stay hidden until the first verdict.
     if (!tick.Icon())
         tick.SetIconResource(VerdictIconName(VerdictIcon::tick), 48);
@@ -29,7 +30,7 @@ void ShowVerdict(TImage& tick, TImage& cross, TLabel& label, bool equal,
     // Sized to its text: a verdict longer than the designed width (or a
     // translated one) must not be cut off.
     label.AutoSize = true;
-    label.SetCaption(VerdictText(lng(equal ? 20 : 21), algorithm));
+    label.SetCaption(VerdictText(lng(equal ? 20 : 21), algorithms));
     tick.SetVisible(equal);
     cross.SetVisible(!equal);
     label.Show();
@@ -41,6 +42,17 @@ void HideVerdict(TImage& tick, TImage& cross, TLabel& label) {
     tick.Hide();
     cross.Hide();
     label.Hide();
+}
+
+// The message for a pasted text that is no digest. A language file that
+// predates the text naming CRC32 and BLAKE3 keeps its own older one.
+std::wstring PastedDigestRefusedText() {
+    if (!lng(kPastedDigestLengthsSlot).empty() || lng(kPastedDigestRefusedSlot).empty())
+        return LanguageText(kPastedDigestLengthsSlot,
+                            L"Paste a digest of 8 (CRC32), 32 (MD5), 40 (SHA-1), 64 (SHA-256 or "
+                            L"BLAKE3) or 128 (SHA-512) hexadecimal characters, or a line of a "
+                            L"checksum list that holds one.");
+    return lng(kPastedDigestRefusedSlot);
 }
 
 // The chosen file replaces the box's text; nothing else on the page changes.
@@ -72,24 +84,24 @@ void TForm1::BitBtn7Click(TObject*) {
         ShowErrorMessage(lng(106), MB_ICONWARNING);
         return;
     }
-    const std::optional<DigestValue> expected = PastedDigest(pasted);
+    const std::optional<ExpectedDigest> expected = PastedDigest(pasted);
     if (!expected) {
         HideVerdict(*Image1, *Image3, *Label11);
-        ShowErrorMessage(LanguageText(kPastedDigestRefusedSlot,
-                                      L"Paste a digest of 32 (MD5), 40 (SHA-1), 64 (SHA-256) or "
-                                      L"128 (SHA-512) hexadecimal characters, or a line of a "
-                                      L"checksum list that holds one."),
-                         MB_ICONWARNING);
+        ShowErrorMessage(PastedDigestRefusedText(), MB_ICONWARNING);
         return;
     }
-    const DigestAlgorithm algorithm = expected->algorithm;
-    // Only the algorithm of the pasted digest is computed.
+    // Only the algorithms the pasted digest may be of are computed, all of
+    // them from one read of the file.
     std::vector<DigestedFile> how;
-    const auto digests = DigestFilesKeepingWindowAlive({path}, {algorithm}, *StatusBar1, &how);
+    const auto digests =
+        DigestFilesKeepingWindowAlive({path}, expected->algorithms, *StatusBar1, &how);
     if (!digests)
         return; // cancelled: the last verdict stays
     const std::optional<DigestResults>& found = digests->front();
-    if (!found || !(*found)[algorithm]) {
+    bool computed = found.has_value();
+    for (const DigestAlgorithm a : kAllDigestAlgorithms)
+        computed = computed && (!expected->algorithms.Has(a) || (*found)[a]);
+    if (!computed) {
         // The digest of no data would be a false verdict.
         HideVerdict(*Image1, *Image3, *Label11);
         ShowErrorMessage(how.front().outcome == DigestOutcome::Changed ? FileChangedText()
@@ -97,7 +109,9 @@ void TForm1::BitBtn7Click(TObject*) {
                          MB_ICONWARNING);
         return;
     }
-    ShowVerdict(*Image1, *Image3, *Label11, *(*found)[algorithm] == *expected, algorithm);
+    const std::optional<DigestAlgorithm> matched = MatchingAlgorithm(*expected, *found);
+    ShowVerdict(*Image1, *Image3, *Label11, matched.has_value(),
+                matched ? DigestSet{*matched} : expected->algorithms);
 }
 
 void TForm1::BitBtn8Click(TObject*) {

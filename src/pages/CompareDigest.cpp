@@ -1,5 +1,7 @@
 #include "pages/CompareDigest.h"
 
+#include <cctype>
+
 #include "pages/ChecksumList.h"
 
 namespace {
@@ -17,6 +19,21 @@ bool MatchesHex(const std::wstring& hex, const std::wstring& expected) {
     return true;
 }
 
+// Whether a pasted line starts with the digest's digits, as the digits alone
+// and GNU's lines do (after an escaping backslash); a tagged line starts with
+// its tag, which no run of a digest's digits is.
+bool StartsWithItsDigits(std::string_view line, const DigestValue& digest) {
+    if (!line.empty() && line[0] == '\\')
+        line.remove_prefix(1);
+    const size_t digits = digest.size() * 2;
+    if (line.size() < digits)
+        return false;
+    for (size_t i = 0; i < digits; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(line[i])))
+            return false;
+    return line.size() == digits || !std::isxdigit(static_cast<unsigned char>(line[digits]));
+}
+
 } // namespace
 
 std::wstring_view TrimmedPaste(std::wstring_view text) {
@@ -30,16 +47,37 @@ std::wstring_view TrimmedPaste(std::wstring_view text) {
     return text;
 }
 
-std::optional<DigestValue> PastedDigest(std::wstring_view text, OneBlankLine oneBlank) {
+std::optional<ExpectedDigest> PastedDigest(std::wstring_view text, OneBlankLine oneBlank) {
     const std::string line = ToUtf8(TrimmedPaste(text));
-    if (std::optional<DigestValue> digest = ParseHexDigest(line))
-        return digest;
-    // One line of a list, read as a list's first line.
-    ChecksumListForm form = ChecksumListForm::Undecided;
-    const std::optional<ChecksumListEntry> entry = ParseChecksumLine(line, form);
-    if (!entry || (form == ChecksumListForm::OneBlank && oneBlank == OneBlankLine::Refused))
-        return std::nullopt;
-    return entry->expected;
+    std::optional<DigestValue> digest = ParseHexDigest(line);
+    if (!digest) {
+        // One line of a list, read as a list's first line.
+        ChecksumListForm form = ChecksumListForm::Undecided;
+        const std::optional<ChecksumListEntry> entry = ParseChecksumLine(line, form);
+        if (!entry || (form == ChecksumListForm::OneBlank && oneBlank == OneBlankLine::Refused))
+            return std::nullopt;
+        digest = entry->expected;
+    }
+    ExpectedDigest expected{*digest, {digest->algorithm}};
+    if (!StartsWithItsDigits(line, *digest))
+        return expected; // a tag named the algorithm
+    for (const DigestAlgorithm a : kAllDigestAlgorithms)
+        if (DigestSize(a) == digest->size())
+            expected.algorithms.Add(a);
+    return expected;
+}
+
+std::optional<DigestAlgorithm> MatchingAlgorithm(const ExpectedDigest& expected,
+                                                 const DigestResults& computed) {
+    for (const DigestAlgorithm a : kAllDigestAlgorithms) {
+        if (!expected.algorithms.Has(a) || !computed[a])
+            continue;
+        DigestValue asThis = expected.value;
+        asThis.algorithm = a;
+        if (*computed[a] == asThis)
+            return a;
+    }
+    return std::nullopt;
 }
 
 bool ExpectedDigestHasDigestLength(const std::wstring& expected) {
@@ -59,8 +97,20 @@ bool DigestMatchesExpected(const DigestValue& computed, const std::wstring& expe
 }
 
 std::wstring VerdictText(const std::wstring& verdict, DigestAlgorithm algorithm) {
-    if (algorithm == DigestAlgorithm::MD5)
+    return VerdictText(verdict, DigestSet{algorithm});
+}
+
+std::wstring VerdictText(const std::wstring& verdict, DigestSet algorithms) {
+    if (algorithms == DigestSet{DigestAlgorithm::MD5})
         return verdict;
-    const std::string_view name = DigestName(algorithm);
-    return verdict + L" (" + std::wstring(name.begin(), name.end()) + L")";
+    std::wstring names;
+    for (const DigestAlgorithm a : kAllDigestAlgorithms) {
+        if (!algorithms.Has(a))
+            continue;
+        if (!names.empty())
+            names += L", ";
+        const std::string_view name = DigestName(a);
+        names.append(name.begin(), name.end());
+    }
+    return verdict + L" (" + names + L")";
 }

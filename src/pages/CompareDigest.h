@@ -13,6 +13,16 @@
 // character, so a pasted digest with a stray blank is rejected, not trimmed.
 bool ExpectedDigestHasDigestLength(const std::wstring& expected);
 
+// A digest the user gave, and the algorithms it may be a digest of: the one
+// a tag names, or else every algorithm whose digests have that many digits
+// (64 are SHA-256's and BLAKE3's), so that one read of the file can check
+// them all.
+struct ExpectedDigest {
+    DigestValue value; // under the tag's algorithm, or the first of the length's
+    DigestSet algorithms;
+    bool operator==(const ExpectedDigest&) const = default;
+};
+
 // The digest the user pasted into Compare Hash: its hexadecimal digits with
 // the blanks (and line ends) around them trimmed, or the digest of a pasted
 // line of a checksum list, GNU's "digest  name" or "digest *name" or a
@@ -21,8 +31,14 @@ bool ExpectedDigestHasDigestLength(const std::wstring& expected);
 // "digest name" is taken only where asked: typed into Compare Hash, a single
 // blank is too easily a slip.
 enum class OneBlankLine { Refused, Taken };
-std::optional<DigestValue> PastedDigest(std::wstring_view text,
-                                        OneBlankLine oneBlank = OneBlankLine::Refused);
+std::optional<ExpectedDigest> PastedDigest(std::wstring_view text,
+                                           OneBlankLine oneBlank = OneBlankLine::Refused);
+
+// The algorithm whose digest among the computed ones has the expected
+// digits; the first in the order of DigestAlgorithm when several do.
+// Nothing when none of the expected algorithms matched (or was computed).
+std::optional<DigestAlgorithm> MatchingAlgorithm(const ExpectedDigest& expected,
+                                                 const DigestResults& computed);
 
 // The text without the blanks around it that copying from a web page brings:
 // spaces, tabs, line ends, no-break spaces and a byte-order mark.
@@ -39,5 +55,7 @@ bool DigestMatchesExpected(const DigestValue& computed, const std::wstring& expe
 
 // The verdict line: the language's text alone for MD5, which every older
 // verdict was; for the other algorithms their name follows, so the user
-// sees which one checked the file ("Hash is equal. (SHA-256)").
+// sees which one checked the file ("Hash is equal. (SHA-256)"), or which
+// ones found it different ("Hash is different! (SHA-256, BLAKE3)").
 std::wstring VerdictText(const std::wstring& verdict, DigestAlgorithm algorithm);
+std::wstring VerdictText(const std::wstring& verdict, DigestSet algorithms);

@@ -1,28 +1,37 @@
-// The Settings page's "Also SHA-..." boxes and what they change on the pages.
+// The Settings page's "Also ..." boxes and what they change on the pages.
 #include "app/Unit1.h"
+
+namespace {
+
+struct ChoiceRow {
+    DigestAlgorithm algorithm;
+    TCheckBox* box;
+    TLabel* label; // of the String Hash page's row
+    TEdit* edit;
+};
+
+// In the order of the result lines.
+std::array<ChoiceRow, 5> ChoiceRows(const TForm1& f) {
+    return {{{DigestAlgorithm::SHA1, f.AlsoSha1Box, f.Sha1Label, f.Sha1Edit},
+             {DigestAlgorithm::SHA256, f.AlsoSha256Box, f.Sha256Label, f.Sha256Edit},
+             {DigestAlgorithm::SHA512, f.AlsoSha512Box, f.Sha512Label, f.Sha512Edit},
+             {DigestAlgorithm::CRC32, f.AlsoCrc32Box, f.Crc32Label, f.Crc32Edit},
+             {DigestAlgorithm::BLAKE3, f.AlsoBlake3Box, f.Blake3Label, f.Blake3Edit}}};
+}
+
+} // namespace
 
 DigestSet TForm1::ChosenDigests() const {
     DigestSet chosen{DigestAlgorithm::MD5};
-    if (AlsoSha1Box->Checked())
-        chosen.Add(DigestAlgorithm::SHA1);
-    if (AlsoSha256Box->Checked())
-        chosen.Add(DigestAlgorithm::SHA256);
-    if (AlsoSha512Box->Checked())
-        chosen.Add(DigestAlgorithm::SHA512);
+    for (const ChoiceRow& row : ChoiceRows(*this))
+        if (row.box->Checked())
+            chosen.Add(row.algorithm);
     return chosen;
 }
 
-void TForm1::AlsoShaBoxClick(TObject* /*Sender*/) {
-    const DigestSet chosen = ChosenDigests();
-    const struct {
-        DigestAlgorithm algorithm;
-        TLabel* label;
-        TEdit* edit;
-    } rows[] = {{DigestAlgorithm::SHA1, Sha1Label, Sha1Edit},
-                {DigestAlgorithm::SHA256, Sha256Label, Sha256Edit},
-                {DigestAlgorithm::SHA512, Sha512Label, Sha512Edit}};
-    for (const auto& row : rows) {
-        const bool on = chosen.Has(row.algorithm);
+void TForm1::AlsoDigestBoxClick(TObject* /*Sender*/) {
+    for (const ChoiceRow& row : ChoiceRows(*this)) {
+        const bool on = row.box->Checked();
         // A digest of another text must not stay behind a row that comes back.
         if (!on)
             row.edit->SetText(L"");

@@ -38,7 +38,7 @@ using MoreDigestLabels = std::array<std::wstring, kDigestAlgorithmCount>;
 
 // The lines that follow the MD5 line when more algorithms are chosen: one
 // per algorithm of more other than MD5, in the order SHA-1, SHA-256,
-// SHA-512, each the label, a blank and the digest's lower-case hexadecimal
+// SHA-512, CRC32, BLAKE3, each the label, a blank and the digest's lower-case hexadecimal
 // digits, or the unreadable text when digests has no value for it. Without
 // line ends.
 std::vector<std::wstring> MoreDigestLines(const MoreDigestLabels& labels, DigestSet more,
@@ -113,7 +113,8 @@ std::wstring UnreadableFileText();
 std::wstring FileChangedText();
 
 // The label of an algorithm's result line: lng38 for MD5, the language's
-// (or the built-in) "SHA-1:", "SHA-256:", "SHA-512:" for the others.
+// (or the built-in) "SHA-1:", "SHA-256:", "SHA-512:", "CRC32:", "BLAKE3:"
+// for the others.
 std::wstring DigestLineLabel(DigestAlgorithm algorithm);
 MoreDigestLabels CurrentMoreDigestLabels();
 

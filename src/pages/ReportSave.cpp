@@ -31,9 +31,9 @@ std::wstring DigestLineLabel(DigestAlgorithm algorithm) {
     case DigestAlgorithm::SHA512:
         return LanguageText(kSha512LineSlot, L"SHA-512:");
     case DigestAlgorithm::CRC32:
-        return L"CRC32:";
+        return LanguageText(kCrc32LineSlot, L"CRC32:");
     case DigestAlgorithm::BLAKE3:
-        return L"BLAKE3:";
+        return LanguageText(kBlake3LineSlot, L"BLAKE3:");
     }
     return {};
 }

@@ -8,7 +8,9 @@
 void TForm1::BitBtn4Click(TObject* /*Sender*/) {
     const std::pair<DigestAlgorithm, TEdit*> more[] = {{DigestAlgorithm::SHA1, Sha1Edit},
                                                        {DigestAlgorithm::SHA256, Sha256Edit},
-                                                       {DigestAlgorithm::SHA512, Sha512Edit}};
+                                                       {DigestAlgorithm::SHA512, Sha512Edit},
+                                                       {DigestAlgorithm::CRC32, Crc32Edit},
+                                                       {DigestAlgorithm::BLAKE3, Blake3Edit}};
     Edit2->SetText(L"");
     for (const auto& [algorithm, box] : more)
         box->SetText(L"");

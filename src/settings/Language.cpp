@@ -136,11 +136,15 @@ void ApplyLanguage(TForm1& f) {
     f.AlsoSha1Box->SetCaption(LanguageText(kAlsoSha1Slot, L"Also SHA-1"));
     f.AlsoSha256Box->SetCaption(LanguageText(kAlsoSha256Slot, L"Also SHA-256"));
     f.AlsoSha512Box->SetCaption(LanguageText(kAlsoSha512Slot, L"Also SHA-512"));
+    f.AlsoCrc32Box->SetCaption(LanguageText(kAlsoCrc32Slot, L"Also CRC32"));
+    f.AlsoBlake3Box->SetCaption(LanguageText(kAlsoBlake3Slot, L"Also BLAKE3"));
     f.ApplyLookTexts();
     f.ApplyContextMenuTexts();
     f.Sha1Label->SetCaption(DigestLineLabel(DigestAlgorithm::SHA1));
     f.Sha256Label->SetCaption(DigestLineLabel(DigestAlgorithm::SHA256));
     f.Sha512Label->SetCaption(DigestLineLabel(DigestAlgorithm::SHA512));
+    f.Crc32Label->SetCaption(DigestLineLabel(DigestAlgorithm::CRC32));
+    f.Blake3Label->SetCaption(DigestLineLabel(DigestAlgorithm::BLAKE3));
 
     // By position, as a language file describes the menu as it looks.
     const std::wstring maker = std::wstring(MakerName) + L" ";

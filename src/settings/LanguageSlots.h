@@ -7,7 +7,7 @@
 #include "platform/LocalText.h"
 
 // The last slot a language file is read for.
-inline constexpr int kLastLanguageSlot = 199;
+inline constexpr int kLastLanguageSlot = 209;
 
 // 119-129: the SHA family: the Settings page's check boxes and their
 // heading, and the labels of the result lines after the MD5 line.
@@ -62,3 +62,11 @@ inline constexpr int kClipboardFileMatchSlot = 176;
 inline constexpr int kScanStoppedSlot = 185;
 inline constexpr int kScanProgressSlot = 186;
 inline constexpr int kFolderGivenToFileHashSlot = 187;
+// 200-204: CRC32 and BLAKE3: the Settings page's boxes, the labels of their
+// result lines, and Compare Hash's message for a pasted text that is no
+// digest, now naming every length it takes.
+inline constexpr int kAlsoCrc32Slot = 200;
+inline constexpr int kAlsoBlake3Slot = 201;
+inline constexpr int kCrc32LineSlot = 202;
+inline constexpr int kBlake3LineSlot = 203;
+inline constexpr int kPastedDigestLengthsSlot = 204;

@@ -1,6 +1,6 @@
 // The settings store: Data\Options.ini beside the program, section "Options",
-// keys "1" to "6", "7" for the look, "8" to "10" for the further digest
-// algorithms, "11" for the Explorer context menu. Loading copies the values
+// keys "1" to "6", "7" for the look, "8" to "10" for the SHA family, "11"
+// for the Explorer context menu, "12" and "13" for CRC32 and BLAKE3. Loading copies the values
 // into the Settings page's controls (whose handlers apply them); saving
 // copies them back.
 #include <windows.h>
@@ -109,6 +109,8 @@ void TForm1::LoadSettings() {
         loadBox(L"9", AlsoSha256Box);
         loadBox(L"10", AlsoSha512Box);
         loadBox(L"11", ContextMenuBox);
+        loadBox(L"12", AlsoCrc32Box);
+        loadBox(L"13", AlsoBlake3Box);
     } catch (...) {
         // Applying a value failed (the shell link could not be made, say):
         // loading ends here without a word, as for an invalid value.
@@ -146,6 +148,7 @@ void TForm1::SaveSettings() {
             ? WritePrivateProfileStringW(kSection, L"7", nullptr, file.c_str()) != FALSE
             : write(L"7", lookSetting_);
     if (lookSaved && optional(L"8", AlsoSha1Box) && optional(L"9", AlsoSha256Box) &&
-        optional(L"10", AlsoSha512Box))
-        optional(L"11", ContextMenuBox);
+        optional(L"10", AlsoSha512Box) && optional(L"11", ContextMenuBox) &&
+        optional(L"12", AlsoCrc32Box))
+        optional(L"13", AlsoBlake3Box);
 }

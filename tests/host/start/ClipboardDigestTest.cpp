@@ -57,8 +57,9 @@ TEST(ClipboardDigest, TheFormsADigestIsCopiedIn) {
             continue;
         }
         ASSERT_TRUE(parsed.has_value()) << std::string(c.text.begin(), c.text.end());
-        EXPECT_EQ(DigestToHex(*parsed), c.hex);
-        EXPECT_EQ(parsed->algorithm, c.named.value_or(*DigestAlgorithmForHexLength(c.hex.size())));
+        EXPECT_EQ(DigestToHex(parsed->value), c.hex);
+        EXPECT_EQ(parsed->value.algorithm,
+                  c.named.value_or(*DigestAlgorithmForHexLength(c.hex.size())));
     }
 }
 
@@ -108,6 +109,47 @@ TEST(ClipboardDigest, TheVerdictNamesTheFileThatMatches) {
     ASSERT_TRUE(v);
     EXPECT_EQ(v->match, 2u);
     EXPECT_EQ(text(*v, 3, L"c.txt"), L"c.txt matches the clipboard (MD5).");
+}
+
+// 64 digits copied from b3sum or from a SHA-256 list: the file shown with
+// both digests is judged by either, and the verdict names the one that matched.
+TEST(ClipboardDigest, SixtyFourDigitsAreJudgedAsSha256OrBlake3) {
+    const std::string data = "abc";
+    DigestResults both;
+    for (const A a : {A::MD5, A::SHA256, A::BLAKE3})
+        both[a] = DigestOfBuffer(a, data.data(), data.size());
+    const std::string blake3 = DigestToHex(*both[A::BLAKE3]);
+    auto text = [](const ClipboardVerdict& v) {
+        return ClipboardVerdictText(v, 1, L"", L"Matches the clipboard (%1).", L"",
+                                    L"Does not match the clipboard.");
+    };
+    struct Case {
+        std::string copied;
+        const wchar_t* verdict; // nullptr: nothing to say
+        DigestResults shown;
+    } cases[] = {
+        {blake3, L"Matches the clipboard (BLAKE3).", both},
+        {kSha256 + "  abc.txt", L"Matches the clipboard (SHA-256).", both},
+        {std::string(64, '0'), L"Does not match the clipboard.", both},
+        // Tagged: judged by the tag's algorithm alone.
+        {"SHA256 (abc.txt) = " + blake3, L"Does not match the clipboard.", both},
+        // Only the algorithms shown judge: BLAKE3 alone, then neither.
+        {blake3, L"Matches the clipboard (BLAKE3).", [&] {
+             DigestResults r;
+             r[A::BLAKE3] = both[A::BLAKE3];
+             return r;
+         }()},
+        {blake3, nullptr, Results(kMd5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.copied);
+        const std::optional<ExpectedDigest> digest = ParseClipboardDigest(W(c.copied));
+        ASSERT_TRUE(digest);
+        const auto verdict = JudgeClipboardDigest(*digest, {c.shown});
+        ASSERT_EQ(verdict.has_value(), c.verdict != nullptr);
+        if (verdict)
+            EXPECT_EQ(text(*verdict), c.verdict);
+    }
 }
 
 } // namespace

@@ -62,6 +62,8 @@ const Placed Layout[] = {
     {L"BitBtn4", L"TabSheet2", 304, 40, 129, 25, L"Calculate MD5"},
     {L"Label3", L"TabSheet2", 8, 80, 0, 0, L"MD5 Hash:"},
     {L"Edit2", L"TabSheet2", 8, 96, 289, 25, L""},
+    {L"Crc32Edit", L"TabSheet2", 304, 96, 129, 25, L""},
+    {L"Blake3Edit", L"TabSheet2", 72, 209, 473, 25, L""},
     {L"Label9", L"TabSheet3", 8, 24, 0, 0, L"Select a file:"},
     {L"Edit4", L"TabSheet3", 8, 40, 329, 25, L""},
     {L"BitBtn3", L"TabSheet3", 344, 40, 25, 25, L"..."},
@@ -84,13 +86,17 @@ const Placed Layout[] = {
     {L"Label6", L"TabSheet5", 8, 24, 0, 0, L"General:"},
     {L"CheckBox1", L"TabSheet5", 8, 40, 337, 17, L"Stay always on Top"},
     {L"CheckBox5", L"TabSheet5", 8, 56, 337, 17, L"Add to the Windows \"Send To\" Menu"},
-    {L"Label7", L"TabSheet5", 8, 88, 0, 0, L"Folder Scan:"},
-    {L"CheckBox2", L"TabSheet5", 8, 104, 337, 17, L"Use recursive"},
-    {L"CheckBox3", L"TabSheet5", 8, 120, 337, 17, L"Save only file name without path"},
-    {L"CheckBox4", L"TabSheet5", 8, 136, 337, 17, L"Save file publisher"},
+    {L"ContextMenuBox", L"TabSheet5", 8, 72, 337, 17, L"Add to the Explorer context menu"},
+    {L"Label7", L"TabSheet5", 8, 96, 0, 0, L"Folder Scan:"},
+    {L"CheckBox2", L"TabSheet5", 8, 112, 337, 17, L"Use recursive"},
+    {L"CheckBox3", L"TabSheet5", 8, 128, 337, 17, L"Save only file name without path"},
+    {L"CheckBox4", L"TabSheet5", 8, 144, 337, 17, L"Save file publisher"},
     {L"Label8", L"TabSheet5", 8, 176, 0, 0, L"Select Language:"},
     {L"cb", L"TabSheet5", 9, 192, 160, 21, L"English"},
-    {L"LookLabel", L"TabSheet5", 360, 104, 0, 0, L"Look:"},
+    {L"AlsoSha512Box", L"TabSheet5", 360, 72, 185, 17, L"Also SHA-512"},
+    {L"AlsoCrc32Box", L"TabSheet5", 360, 88, 185, 17, L"Also CRC32"},
+    {L"AlsoBlake3Box", L"TabSheet5", 360, 104, 185, 17, L"Also BLAKE3"},
+    {L"LookLabel", L"TabSheet5", 360, 176, 0, 0, L"Look:"},
 };
 
 RECT RectIn(HWND wnd, HWND parent) {
@@ -190,11 +196,13 @@ TEST_F(MainWindowTest, TabOrderWithinEachPage) {
     const std::vector<std::vector<std::wstring>> order = {
         {L"Edit1", L"BitBtn2", L"Memo1", L"BitBtn1", L"BitBtn12"},
         {L"Edit5", L"BitBtn5", L"BitBtn6", L"Memo2", L"Edit6", L"BitBtn11", L"BitBtn13"},
-        {L"Edit3", L"Edit2", L"BitBtn4", L"Sha1Edit", L"Sha256Edit", L"Sha512Edit"},
+        {L"Edit3", L"Edit2", L"Crc32Edit", L"BitBtn4", L"Sha1Edit", L"Sha256Edit", L"Sha512Edit",
+         L"Blake3Edit"},
         {L"Edit4", L"BitBtn3", L"Edit7", L"BitBtn7"},
         {L"Edit8", L"BitBtn8", L"Edit9", L"BitBtn9", L"BitBtn10"},
         {L"CheckBox1", L"CheckBox2", L"CheckBox3", L"CheckBox4", L"cb", L"CheckBox5",
-         L"ContextMenuBox", L"AlsoSha1Box", L"AlsoSha256Box", L"AlsoSha512Box", L"LookBox"}};
+         L"ContextMenuBox", L"AlsoSha1Box", L"AlsoSha256Box", L"AlsoSha512Box", L"AlsoCrc32Box",
+         L"AlsoBlake3Box", L"LookBox"}};
     for (int i = 0; i < 6; ++i) {
         std::vector<std::wstring> stops;
         for (auto c : Form1->PageControl1->Pages(i)->Controls())

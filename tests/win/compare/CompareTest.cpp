@@ -23,8 +23,9 @@ const wchar_t kHashError[] = L"Select an existing file and paste a 32-character 
 const wchar_t kFileError[] = L"Select two existing files.";
 const wchar_t kUnreadable[] = L"The file could not be read.";
 // The built-in text: the test's language leaves its slot empty.
-const wchar_t kRefused[] = L"Paste a digest of 32 (MD5), 40 (SHA-1), 64 (SHA-256) or 128 (SHA-512) "
-                           L"hexadecimal characters, or a line of a checksum list that holds one.";
+const wchar_t kRefused[] = L"Paste a digest of 8 (CRC32), 32 (MD5), 40 (SHA-1), 64 (SHA-256 or "
+                           L"BLAKE3) or 128 (SHA-512) hexadecimal characters, or a line of a "
+                           L"checksum list that holds one.";
 
 void SetTexts() {
     LanguageTexts[20] = kEqualText;
@@ -204,7 +205,9 @@ TEST(CompareHash, TheDigestsLengthChoosesTheAlgorithm) {
             {"SHA-1 in capitals", hello, upper(sha1), nullptr, equal(L"SHA-1")},
             {"SHA-1, one digit off", hello, changed(sha1), nullptr, different(L"SHA-1")},
             {"SHA-256", hello, upper(sha256), nullptr, equal(L"SHA-256")},
-            {"SHA-256, one digit off", hello, changed(sha256), nullptr, different(L"SHA-256")},
+            // 64 digits are SHA-256's or BLAKE3's: both were checked.
+            {"SHA-256, one digit off", hello, changed(sha256), nullptr,
+             different(L"SHA-256, BLAKE3")},
             {"SHA-512", hello, sha512, nullptr, equal(L"SHA-512")},
             {"SHA-512, one digit off", hello, changed(sha512), nullptr, different(L"SHA-512")},
             // MD5's verdict stays the language's text alone.
@@ -224,6 +227,59 @@ TEST(CompareHash, TheDigestsLengthChoosesTheAlgorithm) {
             {"unreadable file, SHA-256", locked, sha256, kUnreadable, kNone},
         },
         *form.Edit4, *form.Edit7, &TForm1::BitBtn7Click, *form.Image1, *form.Image3, *form.Label11);
+}
+
+TEST(CompareHash, EightDigitsAreCrc32AndSixtyFourSha256OrBlake3) {
+    TForm1& form = MainWindow();
+    SetTexts();
+    TempDir dir;
+    const std::wstring hello = dir.File(L"hello.txt", "hello world");
+    const std::wstring empty = dir.File(L"empty.txt", "");
+    const std::wstring locked = dir.File(L"locked.bin", "");
+    Lock lock(locked);
+    ASSERT_TRUE(lock.Held());
+    const std::wstring crc = L"0d4a1185";
+    const std::wstring sha256 = L"b94d27b9934d3e08a52e52d7da7dabfac484efe37a5380ee9088f7ace2efcde9";
+    const std::wstring blake3 = L"d74981efa70a0c880b8d8c1985d075dbcbf679b99a5f9914e5aaf96b831a9e24";
+    const std::wstring blake3OfNothing =
+        L"af1349b9f5f9a1a6a0404dea36dcc9499bcb25c9adc112b7cc9a93cae41f3262";
+    auto named = [](Display d, const wchar_t* names) {
+        d.text += std::wstring(L" (") + names + L")";
+        return d;
+    };
+    RunSteps(
+        {
+            {"CRC32", hello, crc, nullptr, named(kEqual, L"CRC32")},
+            {"CRC32 in capitals", hello, L" 0D4A1185 ", nullptr, named(kEqual, L"CRC32")},
+            {"CRC32 of another file", empty, crc, nullptr, named(kDifferent, L"CRC32")},
+            {"CRC32 of no data", empty, L"00000000", nullptr, named(kEqual, L"CRC32")},
+            {"7 digits", hello, crc.substr(1), kRefused, kNone},
+            {"9 digits", hello, crc + L"0", kRefused, kNone},
+            {"a CRC32 line", hello, crc + L"  hello.txt", nullptr, named(kEqual, L"CRC32")},
+            {"BLAKE3", hello, blake3, nullptr, named(kEqual, L"BLAKE3")},
+            {"SHA-256 still", hello, sha256, nullptr, named(kEqual, L"SHA-256")},
+            {"BLAKE3 of no data", empty, blake3OfNothing, nullptr, named(kEqual, L"BLAKE3")},
+            {"BLAKE3 of another file", empty, blake3, nullptr,
+             named(kDifferent, L"SHA-256, BLAKE3")},
+            {"b3sum's line", hello, blake3 + L"  hello.txt", nullptr, named(kEqual, L"BLAKE3")},
+            // A tag names the one algorithm to check.
+            {"BLAKE3 digits under a SHA-256 tag", hello, L"SHA256 (hello.txt) = " + blake3,
+             nullptr, named(kDifferent, L"SHA-256")},
+            {"unreadable file, 64 digits", locked, blake3, kUnreadable, kNone},
+            {"BLAKE3 again", hello, blake3, nullptr, named(kEqual, L"BLAKE3")},
+        },
+        *form.Edit4, *form.Edit7, &TForm1::BitBtn7Click, *form.Image1, *form.Image3, *form.Label11);
+
+    // A language file that predates the longer message keeps its own text;
+    // one that has it shows it.
+    LanguageTexts[kPastedDigestRefusedSlot] = L"Older text.";
+    RunSteps({{"older language", hello, L"xyz", L"Older text.", kNone}}, *form.Edit4,
+             *form.Edit7, &TForm1::BitBtn7Click, *form.Image1, *form.Image3, *form.Label11);
+    LanguageTexts[kPastedDigestLengthsSlot] = L"Newer text.";
+    RunSteps({{"newer language", hello, L"xyz", L"Newer text.", kNone}}, *form.Edit4,
+             *form.Edit7, &TForm1::BitBtn7Click, *form.Image1, *form.Image3, *form.Label11);
+    LanguageTexts[kPastedDigestRefusedSlot] = L"";
+    LanguageTexts[kPastedDigestLengthsSlot] = L"";
 }
 
 TEST(CompareFile, VerdictsAndErrors) {

@@ -48,7 +48,7 @@ const Placed Layout[] = {
     {L"BitBtn4", 304, 40, 129, 25},   {L"Edit2", 8, 96, 289, 25},
     {L"BitBtn7", 344, 96, 89, 25},    {L"Image1", 32, 152, 49, 49},
     {L"Label11", 104, 164, 131, 25},  {L"BitBtn10", 376, 96, 89, 25},
-    {L"CheckBox5", 8, 56, 337, 17},   {L"CheckBox3", 8, 120, 337, 17},
+    {L"CheckBox5", 8, 56, 337, 17},   {L"CheckBox3", 8, 128, 337, 17},
     {L"cb", 9, 192, 160, 21},         {L"AlsoSha512Box", 360, 72, 185, 17},
 };
 constexpr int kClientWidth = 579, kClientHeight = 325, kTabHeight = 21;
@@ -266,6 +266,39 @@ TEST_F(DisplayScaleTest, VisibleNeighboursDoNotOverlap) {
                     << Name(shown[a]) << " and " << Name(shown[b]);
             }
     }
+}
+
+// With every further algorithm on, the String Hash page's rows all lie on
+// the page, clear of each other and of the page's own boxes.
+TEST_F(DisplayScaleTest, EveryDigestRowFitsTheStringHashPage) {
+    TCheckBox* boxes[] = {Form1->AlsoSha1Box, Form1->AlsoSha256Box, Form1->AlsoSha512Box,
+                          Form1->AlsoCrc32Box, Form1->AlsoBlake3Box};
+    for (TCheckBox* box : boxes)
+        box->SetChecked(true);
+    HWND page = Form1->TabSheet2->Handle();
+    RECT client;
+    GetClientRect(page, &client);
+    std::vector<TWinControl*> shown;
+    for (TControl* child : Form1->TabSheet2->Controls())
+        if (auto* w = dynamic_cast<TWinControl*>(child); w && w->Visible())
+            shown.push_back(w);
+    // The text and the MD5 digest with their labels, the button, and a label
+    // and a box per further digest.
+    EXPECT_EQ(shown.size(), 15u);
+    for (size_t a = 0; a < shown.size(); ++a) {
+        const RECT ra = RectIn(shown[a]->Handle(), page);
+        EXPECT_LE(ra.right, client.right) << Name(shown[a]);
+        EXPECT_LE(ra.bottom, client.bottom) << Name(shown[a]);
+        for (size_t b = a + 1; b < shown.size(); ++b) {
+            const RECT rb = RectIn(shown[b]->Handle(), page);
+            RECT both;
+            EXPECT_FALSE(IntersectRect(&both, &ra, &rb)) << Name(shown[a]) << " and " << Name(shown[b]);
+        }
+    }
+    // Each label's text fits beside or above its box.
+    EXPECT_GT(ExpectTextsFit(Form1->TabSheet2, dpi_), 8);
+    for (TCheckBox* box : boxes)
+        box->SetChecked(false);
 }
 
 TEST_F(DisplayScaleTest, CaptionRowsAreTheScaledTopPictureAndTheRegionFollowsItsKeyPixels) {

@@ -11,7 +11,7 @@ export WINEARCH="${QUILLSUM_WINEARCH:-win32}"
 # Everything the scripts, the builds and the tests use.
 PACKAGES=(
   mingw-w64 wine wine32:i386 wine64 xvfb cmake ninja-build clang libclang-rt-14-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libssl-dev zlib1g-dev b3sum rhash
   imagemagick x11-utils xdotool hashdeep python3 git ca-certificates bc fonts-dejavu-core
 )
 

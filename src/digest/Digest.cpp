@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "digest/BLAKE3.h"
+#include "digest/CRC32.h"
 #include "digest/DigestPath.h"
 #include "digest/MD5.h"
 #include "digest/SHA1.h"
@@ -10,10 +12,12 @@
 
 namespace {
 
-static_assert(sizeof(MD5Context) <= 256 && sizeof(SHA1Context) <= 256 &&
-                  sizeof(SHA256Context) <= 256 && sizeof(SHA512Context) <= 256,
-              "a context must fit the hasher's storage");
-static_assert(alignof(SHA512Context) <= 16, "a context must fit the hasher's alignment");
+template <class... Contexts> constexpr bool AllFit(size_t bytes) {
+    return ((sizeof(Contexts) <= bytes && alignof(Contexts) <= 16) && ...);
+}
+static_assert(AllFit<MD5Context, SHA1Context, SHA256Context, SHA512Context, CRC32Context,
+                     BLAKE3Context>(2048),
+              "a context must fit the hasher's storage and alignment");
 
 template <class Context> Context& As(unsigned char* storage) {
     return *std::launder(reinterpret_cast<Context*>(storage));
@@ -39,6 +43,10 @@ size_t DigestSize(DigestAlgorithm algorithm) {
         return 32;
     case DigestAlgorithm::SHA512:
         return 64;
+    case DigestAlgorithm::CRC32:
+        return 4;
+    case DigestAlgorithm::BLAKE3:
+        return 32;
     }
     return 0;
 }
@@ -53,6 +61,10 @@ std::string_view DigestName(DigestAlgorithm algorithm) {
         return "SHA-256";
     case DigestAlgorithm::SHA512:
         return "SHA-512";
+    case DigestAlgorithm::CRC32:
+        return "CRC32";
+    case DigestAlgorithm::BLAKE3:
+        return "BLAKE3";
     }
     return {};
 }
@@ -118,6 +130,12 @@ void Hasher::Reset() {
     case DigestAlgorithm::SHA512:
         SHA512Init(*new (state_) SHA512Context, path_);
         break;
+    case DigestAlgorithm::CRC32:
+        CRC32Init(*new (state_) CRC32Context, path_);
+        break;
+    case DigestAlgorithm::BLAKE3:
+        BLAKE3Init(*new (state_) BLAKE3Context, path_);
+        break;
     }
 }
 
@@ -144,6 +162,12 @@ void Hasher::Update(const void* data, size_t length) {
     case DigestAlgorithm::SHA512:
         SHA512Update(As<SHA512Context>(state_), data, length);
         break;
+    case DigestAlgorithm::CRC32:
+        CRC32Update(As<CRC32Context>(state_), data, length);
+        break;
+    case DigestAlgorithm::BLAKE3:
+        BLAKE3Update(As<BLAKE3Context>(state_), data, length);
+        break;
     }
 }
 
@@ -167,6 +191,16 @@ DigestValue Hasher::Final() {
     case DigestAlgorithm::SHA512: {
         SHA512Digest d;
         SHA512Final(As<SHA512Context>(state_), d);
+        return MakeValue(algorithm_, d.bytes);
+    }
+    case DigestAlgorithm::CRC32: {
+        CRC32Digest d;
+        CRC32Final(As<CRC32Context>(state_), d);
+        return MakeValue(algorithm_, d.bytes);
+    }
+    case DigestAlgorithm::BLAKE3: {
+        BLAKE3Digest d;
+        BLAKE3Final(As<BLAKE3Context>(state_), d);
         return MakeValue(algorithm_, d.bytes);
     }
     }

@@ -1,6 +1,7 @@
 // The digest algorithms the program offers, behind one streaming interface.
 // Portable: no platform headers. Each algorithm's own engine (MD5.h, SHA1.h,
-// SHA256.h, SHA512.h) picks its fastest code for this processor at run time.
+// SHA256.h, SHA512.h, CRC32.h, BLAKE3.h) picks its fastest code for this
+// processor at run time.
 #pragma once
 
 #include <array>
@@ -10,10 +11,12 @@
 #include <string>
 #include <string_view>
 
-enum class DigestAlgorithm : uint8_t { MD5, SHA1, SHA256, SHA512 };
-inline constexpr size_t kDigestAlgorithmCount = 4;
+// The values are stored (settings, lists): new algorithms go at the end.
+enum class DigestAlgorithm : uint8_t { MD5, SHA1, SHA256, SHA512, CRC32, BLAKE3 };
+inline constexpr size_t kDigestAlgorithmCount = 6;
 inline constexpr std::array<DigestAlgorithm, kDigestAlgorithmCount> kAllDigestAlgorithms = {
-    DigestAlgorithm::MD5, DigestAlgorithm::SHA1, DigestAlgorithm::SHA256, DigestAlgorithm::SHA512};
+    DigestAlgorithm::MD5,    DigestAlgorithm::SHA1,  DigestAlgorithm::SHA256,
+    DigestAlgorithm::SHA512, DigestAlgorithm::CRC32, DigestAlgorithm::BLAKE3};
 
 // The kinds of code an engine may run on this processor (see DigestPath.h).
 enum class DigestPath : uint8_t {
@@ -24,12 +27,14 @@ enum class DigestPath : uint8_t {
     SHANI,  // the processor's SHA instructions (SHA-1 and SHA-256)
 };
 
-// Bytes of the digest: 16, 20, 32, 64.
+// Bytes of the digest: 16, 20, 32, 64, 4, 32.
 size_t DigestSize(DigestAlgorithm algorithm);
-// "MD5", "SHA-1", "SHA-256", "SHA-512": the names users know them by.
+// "MD5", "SHA-1", "SHA-256", "SHA-512", "CRC32", "BLAKE3": the names users
+// know them by.
 std::string_view DigestName(DigestAlgorithm algorithm);
 // The algorithm whose digest has this many hexadecimal digits (32, 40, 64,
-// 128); nothing for any other length.
+// 128, 8); nothing for any other length. 64 digits are SHA-256's, the first
+// of the two algorithms with that length.
 std::optional<DigestAlgorithm> DigestAlgorithmForHexLength(size_t digits);
 
 // A set of algorithms, as the settings and the pipeline pass them around.
@@ -100,7 +105,9 @@ class Hasher {
   private:
     DigestAlgorithm algorithm_;
     DigestPath path_;
-    alignas(16) unsigned char state_[256]; // the algorithm's context
+    // The algorithm's context; BLAKE3's, with its stack of subtrees, is the
+    // largest.
+    alignas(16) unsigned char state_[2048];
 };
 
 // The digest of a memory block in one call.

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <span>
 
+#include "digest/BLAKE3.h"
+#include "digest/CRC32.h"
 #include "digest/SHA1.h"
 #include "digest/SHA256.h"
 #include "digest/SHA512.h"
@@ -11,7 +13,8 @@ namespace {
 
 constexpr uint8_t kFastest = 0xff; // no path forced
 
-std::atomic<uint8_t> g_forced[kDigestAlgorithmCount] = {kFastest, kFastest, kFastest, kFastest};
+std::atomic<uint8_t> g_forced[kDigestAlgorithmCount] = {kFastest, kFastest, kFastest,
+                                                         kFastest, kFastest, kFastest};
 
 bool Implemented(DigestAlgorithm algorithm, DigestPath path) {
     switch (algorithm) {
@@ -23,6 +26,10 @@ bool Implemented(DigestAlgorithm algorithm, DigestPath path) {
         return SHA256BlocksFor(path) != nullptr;
     case DigestAlgorithm::SHA512:
         return SHA512BlocksFor(path) != nullptr;
+    case DigestAlgorithm::CRC32:
+        return CRC32UpdateFor(path) != nullptr;
+    case DigestAlgorithm::BLAKE3:
+        return BLAKE3ChunksFor(path) != nullptr;
     }
     return false;
 }
@@ -76,6 +83,8 @@ DigestPath BestDigestPath(DigestAlgorithm algorithm) {
     std::span<const DigestPath> fastestFirst;
     switch (algorithm) {
     case DigestAlgorithm::MD5:
+    case DigestAlgorithm::CRC32:
+    case DigestAlgorithm::BLAKE3:
         return DigestPath::Plain;
     case DigestAlgorithm::SHA1:
     case DigestAlgorithm::SHA256:

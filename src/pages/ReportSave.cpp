@@ -30,6 +30,10 @@ std::wstring DigestLineLabel(DigestAlgorithm algorithm) {
         return LanguageText(kSha256LineSlot, L"SHA-256:");
     case DigestAlgorithm::SHA512:
         return LanguageText(kSha512LineSlot, L"SHA-512:");
+    case DigestAlgorithm::CRC32:
+        return L"CRC32:";
+    case DigestAlgorithm::BLAKE3:
+        return L"BLAKE3:";
     }
     return {};
 }

@@ -1,7 +1,10 @@
-// Every algorithm on every path against OpenSSL's digests: random buffers of
-// assorted sizes fed in random pieces, and random files read in blocks.
+// Every algorithm on every path against OpenSSL's digests (CRC32 against
+// zlib's; BLAKE3, which neither has, against its published vectors in
+// DigestPathsTest): random buffers of assorted sizes fed in random pieces, and
+// random files read in blocks.
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -25,14 +28,28 @@ const EVP_MD* OpenSSLDigest(DigestAlgorithm algorithm) {
         return EVP_sha256();
     case DigestAlgorithm::SHA512:
         return EVP_sha512();
+    case DigestAlgorithm::CRC32:
+    case DigestAlgorithm::BLAKE3:
+        break;
     }
     return nullptr;
+}
+
+bool HasReference(DigestAlgorithm algorithm) {
+    return algorithm == DigestAlgorithm::CRC32 || OpenSSLDigest(algorithm) != nullptr;
 }
 
 std::string OpenSSLHex(DigestAlgorithm algorithm, const uint8_t* data, size_t size) {
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned length = 0;
-    EXPECT_EQ(EVP_Digest(data, size, md, &length, OpenSSLDigest(algorithm), nullptr), 1);
+    if (algorithm == DigestAlgorithm::CRC32) {
+        const uLong crc = crc32_z(crc32_z(0, nullptr, 0), data, size);
+        for (int i = 0; i < 4; ++i)
+            md[i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+        length = 4;
+    } else {
+        EXPECT_EQ(EVP_Digest(data, size, md, &length, OpenSSLDigest(algorithm), nullptr), 1);
+    }
     static const char kDigits[] = "0123456789abcdef";
     std::string hex;
     for (unsigned i = 0; i < length; ++i) {
@@ -65,6 +82,8 @@ TEST(DigestAgainstOpenSSL, RandomBuffersInRandomPiecesOnEveryPath) {
     for (size_t size : AssortedSizes(rng)) {
         const std::vector<uint8_t> data = RandomBytes(rng, size);
         for (DigestAlgorithm a : kAllDigestAlgorithms) {
+            if (!HasReference(a))
+                continue;
             const std::string expected = OpenSSLHex(a, data.data(), data.size());
             for (DigestPath path : AvailableDigestPaths(a)) {
                 Hasher h(a, path);
@@ -99,6 +118,8 @@ TEST(DigestAgainstOpenSSL, RandomFilesReadInBlocks) {
             out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(size));
         }
         for (DigestAlgorithm a : kAllDigestAlgorithms) {
+            if (!HasReference(a))
+                continue;
             Hasher h(a); // the path the program takes
             std::ifstream in(file, std::ios::binary);
             std::vector<char> block(1 << 16);

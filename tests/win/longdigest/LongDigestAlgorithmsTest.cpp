@@ -19,8 +19,12 @@ namespace {
 using testsupport::MainWindow;
 using testsupport::TempDir;
 
-const DigestSet kAll{DigestAlgorithm::MD5, DigestAlgorithm::SHA1, DigestAlgorithm::SHA256,
-                     DigestAlgorithm::SHA512};
+const DigestSet kAll = [] {
+    DigestSet all;
+    for (DigestAlgorithm a : kAllDigestAlgorithms)
+        all.Add(a);
+    return all;
+}();
 
 std::string Bytes(size_t size, unsigned seed) {
     std::string bytes(size, '\0');

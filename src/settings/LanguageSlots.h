@@ -5,7 +5,7 @@
 #pragma once
 
 // The last slot a language file is read for.
-inline constexpr int kLastLanguageSlot = 199;
+inline constexpr int kLastLanguageSlot = 209;
 
 // 119-129: the SHA family: the Settings page's check boxes and their
 // heading, and the labels of the result lines after the MD5 line.
@@ -65,3 +65,6 @@ inline constexpr int kClipboardFileMatchSlot = 176;
 inline constexpr int kScanStoppedSlot = 185;
 inline constexpr int kScanProgressSlot = 186;
 inline constexpr int kFolderGivenToFileHashSlot = 187;
+// 205-209: lists of other tools' kinds (SFV): files whose names such a list
+// cannot hold.
+inline constexpr int kListNamesLeftOutSlot = 205;

@@ -159,8 +159,6 @@ DigestFilesKeepingWindowAlive(const std::vector<std::wstring>& paths, DigestSet 
         }
     };
     std::thread worker([&] {
-        if (manyFiles) // at least 1: an empty total still shows its progress
-            progress.total = std::max<uint64_t>(TotalSize(paths, &progress.control), 1);
         std::vector<std::thread> others;
         for (unsigned h = 0; h < helpers; ++h) {
             try {
@@ -169,6 +167,11 @@ DigestFilesKeepingWindowAlive(const std::vector<std::wstring>& paths, DigestSet 
                 break; // fewer threads do the same work
             }
         }
+        // The sizes of many small files take as long to ask as a good part
+        // of their digests: the other workers digest meanwhile, and the
+        // progress shows once the sum is known.
+        if (manyFiles) // at least 1: an empty total still shows its progress
+            progress.total = std::max<uint64_t>(TotalSize(paths, &progress.control), 1);
         digestFiles();
         for (std::thread& other : others)
             other.join();

@@ -139,14 +139,13 @@ std::optional<ChecksumListEntry> MakeEntry(const DigestValue& digest, std::strin
                                            bool escaped) {
     if (rawName.empty())
         return std::nullopt;
-    std::string name(rawName);
+    std::optional<std::string> unescaped;
     if (escaped) {
-        std::optional<std::string> unescaped = Unescape(rawName);
+        unescaped = Unescape(rawName);
         if (!unescaped)
             return std::nullopt;
-        name = std::move(*unescaped);
     }
-    std::wstring wide = DecodeUtf8Value(name);
+    std::wstring wide = DecodeUtf8Value(unescaped ? std::string_view(*unescaped) : rawName);
     if (wide.empty()) // not UTF-8
         return std::nullopt;
     return ChecksumListEntry{digest, std::move(wide)};
@@ -480,6 +479,15 @@ std::wstring ListResultName(std::wstring_view name) {
 }
 
 std::wstring PathKeepingTrailingBlanksAndDots(std::wstring_view path) {
+    // Most paths have no part ending in a blank or a dot (nor "." or ".."
+    // parts): they come back at once, which counts for a list of thousands.
+    bool partEndsInBlankOrDot = false;
+    for (size_t i = 0; i < path.size() && !partEndsInBlankOrDot; ++i)
+        partEndsInBlankOrDot =
+            (path[i] == L' ' || path[i] == L'.') &&
+            (i + 1 == path.size() || path[i + 1] == L'\\' || path[i + 1] == L'/');
+    if (!partEndsInBlankOrDot)
+        return std::wstring(path);
     std::wstring local(path);
     for (wchar_t& c : local)
         if (c == L'/')

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 
 #include "digest/FileDigest.h"
@@ -47,6 +49,75 @@ uint64_t TotalSize(const std::vector<std::wstring>& paths, const DigestControl* 
     }
     return total;
 }
+
+// From this many names in one folder on, the folder is listed once instead
+// of asking each name: under Wine a search returns 10,000 files' sizes in
+// about half the time that as many lookups take.
+constexpr size_t kListedFolderNames = 8;
+
+std::wstring UpperName(std::wstring_view name) {
+    std::wstring upper(name);
+    if (!upper.empty())
+        CharUpperBuffW(upper.data(), DWORD(upper.size()));
+    return upper;
+}
+
+// The sizes of the files in the folder (upper-cased names, as the file
+// system compares them); false when it cannot be listed.
+bool FolderSizes(const std::wstring& folder, std::unordered_map<std::wstring, uint64_t>& sizes) {
+    sizes.clear();
+    WIN32_FIND_DATAW entry;
+    HANDLE search;
+    {
+        platform::FileSystemRedirectionOff named;
+        search = FindFirstFileExW(ui::LongPath(folder + L"*").c_str(), FindExInfoBasic, &entry,
+                                  FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    }
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    do
+        sizes[UpperName(entry.cFileName)] =
+            (uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+    while (FindNextFileW(search, &entry));
+    FindClose(search);
+    return true;
+}
+
+void CALLBACK ShowProgress(HWND, UINT, UINT_PTR, DWORD);
+
+} // namespace
+
+uint64_t TotalSizeByFolders(const std::vector<std::wstring>& paths, const DigestControl& control) {
+    uint64_t total = 0;
+    std::unordered_map<std::wstring, uint64_t> sizes;
+    for (size_t i = 0; i < paths.size() && !control.cancel.load(std::memory_order_relaxed);) {
+        const std::wstring& path = paths[i];
+        const size_t cut = path.find_last_of(L"\\/");
+        const std::wstring_view folder =
+            std::wstring_view(path).substr(0, cut == std::wstring::npos ? 0 : cut + 1);
+        size_t end = i + 1;
+        while (!folder.empty() && end < paths.size() && paths[end].size() > folder.size() &&
+               std::wstring_view(paths[end]).substr(0, folder.size()) == folder &&
+               paths[end].find_first_of(L"\\/", folder.size()) == std::wstring::npos)
+            ++end;
+        const bool listed =
+            end - i >= kListedFolderNames && FolderSizes(std::wstring(folder), sizes);
+        for (; i < end; ++i) {
+            if (listed && IsDiskFileName(paths[i])) {
+                const auto found =
+                    sizes.find(UpperName(std::wstring_view(paths[i]).substr(cut + 1)));
+                if (found != sizes.end()) {
+                    total += found->second;
+                    continue;
+                }
+            }
+            total += TotalSize({paths[i]});
+        }
+    }
+    return total;
+}
+
+namespace {
 
 void CALLBACK ShowProgress(HWND, UINT, UINT_PTR, DWORD) {
     ui::Guarded([] {
@@ -171,7 +242,7 @@ DigestFilesKeepingWindowAlive(const std::vector<std::wstring>& paths, DigestSet 
         // of their digests: the other workers digest meanwhile, and the
         // progress shows once the sum is known.
         if (manyFiles) // at least 1: an empty total still shows its progress
-            progress.total = std::max<uint64_t>(TotalSize(paths, &progress.control), 1);
+            progress.total = std::max<uint64_t>(TotalSizeByFolders(paths, progress.control), 1);
         digestFiles();
         for (std::thread& other : others)
             other.join();

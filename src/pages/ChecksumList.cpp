@@ -30,15 +30,28 @@ std::wstring_view LastPart(std::wstring_view path) {
 
 struct NamedAlgorithm {
     const wchar_t* extension;
-    const wchar_t* listName;
+    const wchar_t* listName; // a list's whole name, or nothing
     DigestAlgorithm algorithm;
+    ChecksumListKind kind;
 };
-constexpr std::array<NamedAlgorithm, 4> kNamed = {{
-    {L".md5", L"MD5SUMS", DigestAlgorithm::MD5},
-    {L".sha1", L"SHA1SUMS", DigestAlgorithm::SHA1},
-    {L".sha256", L"SHA256SUMS", DigestAlgorithm::SHA256},
-    {L".sha512", L"SHA512SUMS", DigestAlgorithm::SHA512},
+constexpr std::array<NamedAlgorithm, 7> kNamed = {{
+    {L".md5", L"MD5SUMS", DigestAlgorithm::MD5, ChecksumListKind::Sums},
+    {L".sha1", L"SHA1SUMS", DigestAlgorithm::SHA1, ChecksumListKind::Sums},
+    {L".sha256", L"SHA256SUMS", DigestAlgorithm::SHA256, ChecksumListKind::Sums},
+    {L".sha512", L"SHA512SUMS", DigestAlgorithm::SHA512, ChecksumListKind::Sums},
+    {L".sfv", nullptr, DigestAlgorithm::CRC32, ChecksumListKind::Sfv},
+    {L".b3", L"B3SUMS", DigestAlgorithm::BLAKE3, ChecksumListKind::Blake3Sums},
+    {L".blake3", nullptr, DigestAlgorithm::BLAKE3, ChecksumListKind::Blake3Sums},
 }};
+
+bool HasExtension(std::wstring_view name, const NamedAlgorithm& named) {
+    return name.size() > std::wstring_view(named.extension).size() &&
+           EndsWithNoCase(name, named.extension);
+}
+
+bool IsListName(std::wstring_view name, const NamedAlgorithm& named) {
+    return named.listName && EqualsNoCase(name, named.listName);
+}
 
 void AppendUtf8(std::string& out, uint32_t cp) {
     if (cp < 0x80) {
@@ -73,14 +86,17 @@ int HexValue(char c) {
 }
 
 // The digest whose hexadecimal digits are exactly text; its algorithm by the
-// number of digits unless one is required.
+// number of digits unless one is required, whose length they must have.
 std::optional<DigestValue> ParseDigest(std::string_view text,
                                        std::optional<DigestAlgorithm> required) {
-    const std::optional<DigestAlgorithm> byLength = DigestAlgorithmForHexLength(text.size());
-    if (!byLength || (required && *required != *byLength))
+    const std::optional<DigestAlgorithm> algorithm =
+        !required                                  ? DigestAlgorithmForHexLength(text.size())
+        : DigestSize(*required) * 2 == text.size() ? required
+                                                   : std::nullopt;
+    if (!algorithm)
         return std::nullopt;
     DigestValue value;
-    value.algorithm = *byLength;
+    value.algorithm = *algorithm;
     for (size_t i = 0; i < text.size(); i += 2) {
         const int high = HexValue(text[i]), low = HexValue(text[i + 1]);
         if (high < 0 || low < 0)
@@ -123,14 +139,13 @@ std::optional<ChecksumListEntry> MakeEntry(const DigestValue& digest, std::strin
                                            bool escaped) {
     if (rawName.empty())
         return std::nullopt;
-    std::string name(rawName);
+    std::optional<std::string> unescaped;
     if (escaped) {
-        std::optional<std::string> unescaped = Unescape(rawName);
+        unescaped = Unescape(rawName);
         if (!unescaped)
             return std::nullopt;
-        name = std::move(*unescaped);
     }
-    std::wstring wide = DecodeUtf8Value(name);
+    std::wstring wide = DecodeUtf8Value(unescaped ? std::string_view(*unescaped) : rawName);
     if (wide.empty()) // not UTF-8
         return std::nullopt;
     return ChecksumListEntry{digest, std::move(wide)};
@@ -140,14 +155,17 @@ struct Tag {
     const char* text;
     DigestAlgorithm algorithm;
 };
-// BSD's tags, and OpenSSL 3's names of the SHA-2 digests.
-constexpr std::array<Tag, 6> kTags = {{
+// BSD's tags (rhash --bsd writes CRC32 and BLAKE3 so), and OpenSSL 3's
+// names of the SHA-2 digests.
+constexpr std::array<Tag, 8> kTags = {{
     {"MD5", DigestAlgorithm::MD5},
     {"SHA1", DigestAlgorithm::SHA1},
     {"SHA256", DigestAlgorithm::SHA256},
     {"SHA512", DigestAlgorithm::SHA512},
     {"SHA2-256", DigestAlgorithm::SHA256},
     {"SHA2-512", DigestAlgorithm::SHA512},
+    {"CRC32", DigestAlgorithm::CRC32},
+    {"BLAKE3", DigestAlgorithm::BLAKE3},
 }};
 
 // "SHA256 (name) = digest"; the name runs to the last ')', as GNU reads it.
@@ -187,14 +205,18 @@ std::optional<ChecksumListEntry> ParseTagged(std::string_view line, bool escaped
 // list is in the one-blank form already, where it starts the name. The
 // first checksum line decides, so a name starting with a blank in a
 // one-blank list is never read as another file's name.
+// In b3sum's lists 64 digits are BLAKE3's; elsewhere they stay SHA-256's.
 std::optional<ChecksumListEntry> ParseGnu(std::string_view line, bool escaped,
-                                          ChecksumListForm& form) {
+                                          ChecksumListForm& form, ChecksumListKind kind) {
     size_t digits = 0;
     while (digits < line.size() && HexValue(line[digits]) >= 0)
         ++digits;
     if (digits == line.size() || !IsBlank(line[digits]))
         return std::nullopt;
-    const std::optional<DigestValue> digest = ParseDigest(line.substr(0, digits), std::nullopt);
+    const bool blake3 =
+        kind == ChecksumListKind::Blake3Sums && digits == DigestSize(DigestAlgorithm::BLAKE3) * 2;
+    const std::optional<DigestValue> digest = ParseDigest(
+        line.substr(0, digits), blake3 ? std::optional(DigestAlgorithm::BLAKE3) : std::nullopt);
     if (!digest)
         return std::nullopt;
     std::string_view name = line.substr(digits + 1);
@@ -212,14 +234,30 @@ std::optional<ChecksumListEntry> ParseGnu(std::string_view line, bool escaped,
     return entry;
 }
 
+// SFV's "name CRC": the last eight digits after a blank, the name before
+// them without the blanks that part it from them. SFV knows no escapes.
+std::optional<ChecksumListEntry> ParseSfv(std::string_view line) {
+    while (!line.empty() && IsBlank(line.back()))
+        line.remove_suffix(1);
+    constexpr size_t kDigits = 8;
+    if (line.size() < kDigits + 2 || !IsBlank(line[line.size() - kDigits - 1]))
+        return std::nullopt;
+    const std::optional<DigestValue> digest =
+        ParseDigest(line.substr(line.size() - kDigits), DigestAlgorithm::CRC32);
+    if (!digest)
+        return std::nullopt;
+    std::string_view name = line.substr(0, line.size() - kDigits - 1);
+    while (!name.empty() && IsBlank(name.back()))
+        name.remove_suffix(1);
+    return MakeEntry(*digest, name, false);
+}
+
 } // namespace
 
 bool IsChecksumListName(std::wstring_view path) {
     const std::wstring_view name = LastPart(path);
     for (const NamedAlgorithm& named : kNamed)
-        if (EqualsNoCase(name, named.listName) ||
-            (name.size() > std::wstring_view(named.extension).size() &&
-             EndsWithNoCase(name, named.extension)))
+        if (IsListName(name, named) || HasExtension(name, named))
             return true;
     return false;
 }
@@ -227,10 +265,23 @@ bool IsChecksumListName(std::wstring_view path) {
 std::optional<DigestAlgorithm> ListAlgorithmOfName(std::wstring_view path) {
     const std::wstring_view name = LastPart(path);
     for (const NamedAlgorithm& named : kNamed)
-        if (name.size() > std::wstring_view(named.extension).size() &&
-            EndsWithNoCase(name, named.extension))
+        if (HasExtension(name, named))
             return named.algorithm;
     return std::nullopt;
+}
+
+ChecksumListKind ListKindOfName(std::wstring_view path) {
+    const std::wstring_view name = LastPart(path);
+    for (const NamedAlgorithm& named : kNamed)
+        if (IsListName(name, named) || HasExtension(name, named))
+            return named.kind;
+    return ChecksumListKind::Sums;
+}
+
+ChecksumListKind ListKindOfAlgorithm(DigestAlgorithm algorithm) {
+    return algorithm == DigestAlgorithm::CRC32    ? ChecksumListKind::Sfv
+           : algorithm == DigestAlgorithm::BLAKE3 ? ChecksumListKind::Blake3Sums
+                                                  : ChecksumListKind::Sums;
 }
 
 std::optional<DigestValue> ParseHexDigest(std::string_view text) {
@@ -242,17 +293,24 @@ std::optional<ChecksumListEntry> ParseChecksumLine(std::string_view line) {
     return ParseChecksumLine(line, form);
 }
 
-std::optional<ChecksumListEntry> ParseChecksumLine(std::string_view line, ChecksumListForm& form) {
+std::optional<ChecksumListEntry> ParseChecksumLine(std::string_view line, ChecksumListForm& form,
+                                                   ChecksumListKind kind) {
     if (line.find('\0') != std::string_view::npos)
         return std::nullopt;
     while (!line.empty() && IsBlank(line[0]))
         line.remove_prefix(1);
+    if (kind == ChecksumListKind::Sfv && !line.empty() && line[0] == ';')
+        return std::nullopt;
+    const std::string_view unescaped = line;
     const bool escaped = !line.empty() && line[0] == '\\';
     if (escaped)
         line.remove_prefix(1);
     if (std::optional<ChecksumListEntry> tagged = ParseTagged(line, escaped))
         return tagged;
-    return ParseGnu(line, escaped, form);
+    if (kind == ChecksumListKind::Sfv)
+        if (std::optional<ChecksumListEntry> sfv = ParseSfv(unescaped))
+            return sfv;
+    return ParseGnu(line, escaped, form, kind);
 }
 
 void ChecksumListReader::Feed(std::string_view bytes) {
@@ -394,9 +452,10 @@ void ChecksumListReader::TakeLine(std::string_view line) {
     size_t first = 0;
     while (first < line.size() && IsBlank(line[first]))
         ++first;
-    if (first == line.size() || line[first] == '#')
+    if (first == line.size() || line[first] == '#' ||
+        (kind_ == ChecksumListKind::Sfv && line[first] == ';'))
         return;
-    if (std::optional<ChecksumListEntry> entry = ParseChecksumLine(line, form_))
+    if (std::optional<ChecksumListEntry> entry = ParseChecksumLine(line, form_, kind_))
         entries_.push_back(std::move(*entry));
     else
         ++improper_;
@@ -420,6 +479,15 @@ std::wstring ListResultName(std::wstring_view name) {
 }
 
 std::wstring PathKeepingTrailingBlanksAndDots(std::wstring_view path) {
+    // Most paths have no part ending in a blank or a dot (nor "." or ".."
+    // parts): they come back at once, which counts for a list of thousands.
+    bool partEndsInBlankOrDot = false;
+    for (size_t i = 0; i < path.size() && !partEndsInBlankOrDot; ++i)
+        partEndsInBlankOrDot =
+            (path[i] == L' ' || path[i] == L'.') &&
+            (i + 1 == path.size() || path[i + 1] == L'\\' || path[i + 1] == L'/');
+    if (!partEndsInBlankOrDot)
+        return std::wstring(path);
     std::wstring local(path);
     for (wchar_t& c : local)
         if (c == L'/')
@@ -514,6 +582,23 @@ std::string ToUtf8(std::wstring_view text) {
 
 std::string ChecksumListLine(const DigestValue& digest, std::wstring_view name) {
     const std::string utf8 = ToUtf8(name);
+    if (digest.algorithm == DigestAlgorithm::CRC32) {
+        if (utf8.empty() || utf8.find_first_of("\r\n") != std::string::npos ||
+            IsBlank(utf8.front()) || IsBlank(utf8.back()) || utf8.front() == ';')
+            return {};
+        std::string hex = DigestToHex(digest);
+        for (char& c : hex)
+            c = char(c >= 'a' && c <= 'f' ? c - 'a' + 'A' : c);
+        std::string line = utf8 + ' ' + hex;
+        // A name that reads as a tagged line ("CRC32 (x) =") would come back
+        // as another file's.
+        ChecksumListForm form = ChecksumListForm::Undecided;
+        const std::optional<ChecksumListEntry> back =
+            ParseChecksumLine(line, form, ChecksumListKind::Sfv);
+        if (!back || ToUtf8(back->name) != utf8)
+            return {};
+        return line + '\n';
+    }
     const bool escape = utf8.find_first_of("\\\n") != std::string::npos;
     std::string line;
     if (escape)

@@ -13,14 +13,26 @@
 #include "digest/Digest.h"
 
 // True for a name that the File Hash page verifies as a list instead of
-// digesting it: ending in .md5, .sha1, .sha256 or .sha512 (any case), or
-// named MD5SUMS, SHA1SUMS, SHA256SUMS or SHA512SUMS (any case). Only the
-// last part of a path counts.
+// digesting it: ending in .md5, .sha1, .sha256, .sha512, .sfv, .b3 or
+// .blake3 (any case), or named MD5SUMS, SHA1SUMS, SHA256SUMS, SHA512SUMS or
+// B3SUMS (any case). Only the last part of a path counts.
 bool IsChecksumListName(std::wstring_view path);
 
-// The algorithm a list saved under this name holds: .md5, .sha1, .sha256 or
-// .sha512 (any case); nothing for any other name.
+// The algorithm a list saved under this name holds: .md5, .sha1, .sha256,
+// .sha512, .sfv (CRC32), .b3 or .blake3 (BLAKE3), any case; nothing for
+// any other name.
 std::optional<DigestAlgorithm> ListAlgorithmOfName(std::wstring_view path);
+
+// How a list's lines are read, told by its name first:
+// - Sums: md5sum's family and BSD's tags; a digest's length tells its
+//   algorithm (64 digits are SHA-256).
+// - Sfv: "name CRC" with the eight digits last, as SFV tools write it;
+//   lines starting with ';' are comments. Tagged and GNU lines are read too.
+// - Blake3Sums: b3sum's GNU form: 64 digits are BLAKE3.
+enum class ChecksumListKind : uint8_t { Sums, Sfv, Blake3Sums };
+ChecksumListKind ListKindOfName(std::wstring_view path);
+// The kind of the list saved for this algorithm (CRC32 in .sfv, BLAKE3 in .b3).
+ChecksumListKind ListKindOfAlgorithm(DigestAlgorithm algorithm);
 
 // One checksum line of a list.
 struct ChecksumListEntry {
@@ -51,6 +63,7 @@ enum class ChecksumListForm : uint8_t { Undecided, Marked, OneBlank };
 // lines longer than kMaxLineBytes) is counted and skipped.
 class ChecksumListReader {
   public:
+    explicit ChecksumListReader(ChecksumListKind kind = ChecksumListKind::Sums) : kind_(kind) {}
     // Longer than any name Windows allows in UTF-8 (32,767 UTF-16 units).
     static constexpr size_t kMaxLineBytes = 128 * 1024;
 
@@ -78,15 +91,18 @@ class ChecksumListReader {
     Encoding encoding_ = Encoding::Utf8;
     std::string oddByte_;        // UTF-16: the first byte of a unit split over pieces
     uint16_t highSurrogate_ = 0; // UTF-16: the first unit of a pair, waiting for the second
+    ChecksumListKind kind_;
     ChecksumListForm form_ = ChecksumListForm::Undecided;
     uint64_t improper_ = 0;
     uint64_t lines_ = 0;
 };
 
-// One entry as a reader parses a whole line: nothing when it is no
-// checksum line. Blank and comment lines are no checksum lines either. An
-// untagged line is read in the list's form, and decides it when undecided.
-std::optional<ChecksumListEntry> ParseChecksumLine(std::string_view line, ChecksumListForm& form);
+// One entry as a reader of that kind parses a whole line: nothing when it
+// is no checksum line. Blank and comment lines are no checksum lines
+// either. An untagged line is read in the list's form, and decides it when
+// undecided.
+std::optional<ChecksumListEntry> ParseChecksumLine(std::string_view line, ChecksumListForm& form,
+                                                   ChecksumListKind kind = ChecksumListKind::Sums);
 // A line on its own: the first of its list.
 std::optional<ChecksumListEntry> ParseChecksumLine(std::string_view line);
 
@@ -112,9 +128,14 @@ std::wstring ListedFilePath(std::wstring_view listFolder, std::wstring_view name
 // it is.
 std::wstring PathKeepingTrailingBlanksAndDots(std::wstring_view path);
 
-// A line of a list of our own, GNU's text form with its line end:
-// "digest  name\n", the name in UTF-8; a name holding '\' or a line break is
-// written escaped, with a leading '\', as GNU does.
+// A line of a list of our own, with its line end, in the form of the list
+// saved for the digest's algorithm (ListKindOfAlgorithm), the name in UTF-8:
+// - GNU's text form, "digest  name\n"; a name holding '\' or a line break
+//   is written escaped, with a leading '\', as GNU does;
+// - for CRC32, SFV's "name CRC\n" with upper-case digits, as SFV tools
+//   write them. SFV has no escapes: for a name it cannot hold (a line
+//   break, blanks at either end, a leading ';', a name that reads as a
+//   tagged line) the line is empty.
 std::string ChecksumListLine(const DigestValue& digest, std::wstring_view name);
 
 // A file's path relative to the scanned folder, with '/' between its parts,

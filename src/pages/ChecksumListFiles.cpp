@@ -63,10 +63,13 @@ struct ListType {
     DigestAlgorithm algorithm;
     const wchar_t* extension;
 };
-constexpr std::array<ListType, 4> kListTypes = {{{DigestAlgorithm::MD5, L".md5"},
+// New types go last: a type's place in the list is its index in the dialog.
+constexpr std::array<ListType, 6> kListTypes = {{{DigestAlgorithm::MD5, L".md5"},
                                                  {DigestAlgorithm::SHA1, L".sha1"},
                                                  {DigestAlgorithm::SHA256, L".sha256"},
-                                                 {DigestAlgorithm::SHA512, L".sha512"}}};
+                                                 {DigestAlgorithm::SHA512, L".sha512"},
+                                                 {DigestAlgorithm::CRC32, L".sfv"},
+                                                 {DigestAlgorithm::BLAKE3, L".b3"}}};
 // The report's own types, text and log files, come first in the dialog.
 constexpr int kFirstListType = 3;
 
@@ -97,12 +100,13 @@ void SaveScanAsList(TForm1& form, const std::wstring& path, DigestAlgorithm algo
         digested = std::move(*result);
     }
     const WrittenList list = ListOfRecordedFiles(scan.files, scan.folder, rule, digested);
-    WriteChecksumListFile(path, list.bytes, list.leftOut);
+    WriteChecksumListFile(path, list.bytes, list.leftOut, list.unnamed);
 }
 
 } // namespace
 
-void WriteChecksumListFile(const std::wstring& path, const std::string& list, uint64_t leftOut) {
+void WriteChecksumListFile(const std::wstring& path, const std::string& list, uint64_t leftOut,
+                           uint64_t unnamed) {
     if (IsExistingFile(path) &&
         MessageBoxW(
             nullptr,
@@ -115,6 +119,13 @@ void WriteChecksumListFile(const std::wstring& path, const std::string& list, ui
         const std::wstring pattern = LanguageText(
             kListLeftOutSlot, L"Files left out of the list because they could not be read: %1");
         ShowErrorMessage(ListSummaryLine(pattern, {leftOut, 0, 0, 0, 0}), MB_ICONWARNING);
+    }
+    if (unnamed > 0) {
+        const std::wstring pattern =
+            LanguageText(kListNamesLeftOutSlot,
+                         L"Files left out of the list because its format cannot hold their "
+                         L"names: %1");
+        ShowErrorMessage(ListSummaryLine(pattern, {unnamed, 0, 0, 0, 0}), MB_ICONWARNING);
     }
 }
 
@@ -133,7 +144,7 @@ std::optional<ListFileTarget> ChooseReportOrListFile(TForm1& form) {
 }
 
 void VerifyChecksumList(TForm1& form, const std::wstring& listPath) {
-    ChecksumListReader reader;
+    ChecksumListReader reader(ListKindOfName(listPath));
     if (!ReadList(listPath, reader)) {
         ShowErrorMessage(UnreadableFileText(), MB_ICONWARNING);
         return;

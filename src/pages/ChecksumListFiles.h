@@ -34,5 +34,7 @@ struct ListFileTarget {
 std::optional<ListFileTarget> ChooseReportOrListFile(TForm1& form);
 
 // Writes a checksum list's bytes, asking before it replaces a file, and says
-// how many files were left out because they could not be read.
-void WriteChecksumListFile(const std::wstring& path, const std::string& list, uint64_t leftOut);
+// how many files were left out because they could not be read, or because
+// the list's form cannot hold their names.
+void WriteChecksumListFile(const std::wstring& path, const std::string& list, uint64_t leftOut,
+                           uint64_t unnamed);

@@ -99,7 +99,9 @@ WrittenList ListOfRecordedFiles(const std::vector<RecordedFile>& files, std::wst
             ++list.leftOut;
             continue;
         }
-        list.bytes += ChecksumListLine(*digest, ListRelativeName(folder, file.path));
+        const std::string line = ChecksumListLine(*digest, ListRelativeName(folder, file.path));
+        list.unnamed += line.empty();
+        list.bytes += line;
     }
     return list;
 }

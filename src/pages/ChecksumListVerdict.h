@@ -83,10 +83,11 @@ std::vector<std::wstring> FilesToReadAgain(const std::vector<RecordedFile>& file
                                            const ListRereadRule& rule);
 
 // A checksum list's bytes, and how many files it leaves out for want of a
-// digest.
+// digest, or because the list's form cannot hold their names (SFV).
 struct WrittenList {
     std::string bytes;
     uint64_t leftOut = 0;
+    uint64_t unnamed = 0;
 };
 
 // The list of the files, names relative to the folder: each file's digest of

@@ -327,7 +327,7 @@ void SaveSetAsList(TForm1& form, const std::wstring& path, DigestAlgorithm algor
         digested = std::move(*result);
     }
     const WrittenList list = ListOfRecordedFiles(state.files, ListFolderOf(path), rule, digested);
-    WriteChecksumListFile(path, list.bytes, list.leftOut);
+    WriteChecksumListFile(path, list.bytes, list.leftOut, list.unnamed);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "pages/LongDigestWorker.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "digest/FileDigest.h"
 #include "digest/FileNames.h"
@@ -20,6 +22,73 @@ uint64_t FilesSize(const std::vector<std::wstring>& paths, const DigestControl* 
             total += (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
         else if (unknown)
             *unknown = true;
+    }
+    return total;
+}
+
+namespace {
+
+// From this many names in one folder on, the folder is listed once instead
+// of asking each name: under Wine a search returns 10,000 files' sizes in
+// about half the time that as many lookups take.
+constexpr size_t kListedFolderNames = 8;
+
+std::wstring UpperName(std::wstring_view name) {
+    std::wstring upper(name);
+    if (!upper.empty())
+        CharUpperBuffW(upper.data(), DWORD(upper.size()));
+    return upper;
+}
+
+// The sizes of the files in the folder (upper-cased names, as the file
+// system compares them); false when it cannot be listed.
+bool FolderSizes(const std::wstring& folder, std::unordered_map<std::wstring, uint64_t>& sizes) {
+    sizes.clear();
+    WIN32_FIND_DATAW entry;
+    HANDLE search;
+    {
+        platform::FileSystemRedirectionOff named;
+        search = FindFirstFileExW(ui::LongPath(folder + L"*").c_str(), FindExInfoBasic, &entry,
+                                  FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    }
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    do
+        sizes[UpperName(entry.cFileName)] =
+            (uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+    while (FindNextFileW(search, &entry));
+    FindClose(search);
+    return true;
+}
+
+} // namespace
+
+uint64_t TotalSizeByFolders(const std::vector<std::wstring>& paths, const DigestControl& control) {
+    uint64_t total = 0;
+    std::unordered_map<std::wstring, uint64_t> sizes;
+    for (size_t i = 0; i < paths.size() && !control.cancel.load(std::memory_order_relaxed);) {
+        const std::wstring& path = paths[i];
+        const size_t cut = path.find_last_of(L"\\/");
+        const std::wstring_view folder =
+            std::wstring_view(path).substr(0, cut == std::wstring::npos ? 0 : cut + 1);
+        size_t end = i + 1;
+        while (!folder.empty() && end < paths.size() && paths[end].size() > folder.size() &&
+               std::wstring_view(paths[end]).substr(0, folder.size()) == folder &&
+               paths[end].find_first_of(L"\\/", folder.size()) == std::wstring::npos)
+            ++end;
+        const bool listed =
+            end - i >= kListedFolderNames && FolderSizes(std::wstring(folder), sizes);
+        for (; i < end; ++i) {
+            if (listed && IsDiskFileName(paths[i])) {
+                const auto found =
+                    sizes.find(UpperName(std::wstring_view(paths[i]).substr(cut + 1)));
+                if (found != sizes.end()) {
+                    total += found->second;
+                    continue;
+                }
+            }
+            total += FilesSize({paths[i]});
+        }
     }
     return total;
 }
@@ -70,8 +139,6 @@ void LongDigestWorker::DigestFiles(const DigestPipelineShape& shape) {
 }
 
 void LongDigestWorker::Run(unsigned helpers, bool sumSizes) {
-    if (sumSizes) // at least 1: an empty total still shows its progress
-        total_ = std::max<uint64_t>(FilesSize(paths_, &control_), 1);
     DigestPipelineShape shape;
     shape.threads = helpers == 0;
     std::vector<std::thread> others;
@@ -82,6 +149,11 @@ void LongDigestWorker::Run(unsigned helpers, bool sumSizes) {
             break; // fewer threads do the same work
         }
     }
+    // The sizes of many small files take as long to ask as a good part of
+    // their digests: the other workers digest meanwhile, and the progress
+    // shows once the sum is known.
+    if (sumSizes) // at least 1: an empty total still shows its progress
+        total_ = std::max<uint64_t>(TotalSizeByFolders(paths_, control_), 1);
     DigestFiles(shape);
     for (std::thread& other : others)
         other.join();

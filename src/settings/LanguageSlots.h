@@ -70,3 +70,6 @@ inline constexpr int kAlsoBlake3Slot = 201;
 inline constexpr int kCrc32LineSlot = 202;
 inline constexpr int kBlake3LineSlot = 203;
 inline constexpr int kPastedDigestLengthsSlot = 204;
+// 205-209: lists of other tools' kinds (SFV): files whose names such a list
+// cannot hold.
+inline constexpr int kListNamesLeftOutSlot = 205;

@@ -1,8 +1,9 @@
-// Any bytes as a checksum list: read whole and in pieces the input's first
-// byte chooses, the two readings agree, and every entry read survives being
-// written as a line of our own and read again. Input that is UTF-8 is also
-// read as the same list saved in UTF-16, in both byte orders, which must
-// read alike.
+// Any bytes as a checksum list of each kind (md5sum's family, SFV, b3sum's):
+// read whole and in pieces the input's first byte chooses, the two readings
+// agree, and every entry read survives being written as a line of our own
+// and read again as the list saved for its algorithm reads it (unless SFV
+// cannot hold its name). Input that is UTF-8 is also read as the same list
+// saved in UTF-16, in both byte orders, which must read alike.
 #include "pages/ChecksumList.h"
 
 #include <cstdlib>
@@ -58,8 +59,8 @@ std::string Utf16(const std::vector<uint32_t>& text, bool bigEndian) {
     return out;
 }
 
-ChecksumListReader Read(std::string_view bytes, size_t piece) {
-    ChecksumListReader reader;
+ChecksumListReader Read(std::string_view bytes, size_t piece, ChecksumListKind kind) {
+    ChecksumListReader reader(kind);
     for (size_t i = 0; i < bytes.size(); i += piece)
         reader.Feed(bytes.substr(i, piece));
     reader.Finish();
@@ -79,28 +80,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t piece = size_t(data[0]) + 1;
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    const ChecksumListReader whole = Read(bytes, bytes.size() + 1);
-    if (!Alike(whole, Read(bytes, piece)))
-        std::abort();
-    if (whole.ImproperLines() > whole.Lines())
-        std::abort();
+    const std::optional<std::vector<uint32_t>> text =
+        bytes.rfind("\xEF\xBB\xBF", 0) != 0 ? StrictUtf8(bytes) : std::nullopt;
+    for (const ChecksumListKind kind :
+         {ChecksumListKind::Sums, ChecksumListKind::Sfv, ChecksumListKind::Blake3Sums}) {
+        const ChecksumListReader whole = Read(bytes, bytes.size() + 1, kind);
+        if (!Alike(whole, Read(bytes, piece, kind)))
+            std::abort();
+        if (whole.ImproperLines() > whole.Lines())
+            std::abort();
 
-    if (bytes.rfind("\xEF\xBB\xBF", 0) != 0) {
-        if (const std::optional<std::vector<uint32_t>> text = StrictUtf8(bytes)) {
+        if (text) {
             for (const bool bigEndian : {false, true}) {
                 const std::string utf16 = Utf16(*text, bigEndian);
-                if (!Alike(whole, Read(utf16, piece)))
+                if (!Alike(whole, Read(utf16, piece, kind)))
                     std::abort();
             }
         }
-    }
 
-    for (const ChecksumListEntry& entry : whole.Entries()) {
-        const std::string line = ChecksumListLine(entry.expected, entry.name);
-        const std::optional<ChecksumListEntry> again =
-            ParseChecksumLine(std::string_view(line).substr(0, line.size() - 1));
-        if (!again || *again != entry)
-            std::abort();
+        for (const ChecksumListEntry& entry : whole.Entries()) {
+            const std::string line = ChecksumListLine(entry.expected, entry.name);
+            if (line.empty()) {
+                if (entry.expected.algorithm != DigestAlgorithm::CRC32)
+                    std::abort();
+                continue;
+            }
+            ChecksumListForm form = ChecksumListForm::Undecided;
+            const std::optional<ChecksumListEntry> again =
+                ParseChecksumLine(std::string_view(line).substr(0, line.size() - 1), form,
+                                  ListKindOfAlgorithm(entry.expected.algorithm));
+            if (!again || *again != entry)
+                std::abort();
+        }
     }
     return 0;
 }

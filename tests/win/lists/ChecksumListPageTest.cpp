@@ -1,6 +1,6 @@
 // Checksum lists on the real main window: a list verified from the command
-// line, by drop and by "Checksum"; a scan saved as lists that GNU's tools
-// accept.
+// line, by drop and by "Checksum"; a scan saved as lists that GNU's tools,
+// rhash and b3sum accept.
 #include <gtest/gtest.h>
 #include <shlobj.h>
 #include <windows.h>
@@ -222,6 +222,59 @@ TEST_F(ChecksumLists, ReadAsGnuToolsReadThem) {
     }
 }
 
+std::string Upper(std::string text) {
+    for (char& c : text)
+        c = char(toupper(c));
+    return text;
+}
+
+// SFV lists and b3sum's lists, told by their names: the same verdicts as
+// any list's. In B3SUMS the 64 digits are BLAKE3's (as SHA-256's every file
+// would fail), in an SFV list ';' starts a comment.
+TEST_F(ChecksumLists, SfvAndB3sumListsAreVerified) {
+    const std::string big(3u << 20, 'q');
+    auto lines = [&](DigestAlgorithm a, auto line) {
+        return line(Hex(a, "hello world"), "plain.txt") +
+               line(Hex(a, big), "with space/\xC3\xA4rger \xE6\x97\xA5\xE6\x9C\xAC.bin") +
+               line(Hex(a, "before"), "changed.txt") + line(Hex(a, "x"), "gone\\missing.txt") +
+               line(Hex(a, "locked"), "locked.bin");
+    };
+    const std::string sfv = "; made by a tool\r\n;\r\n" +
+                            lines(DigestAlgorithm::CRC32,
+                                  [](std::string hex, const char* name) {
+                                      return std::string(name) + " " + Upper(hex) + "\r\n";
+                                  }) +
+                            "not a line\r\n";
+    const std::string b3 =
+        lines(DigestAlgorithm::BLAKE3,
+              [](std::string hex, const char* name) { return hex + "  " + name + "\n"; }) +
+        "; no comment here\n" +
+        "CRC32 (plain.txt) = " + Hex(DigestAlgorithm::CRC32, "hello world") + "\n";
+    const std::wstring verdicts = std::wstring(kVerdicts);
+    const std::wstring summary =
+        L"2 OK, 1 FAILED, 1 MISSING, 1 UNREADABLE; lines that are no checksum lines: ";
+    const std::wstring body = verdicts.substr(0, verdicts.find(L"2 OK"));
+    struct Case {
+        const wchar_t* name;
+        std::string bytes;
+        std::wstring verdicts;
+    } cases[] = {
+        {L"release.sfv", sfv, body + summary + L"1\r\n"},
+        {L"RELEASE.SFV", sfv, body + summary + L"1\r\n"},
+        {L"B3SUMS", b3, body + L"plain.txt: OK\r\n3" + summary.substr(1) + L"1\r\n"},
+        {L"files.b3", b3, body + L"plain.txt: OK\r\n3" + summary.substr(1) + L"1\r\n"},
+        {L"files.blake3", b3, body + L"plain.txt: OK\r\n3" + summary.substr(1) + L"1\r\n"},
+    };
+    TForm1& f = Start();
+    for (const Case& c : cases) {
+        f.Edit1->SetText(dir.File(c.name, c.bytes));
+        DialogAnswerer boxes;
+        f.BitBtn12Click(f.BitBtn12);
+        EXPECT_TRUE(boxes.Seen().empty()) << c.name;
+        EXPECT_EQ(f.Memo1->Text(), c.verdicts) << c.name;
+    }
+}
+
 std::vector<std::wstring> FolderNames(const std::wstring& folder) {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW found;
@@ -316,12 +369,17 @@ TEST_F(ChecksumLists, AScanSavedAsListsThatGnuToolsAccept) {
         std::wstring name;
         int type; // the dialog's type entry chosen
         std::wstring saved;
-        const wchar_t* tool;
+        const wchar_t* tool; // the command that checks the list
     } cases[] = {
-        {dir.Path(L"out.sha256"), 1, dir.Path(L"out.sha256"), L"sha256sum"},
-        {dir.Path(L"out.md5"), 1, dir.Path(L"out.md5"), L"md5sum"},
-        {dir.Path(L"typed"), 6, dir.Path(L"typed.sha512"), L"sha512sum"}, // type only
-        {dir.Path(L"out.SHA1"), 2, dir.Path(L"out.SHA1"), L"sha1sum"},
+        {dir.Path(L"out.sha256"), 1, dir.Path(L"out.sha256"), L"sha256sum --strict -c"},
+        {dir.Path(L"out.md5"), 1, dir.Path(L"out.md5"), L"md5sum --strict -c"},
+        {dir.Path(L"typed"), 6, dir.Path(L"typed.sha512"), L"sha512sum --strict -c"}, // type only
+        {dir.Path(L"out.SHA1"), 2, dir.Path(L"out.SHA1"), L"sha1sum --strict -c"},
+        {dir.Path(L"out.sfv"), 1, dir.Path(L"out.sfv"), L"rhash --skip-ok -c"},
+        {dir.Path(L"typed"), 7, dir.Path(L"typed.sfv"), L"rhash --skip-ok -c"},
+        {dir.Path(L"out.b3"), 2, dir.Path(L"out.b3"), L"b3sum --quiet -c"},
+        {dir.Path(L"typed"), 8, dir.Path(L"typed.b3"), L"b3sum --quiet -c"},
+        {dir.Path(L"out.blake3"), 1, dir.Path(L"out.blake3"), L"b3sum --quiet -c"},
     };
     for (const auto& c : cases) {
         dialog->answer = c.name;
@@ -339,8 +397,8 @@ TEST_F(ChecksumLists, AScanSavedAsListsThatGnuToolsAccept) {
         EXPECT_EQ(list.find("held.bin"), std::string::npos);
         const std::wstring folder = UnixPath(dir.Path());
         ASSERT_FALSE(folder.empty());
-        EXPECT_EQ(RunUnix(dir, L"cd '" + folder + L"' && " + c.tool + L" --strict -c '" +
-                                   UnixPath(c.saved) + L"' >/dev/null"),
+        EXPECT_EQ(RunUnix(dir, L"cd '" + folder + L"' && " + c.tool + L" '" + UnixPath(c.saved) +
+                                   L"' >/dev/null"),
                   0)
             << std::string(c.tool, c.tool + wcslen(c.tool)) << "\n"
             << list;

@@ -168,4 +168,33 @@ TEST(LongDigestAlgorithms, ManySmallFilesAreDigestedOffTheWindowsThread) {
     }
 }
 
+TEST(LongDigestAlgorithms, ManyFilesSizesAddUpFromTheirFoldersListings) {
+    // Names in runs of one folder (listed once), names alone (asked each),
+    // a name listed in another case, one not there, a device's name.
+    TempDir dir;
+    std::vector<std::wstring> paths;
+    uint64_t expected = 0;
+    for (size_t i = 0; i < 20; ++i) {
+        const std::string bytes(i * 13 + 1, 'x');
+        paths.push_back(dir.File(L"run\\f" + std::to_wstring(i) + L".bin", bytes));
+        expected += bytes.size();
+    }
+    paths.push_back(dir.File(L"alone.bin", std::string(1000, 'a')));
+    paths.push_back(dir.File(L"run\\sub\\deeper.bin", std::string(77, 'd')));
+    expected += 1077;
+    paths.push_back(L"\\\\.\\pipe\\nothing");
+    for (size_t i = 0; i < 10; ++i)
+        paths.push_back(dir.Path(L"run\\f" + std::to_wstring(i) + L".bin"));
+    dir.File(L"run\\Mixed.Case", std::string(5, 'm'));
+    paths.push_back(dir.Path(L"run\\MIXED.CASE"));
+    paths.push_back(dir.Path(L"run\\gone.bin"));
+    expected += 5;
+    for (size_t i = 0; i < 10; ++i)
+        expected += i * 13 + 1;
+    DigestControl control;
+    EXPECT_EQ(TotalSizeByFolders(paths, control), expected);
+    control.cancel = true;
+    EXPECT_EQ(TotalSizeByFolders(paths, control), 0u);
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "digest/MD5File.h"
 #include "platform/FileReplace.h"
 #include "platform/FileSystemRedirection.h"
+#include "platform/Utf8.h"
 #include "ui/Handles.h"
 #include "ui/Types.h"
 
@@ -52,7 +53,7 @@ bool HoldsUtf8Text(HANDLE file) {
 } // namespace
 
 ReportWriteError::ReportWriteError(const std::wstring& message)
-    : std::runtime_error(ui::WideToUtf8(message)), message_(message) {}
+    : std::runtime_error(ToUtf8(message)), message_(message) {}
 
 uint64_t FileSizeOf(const std::wstring& path) {
     WIN32_FIND_DATAW found;
@@ -81,8 +82,7 @@ void AppendTextFile(const std::wstring& path, const std::wstring& text) {
         Fail(L"Cannot open the report file", path, GetLastError());
 
     const std::wstring line = text + L"\r\n";
-    const std::string bytes =
-        HoldsUtf8Text(file.get()) ? ui::WideToUtf8(line) : TextBytesForDigest(line);
+    const std::string bytes = HoldsUtf8Text(file.get()) ? ToUtf8(line) : TextBytesForDigest(line);
 
     DWORD written = 0;
     if (!WriteFile(file.get(), bytes.data(), DWORD(bytes.size()), &written, nullptr))

@@ -8,6 +8,7 @@
 #include "digest/MD5File.h"
 #include "platform/FileReplace.h"
 #include "platform/FileSystemRedirection.h"
+#include "platform/SystemMessage.h"
 #include "platform/Utf8.h"
 #include "ui/Handles.h"
 #include "ui/Types.h"
@@ -15,18 +16,8 @@
 namespace {
 
 std::wstring SystemMessage(DWORD error) {
-    wchar_t* buffer = nullptr;
-    const DWORD n = FormatMessageW(
-        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text = n && buffer ? std::wstring(buffer, n) : std::wstring();
-    if (buffer)
-        LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
-        text.pop_back();
-    if (text.empty())
-        text = L"System error " + std::to_wstring(error);
-    return text;
+    const std::wstring text = platform::SystemMessage(error);
+    return text.empty() ? L"System error " + std::to_wstring(error) : text;
 }
 
 [[noreturn]] void Fail(const wchar_t* what, const std::wstring& path, DWORD error) {

@@ -222,7 +222,45 @@ void Subtree(BLAKE3ManyFn many, const uint8_t* p, size_t chunks, uint64_t counte
     std::memcpy(cv, cvs[0], 32);
 }
 
+// As Subtree, for any power of two of chunks.
+void LargeSubtree(BLAKE3ManyFn many, const uint8_t* p, uint64_t chunks, uint64_t counter,
+                  uint32_t cv[8]) {
+    if (chunks <= kMaxSubtreeChunks) {
+        Subtree(many, p, size_t(chunks), counter, cv);
+        return;
+    }
+    uint32_t halves[2][8];
+    const uint64_t half = chunks / 2;
+    LargeSubtree(many, p, half, counter, halves[0]);
+    LargeSubtree(many, p + half * kBLAKE3ChunkBytes, half, counter + half, halves[1]);
+    many(ManyInputs{reinterpret_cast<const uint8_t*>(halves), 64, 1, 0, 0, kParent, 0, 0}, 1,
+         reinterpret_cast<uint32_t(*)[8]>(cv));
+}
+
 } // namespace
+
+bool BLAKE3PieceOf(DigestPath path, const void* data, size_t length, uint64_t offset,
+                   uint32_t cv[8]) {
+    const uint64_t chunks = length / kBLAKE3ChunkBytes;
+    if (offset == 0 || length % kBLAKE3ChunkBytes != 0 || (chunks & (chunks - 1)) != 0 ||
+        offset % kBLAKE3ChunkBytes != 0 || (offset / kBLAKE3ChunkBytes) % chunks != 0)
+        return false;
+    BLAKE3ManyFn many = BLAKE3ManyFor(path);
+    LargeSubtree(many ? many : ManyPlain, static_cast<const uint8_t*>(data), chunks,
+                 offset / kBLAKE3ChunkBytes, cv);
+    return true;
+}
+
+void BLAKE3UpdateWithPiece(BLAKE3Context& ctx, const uint32_t cv[8], size_t length) {
+    if (ChunkLen(ctx) == kBLAKE3ChunkBytes) {
+        // The piece follows, so the full chunk is not the root.
+        CompressInPlace(ctx.cv, ctx.block, ctx.chunkCounter, 64, StartFlag(ctx) | kChunkEnd);
+        PushCv(ctx, ctx.cv, ctx.chunkCounter);
+        StartChunk(ctx, ctx.chunkCounter + 1);
+    }
+    PushCv(ctx, cv, ctx.chunkCounter);
+    StartChunk(ctx, ctx.chunkCounter + length / kBLAKE3ChunkBytes);
+}
 
 BLAKE3ManyFn BLAKE3ManyFor(DigestPath path) {
     switch (path) {
@@ -286,18 +324,35 @@ void BLAKE3Update(BLAKE3Context& ctx, const void* data, size_t length) {
 }
 
 void BLAKE3Final(BLAKE3Context& ctx, BLAKE3Digest& digest) {
-    MergeStack(ctx, ctx.chunkCounter);
-    // The node that is to be the root: the chunk being read, or a parent.
+    // The node that is to be the root, or the first of those that lead to
+    // it: the chunk being read, or (after a piece, which is never the whole
+    // input) the parent of the last two subtrees.
     uint32_t nodeCv[8];
     uint32_t m[16];
-    std::memcpy(nodeCv, ctx.cv, 32);
-    uint8_t block[64] = {}; // a short last block is padded with zeros
-    std::memcpy(block, ctx.block, ctx.blockLen);
-    LoadBlock(block, m);
-    uint64_t counter = ctx.chunkCounter;
-    uint32_t blockLen = ctx.blockLen;
-    uint32_t flags = StartFlag(ctx) | kChunkEnd;
-    for (size_t i = ctx.stackLen; i-- > 0;) {
+    uint64_t counter;
+    uint32_t blockLen;
+    uint32_t flags;
+    size_t below;
+    if (ChunkLen(ctx) == 0 && ctx.chunkCounter > 0) {
+        below = ctx.stackLen - 2;
+        std::memcpy(nodeCv, kIV, 32);
+        std::memcpy(m, ctx.stack[below], 32);
+        std::memcpy(m + 8, ctx.stack[below + 1], 32);
+        counter = 0;
+        blockLen = 64;
+        flags = kParent;
+    } else {
+        MergeStack(ctx, ctx.chunkCounter);
+        below = ctx.stackLen;
+        std::memcpy(nodeCv, ctx.cv, 32);
+        uint8_t block[64] = {}; // a short last block is padded with zeros
+        std::memcpy(block, ctx.block, ctx.blockLen);
+        LoadBlock(block, m);
+        counter = ctx.chunkCounter;
+        blockLen = ctx.blockLen;
+        flags = StartFlag(ctx) | kChunkEnd;
+    }
+    for (size_t i = below; i-- > 0;) {
         uint32_t out[16];
         Compress(nodeCv, m, counter, blockLen, flags, out);
         std::memcpy(m, ctx.stack[i], 32);

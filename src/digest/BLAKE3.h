@@ -41,6 +41,17 @@ void BLAKE3Update(BLAKE3Context& ctx, const void* data, size_t length);
 // Writes the digest and wipes the context.
 void BLAKE3Final(BLAKE3Context& ctx, BLAKE3Digest& digest);
 
+// A piece of the input digested apart from the stream, on any thread: the
+// chaining value of the `length` bytes at `offset` of the input, when they
+// form a complete subtree of its tree that is not the root (offset > 0, a
+// power of two of whole chunks, at a multiple of their own length); false
+// for any other run of bytes.
+bool BLAKE3PieceOf(DigestPath path, const void* data, size_t length, uint64_t offset,
+                   uint32_t cv[8]);
+// Takes such a piece in place of its bytes, the stream having reached its
+// offset.
+void BLAKE3UpdateWithPiece(BLAKE3Context& ctx, const uint32_t cv[8], size_t length);
+
 // The many-input function of a path, or nullptr where this build or
 // processor has none.
 BLAKE3ManyFn BLAKE3ManyFor(DigestPath path);

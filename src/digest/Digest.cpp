@@ -171,6 +171,22 @@ void Hasher::Update(const void* data, size_t length) {
     }
 }
 
+void Hasher::UpdateWithPiece(const DigestPiece& piece) {
+    if (algorithm_ == DigestAlgorithm::BLAKE3)
+        BLAKE3UpdateWithPiece(As<BLAKE3Context>(state_), piece.value.data(), piece.length);
+}
+
+std::optional<DigestPiece> DigestPieceOf(DigestAlgorithm algorithm, DigestPath path,
+                                         const void* data, size_t length, uint64_t offset) {
+    DigestPiece piece;
+    if (algorithm != DigestAlgorithm::BLAKE3 ||
+        !BLAKE3PieceOf(path, data, length, offset, piece.value.data()))
+        return std::nullopt;
+    piece.offset = offset;
+    piece.length = length;
+    return piece;
+}
+
 DigestValue Hasher::Final() {
     switch (algorithm_) {
     case DigestAlgorithm::MD5: {

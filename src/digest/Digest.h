@@ -86,6 +86,14 @@ struct DigestResults {
     std::optional<DigestValue>& operator[](DigestAlgorithm a) { return values[size_t(a)]; }
 };
 
+// A run of an input's bytes digested apart from the stream, on any thread
+// (see DigestPieceOf).
+struct DigestPiece {
+    uint64_t offset = 0;
+    size_t length = 0;
+    std::array<uint32_t, 8> value{};
+};
+
 // Streams bytes into one algorithm. Update may be called any number of times
 // with any lengths; Final ends the stream and the hasher must not be used
 // again but through Reset.
@@ -104,6 +112,9 @@ class Hasher {
     // Starts again on the same path.
     void Reset();
     void Update(const void* data, size_t length);
+    // In place of Update with the piece's bytes, the stream having reached
+    // the piece's offset.
+    void UpdateWithPiece(const DigestPiece& piece);
     DigestValue Final();
 
   private:
@@ -113,6 +124,14 @@ class Hasher {
     // largest.
     alignas(16) unsigned char state_[2048];
 };
+
+// The bytes at `offset` of an input digested apart from the rest, for
+// Hasher::UpdateWithPiece: only BLAKE3, whose tree has independent subtrees,
+// can, and only for runs that are one (offset > 0, 1 KiB times a power of
+// two, at a multiple of their length); nothing otherwise. Touches no hasher,
+// so any thread may call it while the stream is digested elsewhere.
+std::optional<DigestPiece> DigestPieceOf(DigestAlgorithm algorithm, DigestPath path,
+                                         const void* data, size_t length, uint64_t offset);
 
 // The digest of a memory block in one call.
 DigestValue DigestOfBuffer(DigestAlgorithm algorithm, const void* data, size_t length);

@@ -84,7 +84,10 @@ DigestPath BestDigestPath(DigestAlgorithm algorithm) {
     static constexpr DigestPath k64BitWords[] = {DigestPath::AVX512, DigestPath::AVX2,
                                                  DigestPath::SSSE3, DigestPath::Plain};
 #endif
-    // BLAKE3: the widest kernel, as bench/blake3 measured them (see there).
+    // BLAKE3: the widest kernel, even in a 32-bit build with its eight
+    // vector registers (bench/sha, 1 MiB in Wine: AVX-512 3.1-3.8 GB/s,
+    // AVX2 2.1-2.4, SSE4.1 1.3-1.5, plain 0.5-0.6). CRC32: folding, about
+    // ten times the tables' speed.
     static constexpr DigestPath kBlake3[] = {DigestPath::AVX512, DigestPath::AVX2,
                                              DigestPath::SSE41, DigestPath::Plain};
     static constexpr DigestPath kCrc32[] = {DigestPath::PCLMUL, DigestPath::Plain};

@@ -261,6 +261,15 @@ class Pipeline {
     // Digests the block in every lane, each once the lane has passed the
     // block before; false once stopped.
     bool DigestEverywhere(const Held& held) {
+        // What can be digested apart from the stream (BLAKE3's subtrees) is,
+        // before the lanes are waited for: so the workers share even one
+        // algorithm.
+        std::array<std::optional<DigestPiece>, kDigestAlgorithmCount> pieces;
+        for (size_t lane = 0; lane < lanes_.size(); ++lane) {
+            const Hasher& h = *lanes_[lane].hasher;
+            pieces[lane] = DigestPieceOf(h.Algorithm(), h.Path(), held.block.get(), held.size,
+                                         held.number * shape_.blockBytes);
+        }
         uint32_t left = (uint32_t(1) << lanes_.size()) - 1;
         std::unique_lock<std::mutex> lock(mutex_);
         while (left) {
@@ -281,7 +290,10 @@ class Pipeline {
                 Stop(DigestOutcome::Cancelled);
                 return false;
             }
-            lanes_[lane].hasher->Update(held.block.get(), held.size);
+            if (pieces[lane])
+                lanes_[lane].hasher->UpdateWithPiece(*pieces[lane]);
+            else
+                lanes_[lane].hasher->Update(held.block.get(), held.size);
             lock.lock();
             ++lanes_[lane].next;
             left &= ~(uint32_t(1) << lane);

@@ -1,10 +1,10 @@
 // Prints the digests of each file named on the command line, as md5sum does
 // ("<hex>  <path>", one line per algorithm in the order MD5, SHA-1, SHA-256,
-// SHA-512), through the same file digest that the program's pages use, and
+// SHA-512, CRC32, BLAKE3), through the same file digest that the program's pages use, and
 // how long the digests took on a last line ("seconds=...", Wine's start-up
 // excluded).
 //
-//   qs_md5file [--page | --serial] [--algorithms md5,sha1,sha256,sha512] FILE...
+//   qs_md5file [--page | --serial] [--algorithms md5,sha1,sha256,sha512,crc32,blake3] FILE...
 //   qs_md5file --read FILE...             reads the files through, no digest
 //   qs_md5file --memory MIB [--algorithms ...]
 //
@@ -47,6 +47,10 @@ std::optional<DigestSet> ParseAlgorithms(const std::wstring& list) {
             set.Add(DigestAlgorithm::SHA256);
         else if (name == L"sha512")
             set.Add(DigestAlgorithm::SHA512);
+        else if (name == L"crc32")
+            set.Add(DigestAlgorithm::CRC32);
+        else if (name == L"blake3")
+            set.Add(DigestAlgorithm::BLAKE3);
         else
             return std::nullopt;
         start = end + 1;

@@ -63,6 +63,7 @@ const DigestSet kSets[] = {
     {DigestAlgorithm::SHA512},
     {DigestAlgorithm::SHA1, DigestAlgorithm::SHA256},
     {DigestAlgorithm::MD5, DigestAlgorithm::SHA1, DigestAlgorithm::SHA256, DigestAlgorithm::SHA512},
+    {DigestAlgorithm::CRC32, DigestAlgorithm::BLAKE3},
 };
 
 std::string SetName(DigestSet set) {
@@ -126,13 +127,44 @@ TEST(DigestPipeline, OneReadGivesEveryDigestAtEveryBlockBoundary) {
     }
 }
 
+// BLAKE3 digests blocks that are whole subtrees on the worker that read
+// them, apart from the stream: blocks of a power of two of chunks and of
+// other sizes, inputs ending at, just before and after their edges, with
+// one worker and several.
+TEST(DigestPipeline, Blake3BlocksDigestedApartGiveTheStreamsDigest) {
+    const DigestSet sets[] = {{DigestAlgorithm::BLAKE3},
+                              {DigestAlgorithm::MD5, DigestAlgorithm::CRC32,
+                               DigestAlgorithm::BLAKE3}};
+    for (size_t block : {size_t(1024), size_t(2048), size_t(3072), size_t(8192)}) {
+        for (size_t blocks : {size_t(1), size_t(2), size_t(3), size_t(7), size_t(8)}) {
+            for (int edge : {-1, 0, 1, 1000}) {
+                const size_t size = blocks * block + size_t(edge + 1) - 1;
+                const auto data = Bytes(size, uint32_t(size));
+                for (unsigned workers : {1u, 2u, 3u}) {
+                    for (DigestSet set : sets) {
+                        TestSource source(data);
+                        if (workers == 3)
+                            source.maxRead = 700; // short reads: blocks filled in pieces
+                        const std::string what = SetName(set) + "block " + std::to_string(block) +
+                                                 " size " + std::to_string(size) + " workers " +
+                                                 std::to_string(workers) + ": ";
+                        ExpectDigestsOf(data, set,
+                                        DigestSource(source, set, nullptr, {block, workers, true}),
+                                        what);
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(DigestPipeline, FileSizedBlocksAroundTheBlockSize) {
     constexpr size_t kBlock = DigestPipelineShape{}.blockBytes;
     const DigestSet all = kSets[3];
     for (size_t size :
          {kBlock - 1, kBlock, kBlock + 1, 2 * kBlock, 2 * kBlock + 1, 9 * kBlock + 7}) {
         const auto data = Bytes(size, 7);
-        for (DigestSet set : {kSets[0], all}) {
+        for (DigestSet set : {kSets[0], all, DigestSet{DigestAlgorithm::BLAKE3}}) {
             TestSource source(data);
             const std::string what = SetName(set) + "size " + std::to_string(size) + ": ";
             ExpectDigestsOf(data, set, DigestSource(source, set), what);

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/AsciiCase.h"
+
 namespace {
 
 bool IsSeparator(wchar_t c) {
@@ -10,19 +12,6 @@ bool IsSeparator(wchar_t c) {
 
 bool IsLetter(wchar_t c) {
     return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
-}
-
-wchar_t Upper(wchar_t c) {
-    return c >= L'a' && c <= L'z' ? wchar_t(c - L'a' + L'A') : c;
-}
-
-bool SameLetters(std::wstring_view a, std::wstring_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Upper(a[i]) != Upper(b[i]))
-            return false;
-    return true;
 }
 
 // "X:" then a separator or the end.
@@ -41,10 +30,10 @@ bool IsReservedDeviceName(std::wstring_view part) {
     static constexpr std::array<std::wstring_view, 6> kNames = {L"CON", L"PRN",    L"AUX",
                                                                 L"NUL", L"CONIN$", L"CONOUT$"};
     for (std::wstring_view name : kNames)
-        if (SameLetters(base, name))
+        if (EqualsAsciiNoCase(base, name))
             return true;
-    if (base.size() == 4 &&
-        (SameLetters(base.substr(0, 3), L"COM") || SameLetters(base.substr(0, 3), L"LPT"))) {
+    if (base.size() == 4 && (EqualsAsciiNoCase(base.substr(0, 3), L"COM") ||
+                             EqualsAsciiNoCase(base.substr(0, 3), L"LPT"))) {
         const wchar_t n = base[3];
         return (n >= L'0' && n <= L'9') || n == L'\u00B9' || n == L'\u00B2' || n == L'\u00B3';
     }
@@ -101,7 +90,8 @@ FileNameForm ClassifyFileName(std::wstring_view name) {
             const std::wstring_view body = name.substr(4);
             if (StartsWithDrive(body) && body.size() >= 3 && body[2] == L'\\')
                 return ClassifyRest(body.substr(2), true);
-            if (body.size() >= 4 && SameLetters(body.substr(0, 3), L"UNC") && body[3] == L'\\')
+            if (body.size() >= 4 && EqualsAsciiNoCase(body.substr(0, 3), L"UNC") &&
+                body[3] == L'\\')
                 return ClassifyUnc(body.substr(4), true);
         }
         return FileNameForm::Device;

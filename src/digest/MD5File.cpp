@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/Utf8.h"
+
 namespace {
 
 std::optional<MD5Digest> MD5Of(const std::wstring& path, DigestControl* control) {
@@ -37,18 +39,13 @@ std::string TextBytesForDigest(const std::wstring& text) {
         return {};
     const int wlen = static_cast<int>(text.size());
     BOOL lossy = FALSE;
-    int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), wlen, nullptr, 0,
-                                nullptr, &lossy);
-    UINT cp = CP_ACP;
-    DWORD flags = WC_NO_BEST_FIT_CHARS;
-    if (n <= 0 || lossy) {
-        cp = CP_UTF8;
-        flags = 0;
-        n = WideCharToMultiByte(cp, flags, text.data(), wlen, nullptr, 0, nullptr, nullptr);
-    }
-    std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0)
-        WideCharToMultiByte(cp, flags, text.data(), wlen, out.data(), n, nullptr, nullptr);
+    const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), wlen, nullptr, 0,
+                                      nullptr, &lossy);
+    if (n <= 0 || lossy)
+        return ToUtf8(text);
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), wlen, out.data(), n, nullptr,
+                        nullptr);
     return out;
 }
 

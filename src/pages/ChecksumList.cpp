@@ -2,25 +2,14 @@
 
 #include <array>
 
-#include "settings/LanguageIni.h"
+#include "platform/AsciiCase.h"
+#include "platform/Utf8.h"
 
 namespace {
 
-wchar_t LowerAscii(wchar_t c) {
-    return (c >= L'A' && c <= L'Z') ? wchar_t(c - L'A' + L'a') : c;
-}
-
-bool EqualsNoCase(std::wstring_view a, std::wstring_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    return true;
-}
-
 bool EndsWithNoCase(std::wstring_view text, std::wstring_view end) {
-    return text.size() >= end.size() && EqualsNoCase(text.substr(text.size() - end.size()), end);
+    return text.size() >= end.size() &&
+           EqualsAsciiNoCase(text.substr(text.size() - end.size()), end);
 }
 
 std::wstring_view LastPart(std::wstring_view path) {
@@ -50,25 +39,7 @@ bool HasExtension(std::wstring_view name, const NamedAlgorithm& named) {
 }
 
 bool IsListName(std::wstring_view name, const NamedAlgorithm& named) {
-    return named.listName && EqualsNoCase(name, named.listName);
-}
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
+    return named.listName && EqualsAsciiNoCase(name, named.listName);
 }
 
 bool IsBlank(char c) {
@@ -145,10 +116,10 @@ std::optional<ChecksumListEntry> MakeEntry(const DigestValue& digest, std::strin
         if (!unescaped)
             return std::nullopt;
     }
-    std::wstring wide = DecodeUtf8Value(unescaped ? std::string_view(*unescaped) : rawName);
-    if (wide.empty()) // not UTF-8
+    std::optional<std::wstring> wide = FromUtf8(unescaped ? std::string_view(*unescaped) : rawName);
+    if (!wide || wide->empty()) // not UTF-8
         return std::nullopt;
-    return ChecksumListEntry{digest, std::move(wide)};
+    return ChecksumListEntry{digest, std::move(*wide)};
 }
 
 struct Tag {
@@ -563,23 +534,6 @@ std::wstring ListedFilePath(std::wstring_view listFolder, std::wstring_view name
     return path + local;
 }
 
-std::string ToUtf8(std::wstring_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        uint32_t cp = uint32_t(text[i]);
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() &&
-            uint32_t(text[i + 1]) >= 0xDC00 && uint32_t(text[i + 1]) <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (uint32_t(text[i + 1]) - 0xDC00);
-            ++i;
-        } else if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
-            cp = 0xFFFD;
-        }
-        AppendUtf8(out, cp);
-    }
-    return out;
-}
-
 std::string ChecksumListLine(const DigestValue& digest, std::wstring_view name) {
     const std::string utf8 = ToUtf8(name);
     if (digest.algorithm == DigestAlgorithm::CRC32) {
@@ -623,7 +577,7 @@ std::wstring ListRelativeName(std::wstring_view folder, std::wstring_view path) 
         base.remove_suffix(1);
     std::wstring_view rest = path;
     if (!base.empty() && path.size() > base.size() + 1 &&
-        EqualsNoCase(path.substr(0, base.size()), base) &&
+        EqualsAsciiNoCase(path.substr(0, base.size()), base) &&
         (path[base.size()] == L'\\' || path[base.size()] == L'/'))
         rest = path.substr(base.size() + 1);
     std::wstring name(rest);

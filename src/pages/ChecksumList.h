@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "digest/Digest.h"
+#include "platform/Utf8.h" // names are read and written as UTF-8
 
 // True for a name that the File Hash page verifies as a list instead of
 // digesting it: ending in .md5, .sha1, .sha256, .sha512, .sfv, .b3 or
@@ -141,10 +142,6 @@ std::string ChecksumListLine(const DigestValue& digest, std::wstring_view name);
 // A file's path relative to the scanned folder, with '/' between its parts,
 // as lists are exchanged; the path itself when it is not below the folder.
 std::wstring ListRelativeName(std::wstring_view folder, std::wstring_view path);
-
-// The text as UTF-8 (UTF-16 surrogate pairs joined; a lone surrogate
-// becomes U+FFFD).
-std::string ToUtf8(std::wstring_view text);
 
 // The counts a verification ends with.
 struct ListVerdictCounts {

@@ -86,24 +86,22 @@ std::wstring ListTypesFilter() {
     return filter;
 }
 
-void SaveScanAsList(TForm1& form, const std::wstring& path, DigestAlgorithm algorithm) {
-    const ScanRecords& scan = LastScanRecords();
-    // Files the scan read but whose digest of this algorithm it did not
-    // compute are read again, with the usual progress and Escape.
-    const ListRereadRule rule{scan.computed, algorithm};
-    const std::vector<std::wstring> again = FilesToReadAgain(scan.files, rule);
+} // namespace
+
+void WriteListOfRecordedFiles(TForm1& form, const std::wstring& path,
+                              const std::vector<RecordedFile>& files, std::wstring_view folder,
+                              const ListRereadRule& rule) {
+    const std::vector<std::wstring> again = FilesToReadAgain(files, rule);
     std::vector<std::optional<DigestResults>> digested;
     if (!again.empty()) {
-        auto result = DigestFilesKeepingWindowAlive(again, {algorithm}, *form.StatusBar1);
+        auto result = DigestFilesKeepingWindowAlive(again, {rule.algorithm}, *form.StatusBar1);
         if (!result)
             return; // cancelled: nothing is written
         digested = std::move(*result);
     }
-    const WrittenList list = ListOfRecordedFiles(scan.files, scan.folder, rule, digested);
+    const WrittenList list = ListOfRecordedFiles(files, folder, rule, digested);
     WriteChecksumListFile(path, list.bytes, list.leftOut, list.unnamed);
 }
-
-} // namespace
 
 void WriteChecksumListFile(const std::wstring& path, const std::string& list, uint64_t leftOut,
                            uint64_t unnamed) {
@@ -175,8 +173,13 @@ void SaveScanReportOrList(TForm1& form, const std::wstring& results) {
     const std::optional<ListFileTarget> target = ChooseReportOrListFile(form);
     if (!target)
         return;
-    if (target->listAlgorithm)
-        SaveScanAsList(form, target->path, *target->listAlgorithm);
-    else
+    if (target->listAlgorithm) {
+        // Files the scan read but whose digest of this algorithm it did not
+        // compute are read again, with the usual progress and Escape.
+        const ScanRecords& scan = LastScanRecords();
+        WriteListOfRecordedFiles(form, target->path, scan.files, scan.folder,
+                                 {scan.computed, *target->listAlgorithm});
+    } else {
         AppendTextFile(target->path, ReportWithFooter(results));
+    }
 }

@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "digest/Digest.h"
+#include "pages/ChecksumListVerdict.h"
 
 class TForm1;
 
@@ -32,6 +35,13 @@ struct ListFileTarget {
     std::optional<DigestAlgorithm> listAlgorithm;
 };
 std::optional<ListFileTarget> ChooseReportOrListFile(TForm1& form);
+
+// Writes the list of the files' digests of the rule's algorithm, names
+// relative to the folder, reading again the files the rule names (progress
+// and Escape as for any long digest; cancelled, nothing is written).
+void WriteListOfRecordedFiles(TForm1& form, const std::wstring& path,
+                              const std::vector<RecordedFile>& files, std::wstring_view folder,
+                              const ListRereadRule& rule);
 
 // Writes a checksum list's bytes, asking before it replaces a file, and says
 // how many files were left out because they could not be read, or because

@@ -47,27 +47,14 @@ std::wstring VerifiedListText(const std::vector<ChecksumListEntry>& entries,
     ListVerdictCounts counts;
     counts.improper = improperLines;
     std::wstring text;
+    // In the order of ListVerdict.
+    const std::wstring* const words[] = {&texts.ok, &texts.failed, &texts.missing,
+                                         &texts.unreadable};
+    uint64_t* const tallies[] = {&counts.ok, &counts.failed, &counts.missing, &counts.unreadable};
     for (size_t i = 0; i < entries.size() && i < verdicts.size(); ++i) {
-        const std::wstring* word = nullptr;
-        switch (verdicts[i]) {
-        case ListVerdict::Ok:
-            ++counts.ok;
-            word = &texts.ok;
-            break;
-        case ListVerdict::Failed:
-            ++counts.failed;
-            word = &texts.failed;
-            break;
-        case ListVerdict::Missing:
-            ++counts.missing;
-            word = &texts.missing;
-            break;
-        case ListVerdict::Unreadable:
-            ++counts.unreadable;
-            word = &texts.unreadable;
-            break;
-        }
-        text += ListResultName(entries[i].name) + L": " + (word ? *word : std::wstring()) + L"\r\n";
+        const size_t verdict = size_t(verdicts[i]);
+        ++*tallies[verdict];
+        text += ListResultName(entries[i].name) + L": " + *words[verdict] + L"\r\n";
     }
     return text + ListSummaryLine(texts.summary, counts) + L"\r\n";
 }

@@ -27,6 +27,7 @@ struct ListedFiles {
 };
 ListedFiles FilesOfList(std::wstring_view listPath, const std::vector<ChecksumListEntry>& entries);
 
+// In the order of ListVerdictCounts and ListVerdictTexts.
 enum class ListVerdict : uint8_t { Ok, Failed, Missing, Unreadable };
 
 // Answers whether anything (a folder too) is under a name.

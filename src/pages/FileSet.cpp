@@ -312,33 +312,17 @@ bool FileSetShown(TForm1& form) {
     return state.files.size() >= 2 && form.Memo1->Text() == state.shownText;
 }
 
-namespace {
-
-void SaveSetAsList(TForm1& form, const std::wstring& path, DigestAlgorithm algorithm) {
-    // Files whose digest of this algorithm was not computed are read again,
-    // also those that could not be read before.
-    const ListRereadRule rule{state.computed, algorithm, true};
-    const std::vector<std::wstring> again = FilesToReadAgain(state.files, rule);
-    std::vector<std::optional<DigestResults>> digested;
-    if (!again.empty()) {
-        auto result = DigestFilesKeepingWindowAlive(again, {algorithm}, *form.StatusBar1);
-        if (!result)
-            return; // cancelled: nothing is written
-        digested = std::move(*result);
-    }
-    const WrittenList list = ListOfRecordedFiles(state.files, ListFolderOf(path), rule, digested);
-    WriteChecksumListFile(path, list.bytes, list.leftOut, list.unnamed);
-}
-
-} // namespace
-
 void SaveFileSetReportOrList(TForm1& form) {
     const std::wstring results = form.Memo1->Text();
     const std::optional<ListFileTarget> target = ChooseReportOrListFile(form);
     if (!target)
         return;
-    if (target->listAlgorithm)
-        SaveSetAsList(form, target->path, *target->listAlgorithm);
-    else
+    if (target->listAlgorithm) {
+        // Files whose digest of this algorithm was not computed are read
+        // again, also those that could not be read before.
+        WriteListOfRecordedFiles(form, target->path, state.files, ListFolderOf(target->path),
+                                 {state.computed, *target->listAlgorithm, true});
+    } else {
         AppendTextFile(target->path, ReportWithFooter(results));
+    }
 }

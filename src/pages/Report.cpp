@@ -8,24 +8,16 @@
 #include "digest/MD5File.h"
 #include "platform/FileReplace.h"
 #include "platform/FileSystemRedirection.h"
+#include "platform/SystemMessage.h"
+#include "platform/Utf8.h"
 #include "ui/Handles.h"
 #include "ui/Types.h"
 
 namespace {
 
 std::wstring SystemMessage(DWORD error) {
-    wchar_t* buffer = nullptr;
-    const DWORD n = FormatMessageW(
-        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text = n && buffer ? std::wstring(buffer, n) : std::wstring();
-    if (buffer)
-        LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
-        text.pop_back();
-    if (text.empty())
-        text = L"System error " + std::to_wstring(error);
-    return text;
+    const std::wstring text = platform::SystemMessage(error);
+    return text.empty() ? L"System error " + std::to_wstring(error) : text;
 }
 
 [[noreturn]] void Fail(const wchar_t* what, const std::wstring& path, DWORD error) {
@@ -52,7 +44,7 @@ bool HoldsUtf8Text(HANDLE file) {
 } // namespace
 
 ReportWriteError::ReportWriteError(const std::wstring& message)
-    : std::runtime_error(ui::WideToUtf8(message)), message_(message) {}
+    : std::runtime_error(ToUtf8(message)), message_(message) {}
 
 uint64_t FileSizeOf(const std::wstring& path) {
     WIN32_FIND_DATAW found;
@@ -81,8 +73,7 @@ void AppendTextFile(const std::wstring& path, const std::wstring& text) {
         Fail(L"Cannot open the report file", path, GetLastError());
 
     const std::wstring line = text + L"\r\n";
-    const std::string bytes =
-        HoldsUtf8Text(file.get()) ? ui::WideToUtf8(line) : TextBytesForDigest(line);
+    const std::string bytes = HoldsUtf8Text(file.get()) ? ToUtf8(line) : TextBytesForDigest(line);
 
     DWORD written = 0;
     if (!WriteFile(file.get(), bytes.data(), DWORD(bytes.size()), &written, nullptr))

@@ -31,7 +31,6 @@
 
 #include "platform/LibrarySearch.h"
 #include "platform/LocalText.h"
-#include "settings/LanguageSlots.h"
 
 namespace {
 

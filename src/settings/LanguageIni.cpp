@@ -2,25 +2,14 @@
 
 #include <cstdint>
 
+#include "platform/AsciiCase.h"
+#include "platform/Utf8.h"
 #include "settings/LanguageSlots.h"
 
 namespace {
 
 bool IsContinuation(unsigned char b) {
     return (b & 0xC0) == 0x80;
-}
-
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
-            return false;
-    return true;
 }
 
 std::string_view TrimBlanks(std::string_view s) {
@@ -55,47 +44,7 @@ std::string_view CutToLimit(std::string_view s) {
 } // namespace
 
 std::wstring DecodeUtf8Value(std::string_view bytes) {
-    std::wstring out;
-    out.reserve(bytes.size());
-    size_t i = 0;
-    while (i < bytes.size()) {
-        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80) {
-            out.push_back(wchar_t(lead));
-            ++i;
-            continue;
-        }
-        int extra;
-        uint32_t cp, min;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            extra = 1, cp = lead & 0x1F, min = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            extra = 2, cp = lead & 0x0F, min = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            extra = 3, cp = lead & 0x07, min = 0x10000;
-        } else {
-            return {}; // stray continuation byte, overlong two-byte lead, or 0xF5..0xFF
-        }
-        if (bytes.size() - i <= size_t(extra))
-            return {}; // ends inside the sequence
-        for (int k = 1; k <= extra; ++k) {
-            const unsigned char b = static_cast<unsigned char>(bytes[i + k]);
-            if (!IsContinuation(b))
-                return {};
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return {};
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(wchar_t(0xD800 + (cp >> 10)));
-            out.push_back(wchar_t(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(wchar_t(cp));
-        }
-        i += size_t(extra) + 1;
-    }
-    return out;
+    return FromUtf8(bytes).value_or(std::wstring());
 }
 
 IniDocument IniDocument::Parse(std::string_view text) {
@@ -138,10 +87,10 @@ IniDocument IniDocument::Parse(std::string_view text) {
 std::optional<std::string> IniDocument::Value(std::string_view section,
                                               std::string_view key) const {
     for (const auto& s : sections_) {
-        if (!SameName(s.name, section))
+        if (!EqualsAsciiNoCase(s.name, section))
             continue;
         for (const auto& e : s.entries)
-            if (SameName(e.key, key))
+            if (EqualsAsciiNoCase(e.key, key))
                 return std::string(CutToLimit(e.value));
     }
     return std::nullopt;

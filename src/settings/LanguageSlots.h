@@ -4,6 +4,8 @@
 // them all. Each feature keeps its slots together in a range of its own.
 #pragma once
 
+#include "platform/LocalText.h"
+
 // The last slot a language file is read for.
 inline constexpr int kLastLanguageSlot = 209;
 
@@ -17,14 +19,9 @@ inline constexpr int kSha256LineSlot = 123;
 inline constexpr int kSha512LineSlot = 124;
 inline constexpr int kHashAlgorithmsSlot = 125;
 // 130-139: the result box (its context menu), and the message of an action
-// whose system library cannot be loaded.
-inline constexpr int kSlotBoxUndo = 130;
-inline constexpr int kSlotBoxCut = 131;
-inline constexpr int kSlotBoxCopy = 132;
-inline constexpr int kSlotBoxPaste = 133;
-inline constexpr int kSlotBoxDelete = 134;
-inline constexpr int kSlotBoxSelectAll = 135;
-inline constexpr int kSlotLibraryMissing = 136;
+// whose system library cannot be loaded: texts of the lower layers, which
+// name their slots themselves (platform/LocalText.h) and are handed the
+// texts through the provider the program sets.
 // 140-149: checksum lists: the verdict words, the summary, the messages,
 // the save dialog's list types.
 inline constexpr int kListOkSlot = 140;

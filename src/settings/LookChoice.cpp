@@ -1,22 +1,15 @@
 #include "settings/LookChoice.h"
 
+#include "skin/data/TextCase.h"
 #include "skin/rules/TextContrast.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cwctype>
 
 namespace {
 
-std::wstring Folded(std::wstring_view s) {
-    std::wstring out(s);
-    for (auto& c : out)
-        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    return out;
-}
-
 bool SameName(std::wstring_view a, std::wstring_view b) {
-    return Folded(a) == Folded(b);
+    return skin::Lower(std::wstring(a)) == skin::Lower(std::wstring(b));
 }
 
 std::wstring WithoutExtension(const std::wstring& name) {
@@ -65,7 +58,7 @@ std::vector<LookEntry> LookEntries(const std::wstring& builtInText, const std::w
         return SameName(f, kDarkSkinFileName) || !PlainSkinFileName(f);
     });
     std::sort(skinFiles.begin(), skinFiles.end(), [](const std::wstring& a, const std::wstring& b) {
-        const std::wstring fa = Folded(a), fb = Folded(b);
+        const std::wstring fa = skin::Lower(a), fb = skin::Lower(b);
         return fa != fb ? fa < fb : a < b;
     });
     for (const std::wstring& f : skinFiles)

@@ -9,6 +9,7 @@
 #include "app/Constants.h"
 #include "app/Unit1.h"
 #include "app/uAbout.h"
+#include "platform/SystemMessage.h"
 #include "ui/Types.h"
 
 namespace {
@@ -38,15 +39,11 @@ struct ItemIdListTraits {
     static void close(handle_type h) { CoTaskMemFree(h); }
 };
 
+// The system's text without the full stop it ends with, or the code.
 std::wstring SystemMessage(HRESULT hr) {
-    wchar_t* text = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, DWORD(hr), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message = text ? text : L"";
-    LocalFree(text);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
-                                message.back() == L' ' || message.back() == L'.'))
+    std::wstring message = platform::SystemMessage(uint32_t(hr));
+    while (!message.empty() && (message.back() == L'.' || message.back() == L' ' ||
+                                message.back() == L'\r' || message.back() == L'\n'))
         message.pop_back();
     wchar_t code[16];
     wsprintfW(code, L"%08X", unsigned(hr));

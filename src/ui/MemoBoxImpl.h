@@ -1,5 +1,6 @@
 // The state and parts of one multi-line text box window (ui/MemoBox.h).
-// Split by concern: MemoBox.cpp (messages, editing, notifications),
+// Split by concern: MemoBoxMessages.cpp (the window procedure and its
+// handlers), MemoBox.cpp (editing, notifications),
 // MemoBoxView.cpp (measuring and painting), MemoBoxInput.cpp (keyboard,
 // mouse, context menu), MemoBoxScroll.cpp (scrolling and scroll bars).
 #pragma once
@@ -50,6 +51,38 @@ class MemoBox {
     bool destroyed = false;
 
   private:
+    // ---- messages (MemoBoxMessages.cpp): one handler a message; those that
+    // leave a part to the default procedure call PassOn.
+    LRESULT PassOn(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT OnCreate(const CREATESTRUCTW& create);
+    LRESULT OnSetText(const wchar_t* text);
+    LRESULT OnPaint(HDC given);
+    LRESULT OnPrintClient(HDC dc);
+    LRESULT OnNcPaint(WPARAM region, LPARAM lParam);
+    LRESULT OnSize();
+    LRESULT OnSetFocus();
+    LRESULT OnKillFocus();
+    LRESULT OnQuiet(bool quiet);
+    LRESULT OnGetObject(WPARAM flags, LPARAM objectId);
+    LRESULT OnNcDestroy(WPARAM wParam, LPARAM lParam);
+    LRESULT OnAppend(const wchar_t* text);
+    LRESULT OnScrollInfo();
+    LRESULT OnCaptureChanged(HWND gaining);
+    LRESULT OnTimer(WPARAM id, LPARAM callback);
+    LRESULT OnRightButtonDown();
+    LRESULT OnGetSel(DWORD* start, DWORD* end);
+    LRESULT OnSetSel(int start, int end);
+    LRESULT OnReplaceSel(const wchar_t* text, bool canUndo);
+    LRESULT OnLineIndex(int line);
+    LRESULT OnLineFromChar(int index);
+    LRESULT OnLineScroll(int columns, int lines);
+    LRESULT OnSetReadOnly(bool readOnly);
+    LRESULT OnSetLimitText(size_t limit);
+    LRESULT OnPosFromChar(size_t pos);
+    LRESULT OnCharFromPos(POINT p);
+    LRESULT OnSetMargins(UINT which, int left, int right);
+    LRESULT OnGetRect(RECT* rect);
+
     // ---- editing (MemoBox.cpp)
     void Notify(WORD code);
     bool ReadOnly() const;
@@ -131,7 +164,7 @@ class MemoBox {
     bool scrollPending_ = false, scrollPosted_ = false;
     bool vTracking_ = false, hTracking_ = false;
     int wheelRest_ = 0, hWheelRest_ = 0;
-    int margin_ = 2; // left and right of the text, grown with the display scale
+    int margin_ = 2;      // left and right of the text, grown with the display scale
     std::vector<int> dx_; // drawing advances, kept between paints
     MemoBoxAccessibility access_{wnd_};
 };

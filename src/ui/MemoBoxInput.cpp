@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "platform/LocalText.h"
-#include "settings/LanguageSlots.h"
 #include "ui/Handles.h"
 #include "ui/MemoBoxImpl.h"
 

@@ -97,6 +97,7 @@ private:
 };
 
 namespace ui {
+// Text of the runtime or the system: UTF-8, or in the ANSI code page when the
+// bytes are no UTF-8.
 std::wstring Utf8ToWide(const std::string& s);
-std::string WideToUtf8(const std::wstring& s);
 } // namespace ui

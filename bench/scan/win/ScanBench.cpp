@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/Unit1.h"
+#include "platform/Utf8.h"
 #include "ui/Types.h"
 
 namespace {
@@ -32,7 +33,7 @@ void WriteDigests(const std::wstring& results, const std::wstring& path) {
         if (line.rfind(L"F: ", 0) == 0)
             file = line.substr(3);
         else if (line.rfind(L"D: ", 0) == 0)
-            out << ui::WideToUtf8(line.substr(3)) << "  " << ui::WideToUtf8(file) << "\n";
+            out << ToUtf8(line.substr(3)) << "  " << ToUtf8(file) << "\n";
         start = end + 2;
     }
 }

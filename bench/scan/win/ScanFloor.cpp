@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "digest/MD5.h"
+#include "platform/Utf8.h"
 #include "ui/Types.h"
 
 namespace {
@@ -84,7 +85,7 @@ int wmain(int argc, wchar_t** argv) {
     if (walk.keepList) {
         std::ofstream out(argv[2], std::ios::binary);
         for (const auto& [path, digest] : walk.digests)
-            out << MD5ToHex(digest) << "  " << ui::WideToUtf8(path) << "\n";
+            out << MD5ToHex(digest) << "  " << ToUtf8(path) << "\n";
     }
     std::fflush(stdout);
     return 0;

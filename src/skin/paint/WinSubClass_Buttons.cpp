@@ -4,11 +4,11 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <cwctype>
 
 #include "skin/data/BitmapOps.h"
 #include "skin/data/NineSlice.h"
 #include "skin/data/SkinObjects.h"
+#include "skin/data/TextCase.h"
 #include "skin/paint/WinSubClassKinds.h"
 #include "skin/rules/ButtonLayout.h"
 #include "ui/Handles.h"
@@ -17,12 +17,6 @@
 namespace skin {
 
 namespace {
-
-std::wstring Lower(std::wstring s) {
-    for (wchar_t& c : s)
-        c = static_cast<wchar_t>(towlower(c));
-    return s;
-}
 
 // "||" in a caption is a line break.
 std::wstring WithLineBreaks(std::wstring s) {

@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "skin/data/SkinObjects.h"
+#include "skin/data/TextCase.h"
 #include "skin/paint/WinScrollbar.h"
 #include "skin/paint/WinSkinForm.h"
 #include "skin/paint/WinSubClassKinds.h"
@@ -68,12 +69,6 @@ namespace {
 std::wstring Upper(std::wstring s) {
     for (wchar_t& c : s)
         c = static_cast<wchar_t>(std::towupper(c));
-    return s;
-}
-
-std::wstring Lower(std::wstring s) {
-    for (wchar_t& c : s)
-        c = static_cast<wchar_t>(std::towlower(c));
     return s;
 }
 

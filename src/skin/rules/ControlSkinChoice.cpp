@@ -2,15 +2,11 @@
 
 #include <cwctype>
 
+#include "skin/data/TextCase.h"
+
 namespace skin {
 
 namespace {
-
-std::wstring Lower(std::wstring s) {
-    for (wchar_t& c : s)
-        c = static_cast<wchar_t>(std::towlower(c));
-    return s;
-}
 
 SkinChoice Row(SkinKind kind, ControlMember member) {
     SkinChoice c;

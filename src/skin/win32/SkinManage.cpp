@@ -1,9 +1,9 @@
 #include "skin/win32/SkinManage.h"
 
 #include <algorithm>
-#include <cwctype>
 
 #include "skin/data/NineSlice.h"
+#include "skin/data/TextCase.h"
 #include "skin/win32/FormSkin.h"
 #include "skin/win32/WinSkinData.h"
 #include "ui/Application.h"
@@ -33,12 +33,6 @@ std::wstring ClassOf(HWND wnd) {
     wchar_t name[256] = {};
     GetClassNameW(wnd, name, 256);
     return name;
-}
-
-std::wstring Lower(std::wstring s) {
-    for (auto& c : s)
-        c = static_cast<wchar_t>(std::towlower(c));
-    return s;
 }
 
 } // namespace

@@ -3,10 +3,10 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cwctype>
 
 #include "skin/data/SkinReader.h"
 #include "skin/data/SkinScale.h"
+#include "skin/data/TextCase.h"
 #include "skin/win32/DibBridge.h"
 #include "skin/win32/SkinManage.h"
 #include "ui/Application.h"
@@ -19,12 +19,6 @@ namespace skin {
 bool TSkinData::QuietLoad = false;
 
 namespace {
-
-std::wstring Lower(std::wstring s) {
-    for (auto& c : s)
-        c = static_cast<wchar_t>(std::towlower(c));
-    return s;
-}
 
 FARPROC UserFunction(const char* name) {
     HMODULE user = GetModuleHandleW(L"user32.dll");

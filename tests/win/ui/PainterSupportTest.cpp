@@ -11,6 +11,7 @@
 
 #include "WinTestSupport.h"
 #include "WindowCapture.h"
+#include "platform/Utf8.h"
 #include "ui/Application.h"
 #include "ui/ComCtrls.h"
 #include "ui/ExtCtrls.h"
@@ -259,7 +260,7 @@ TEST_F(PainterSupport, PropertiesByNameOfTheButtonFamilyAndPanels) {
         {edit, L"Flat", false, L""},          {edit, L"ParentBackground", false, L""},
     };
     for (const Case& c : cases) {
-        const std::string what = ui::WideToUtf8(c.control->ClassName() + L"." + c.name);
+        const std::string what = ToUtf8(c.control->ClassName() + L"." + c.name);
         EXPECT_EQ(IsPublishedProp(c.control, c.name), c.published) << what;
         EXPECT_EQ(GetPropValue(c.control, c.name), c.value) << what;
     }

@@ -116,8 +116,7 @@ std::optional<ChecksumListEntry> MakeEntry(const DigestValue& digest, std::strin
         if (!unescaped)
             return std::nullopt;
     }
-    std::optional<std::wstring> wide =
-        FromUtf8(unescaped ? std::string_view(*unescaped) : rawName);
+    std::optional<std::wstring> wide = FromUtf8(unescaped ? std::string_view(*unescaped) : rawName);
     if (!wide || wide->empty()) // not UTF-8
         return std::nullopt;
     return ChecksumListEntry{digest, std::move(*wide)};

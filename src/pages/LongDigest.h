@@ -42,11 +42,5 @@ std::optional<std::vector<std::optional<DigestResults>>>
 DigestFilesKeepingWindowAlive(const std::vector<std::wstring>& paths, DigestSet algorithms,
                               TStatusBar& status, std::vector<DigestedFile>* how = nullptr);
 
-// The sum of many files' sizes, for the progress (nothing for a device's
-// name or a file not found): names that follow each other in one folder (a
-// list's usually do) are looked up in the folder's listing, any other (or
-// one not found there) on its own. Stops early when cancelled.
-uint64_t TotalSizeByFolders(const std::vector<std::wstring>& paths, const DigestControl& control);
-
 // True while DigestFilesKeepingWindowAlive runs a worker.
 bool LongDigestRunning();

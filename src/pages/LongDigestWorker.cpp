@@ -63,7 +63,7 @@ bool FolderSizes(const std::wstring& folder, std::unordered_map<std::wstring, ui
 
 } // namespace
 
-uint64_t TotalSizeByFolders(const std::vector<std::wstring>& paths, const DigestControl& control) {
+uint64_t FilesSizeByFolders(const std::vector<std::wstring>& paths, const DigestControl& control) {
     uint64_t total = 0;
     std::unordered_map<std::wstring, uint64_t> sizes;
     for (size_t i = 0; i < paths.size() && !control.cancel.load(std::memory_order_relaxed);) {
@@ -153,7 +153,7 @@ void LongDigestWorker::Run(unsigned helpers, bool sumSizes) {
     // their digests: the other workers digest meanwhile, and the progress
     // shows once the sum is known.
     if (sumSizes) // at least 1: an empty total still shows its progress
-        total_ = std::max<uint64_t>(TotalSizeByFolders(paths_, control_), 1);
+        total_ = std::max<uint64_t>(FilesSizeByFolders(paths_, control_), 1);
     DigestFiles(shape);
     for (std::thread& other : others)
         other.join();

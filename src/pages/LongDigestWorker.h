@@ -25,6 +25,12 @@
 uint64_t FilesSize(const std::vector<std::wstring>& paths, const DigestControl* control = nullptr,
                    bool* unknown = nullptr);
 
+// The sum of many files' sizes, for the progress (nothing for a device's
+// name or a file not found): names that follow each other in one folder (a
+// list's usually do) are looked up in the folder's listing, any other (or
+// one not found there) on its own. Stops early when cancelled.
+uint64_t FilesSizeByFolders(const std::vector<std::wstring>& paths, const DigestControl& control);
+
 // The digests of the file, or nothing when it could not be read (or the
 // digest was cancelled, which the caller tells apart); how it went in `how`.
 std::optional<DigestResults> DigestsOfFile(const std::wstring& path, DigestSet algorithms,

@@ -13,6 +13,7 @@
 #include "MainWindow.h"
 #include "TempDir.h"
 #include "pages/LongDigest.h"
+#include "pages/LongDigestWorker.h"
 
 namespace {
 
@@ -192,9 +193,9 @@ TEST(LongDigestAlgorithms, ManyFilesSizesAddUpFromTheirFoldersListings) {
     for (size_t i = 0; i < 10; ++i)
         expected += i * 13 + 1;
     DigestControl control;
-    EXPECT_EQ(TotalSizeByFolders(paths, control), expected);
+    EXPECT_EQ(FilesSizeByFolders(paths, control), expected);
     control.cancel = true;
-    EXPECT_EQ(TotalSizeByFolders(paths, control), 0u);
+    EXPECT_EQ(FilesSizeByFolders(paths, control), 0u);
 }
 
 } // namespace

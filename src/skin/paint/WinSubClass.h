@@ -88,6 +88,14 @@ class TSkinControl : private ui::SubclassTarget {
     // which the platform control paints its own look directly.
     void PaintNow();
     LRESULT Send(UINT msg, WPARAM w = 0, LPARAM l = 0) const;
+    // The mouse over the control and a press on it, one place for every
+    // control skin: each answers whether the state changed.
+    bool Hot() const { return (mouse_ & msHot) != 0; }
+    bool Pressed() const { return (mouse_ & msPressed) != 0; }
+    bool SetHot(bool on);
+    bool SetPressed(bool on);
+    // The mouse came over the control: hot, and told when it leaves.
+    bool EnterHot();
     LONG_PTR Style() const;
     virtual std::wstring Caption() const;
     virtual HFONT ControlFont() const;

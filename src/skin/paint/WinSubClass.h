@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "skin/data/Bitmap.h"
+#include "skin/data/SkinScale.h"
 #include "skin/rules/ControlSkinChoice.h"
 #include "skin/win32/DibBridge.h"
 #include "skin/win32/WinSkinData.h"
@@ -102,6 +103,10 @@ class TSkinControl : private ui::SubclassTarget {
     virtual COLORREF FontColour() const;
     bool RightToLeft() const;
     const TSkinObjects& Skin() const { return data_->Skin(); }
+    // The painters' one scale: the skin component's DPI, which the form
+    // follows; lengths at 96 DPI are multiplied with it.
+    int Dpi() const { return data_ ? data_->Dpi() : kBaseDpi; }
+    int Px(int length) const { return ScaleLength(length, Dpi()); }
     COLORREF Face() const;
     COLORREF SkinColourRef(int index) const;
     // The parent's "Color" when it has one, else the skin's face colour.

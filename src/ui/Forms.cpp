@@ -288,64 +288,101 @@ void TForm::FocusChanged(TWinControl* control) {
 }
 
 void TForm::WndProc(TMessage& msg) {
+    Route route = Route::PassOn;
     switch (msg.Msg) {
     case WM_CLOSE:
-        Close();
-        return;
+        route = OnCloseRequest();
+        break;
     case WM_COMMAND:
-        if (msg.LParam == 0 && HIWORD(msg.WParam) == 0 && menu_) {
-            if (auto item = menu_->FindItem(LOWORD(msg.WParam)))
-                item->Click();
-            return;
-        }
+        route = OnMenuCommand(LOWORD(msg.WParam), HIWORD(msg.WParam), msg.LParam);
         break;
     case WM_ACTIVATE:
-        TWinControl::WndProc(msg);
-        if (LOWORD(msg.WParam) != WA_INACTIVE && !HIWORD(msg.WParam)) {
-            if (activeControl_ && activeControl_->CanFocus())
-                activeControl_->SetFocus();
-            else
-                SelectNext(nullptr, true);
-        }
-        return;
+        route = OnActivate(msg);
+        break;
     case CM_DIALOGKEY:
-        switch (msg.WParam) {
-        case VK_TAB:
-            if (GetKeyState(VK_CONTROL) < 0)
-                return;
-            SelectNext(activeControl_, GetKeyState(VK_SHIFT) >= 0);
-            msg.Result = 1;
-            return;
-        case VK_RETURN:
-            if (activeControl_)
-                msg.Result = activeControl_->Perform(CM_DIALOGKEY, msg.WParam, msg.LParam);
-            return;
-        default:
-            return;
-        }
+        route = OnDialogKey(msg);
+        break;
     case WM_MEASUREITEM:
     case WM_DRAWITEM:
-        if (ui::DispatchMenuItemMessage(msg.Msg, msg.LParam, msg.Result) == Route::Handled)
-            return;
+        route = ui::DispatchMenuItemMessage(msg.Msg, msg.LParam, msg.Result);
         break;
     case WM_DPICHANGED:
-        // Moved to a monitor of another scale: the suggested rectangle,
-        // then the layout for the new scale, as at the first showing.
-        if (const auto* r = reinterpret_cast<const RECT*>(msg.LParam))
-            SetWindowPos(Handle(), nullptr, r->left, r->top, r->right - r->left,
-                         r->bottom - r->top, SWP_NOZORDER | SWP_NOACTIVATE);
-        scaledForWindow_ = true;
-        ScaleForDpi(HIWORD(msg.WParam));
-        msg.Result = 0;
-        return;
+        route = OnDpiChanged(HIWORD(msg.WParam), reinterpret_cast<const RECT*>(msg.LParam), msg.Result);
+        break;
     case CM_MENUCHANGED:
-        if (HandleAllocated() && menu_) {
-            ::SetMenu(Handle(), menu_->Handle());
-            DrawMenuBar(Handle());
-        }
-        return;
+        route = OnMenuChanged();
+        break;
     default:
         break;
     }
+    if (route == Route::PassOn)
+        TWinControl::WndProc(msg);
+}
+
+Route TForm::OnCloseRequest() {
+    Close();
+    return Route::Handled;
+}
+
+// A command of the form's menu (no control, not an accelerator).
+Route TForm::OnMenuCommand(WORD id, WORD code, LPARAM control) {
+    if (control != 0 || code != 0 || !menu_)
+        return Route::PassOn;
+    if (auto item = menu_->FindItem(id))
+        item->Click();
+    return Route::Handled;
+}
+
+// The window's own handling first, then the focus back to the control that
+// had it (unless the activation was by a click on a minimized form).
+Route TForm::OnActivate(TMessage& msg) {
     TWinControl::WndProc(msg);
+    if (LOWORD(msg.WParam) != WA_INACTIVE && !HIWORD(msg.WParam)) {
+        if (activeControl_ && activeControl_->CanFocus())
+            activeControl_->SetFocus();
+        else
+            SelectNext(nullptr, true);
+    }
+    return Route::Handled;
+}
+
+// Tab moves the focus (not with Ctrl), Enter goes to the focused control;
+// no other key is the form's.
+Route TForm::OnDialogKey(TMessage& msg) {
+    switch (msg.WParam) {
+    case VK_TAB:
+        if (GetKeyState(VK_CONTROL) < 0)
+            break;
+        SelectNext(activeControl_, GetKeyState(VK_SHIFT) >= 0);
+        msg.Result = 1;
+        break;
+    case VK_RETURN:
+        if (activeControl_)
+            msg.Result = activeControl_->Perform(CM_DIALOGKEY, msg.WParam, msg.LParam);
+        break;
+    default:
+        break;
+    }
+    return Route::Handled;
+}
+
+// Moved to a monitor of another scale: the suggested rectangle, then the
+// layout for the new scale, as at the first showing.
+Route TForm::OnDpiChanged(int dpi, const RECT* suggested, LRESULT& result) {
+    if (suggested)
+        SetWindowPos(Handle(), nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    scaledForWindow_ = true;
+    ScaleForDpi(dpi);
+    result = 0;
+    return Route::Handled;
+}
+
+Route TForm::OnMenuChanged() {
+    if (HandleAllocated() && menu_) {
+        ::SetMenu(Handle(), menu_->Handle());
+        DrawMenuBar(Handle());
+    }
+    return Route::Handled;
 }

@@ -79,6 +79,12 @@ private:
     friend class TApplication;
     friend class TWinControl;
     void FocusChanged(TWinControl* control);
+    Route OnCloseRequest();
+    Route OnMenuCommand(WORD id, WORD code, LPARAM control);
+    Route OnActivate(TMessage& msg);
+    Route OnDialogKey(TMessage& msg);
+    Route OnDpiChanged(int dpi, const RECT* suggested, LRESULT& result);
+    Route OnMenuChanged();
     void ApplyClientSize();
     void Center();
     int clientWidth_ = 0;

@@ -451,45 +451,65 @@ bool TComboBox::DroppedDown() {
 }
 
 void TComboBox::WndProc(TMessage& msg) {
-    // The edit part and the open list are the box's own windows, no
-    // controls of ours: they take the box's colours, as a text box does
-    // (in a dark look the box is dark, not a white field beside it).
-    if ((msg.Msg == WM_CTLCOLOREDIT || msg.Msg == WM_CTLCOLORLISTBOX) &&
-        !ui::FindControl(reinterpret_cast<HWND>(msg.LParam))) {
-        msg.Result = ColorMessage(reinterpret_cast<HDC>(msg.WParam));
-        return;
+    Route route = Route::PassOn;
+    switch (msg.Msg) {
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+        route = OnPartColour(reinterpret_cast<HDC>(msg.WParam), reinterpret_cast<HWND>(msg.LParam),
+                             msg.Result);
+        break;
+    case CN_COMMAND:
+        route = OnNotification(HIWORD(msg.WParam));
+        break;
+    default:
+        break;
     }
-    if (msg.Msg == CN_COMMAND) {
-        switch (HIWORD(msg.WParam)) {
-        case CBN_EDITCHANGE:
-            if (!settingText_ && OnChange)
-                OnChange(this);
-            break;
-        case CBN_SELCHANGE: {
-            // The edit part takes the picked item's text only after this
-            // notification; give it now so OnChange reads the new text.
-            int index = static_cast<int>(SendMessageW(Handle(), CB_GETCURSEL, 0, 0));
-            if (index >= 0 && index < static_cast<int>(items_.size())) {
-                settingText_ = true;
-                SetWindowTextW(Handle(), items_[static_cast<size_t>(index)].c_str());
-                settingText_ = false;
-            }
-            if (OnChange)
-                OnChange(this);
-            break;
-        }
-        case CBN_CLOSEUP:
-            if (OnCloseUp)
-                OnCloseUp(this);
-            break;
-        case CBN_SETFOCUS:
-            // Clicking into the edit part focuses it without a WM_SETFOCUS here.
-            NotifyFocus();
-            break;
-        default:
-            break;
-        }
-        return;
+    if (route == Route::PassOn)
+        TWinControl::WndProc(msg);
+}
+
+// The edit part and the open list are the box's own windows, no controls of
+// ours: they take the box's colours, as a text box does (in a dark look the
+// box is dark, not a white field beside it).
+Route TComboBox::OnPartColour(HDC dc, HWND part, LRESULT& result) {
+    if (ui::FindControl(part))
+        return Route::PassOn;
+    result = ColorMessage(dc);
+    return Route::Handled;
+}
+
+Route TComboBox::OnNotification(WORD code) {
+    switch (code) {
+    case CBN_EDITCHANGE:
+        if (!settingText_ && OnChange)
+            OnChange(this);
+        break;
+    case CBN_SELCHANGE:
+        OnSelectionChange();
+        break;
+    case CBN_CLOSEUP:
+        if (OnCloseUp)
+            OnCloseUp(this);
+        break;
+    case CBN_SETFOCUS:
+        // Clicking into the edit part focuses it without a WM_SETFOCUS here.
+        NotifyFocus();
+        break;
+    default:
+        break;
     }
-    TWinControl::WndProc(msg);
+    return Route::Handled;
+}
+
+// The edit part takes the picked item's text only after this notification;
+// give it now so OnChange reads the new text.
+void TComboBox::OnSelectionChange() {
+    const int index = static_cast<int>(SendMessageW(Handle(), CB_GETCURSEL, 0, 0));
+    if (index >= 0 && index < static_cast<int>(items_.size())) {
+        settingText_ = true;
+        SetWindowTextW(Handle(), items_[static_cast<size_t>(index)].c_str());
+        settingText_ = false;
+    }
+    if (OnChange)
+        OnChange(this);
 }

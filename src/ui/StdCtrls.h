@@ -177,6 +177,9 @@ protected:
     int WindowHeight(int height) const override;
 
 private:
+    Route OnPartColour(HDC dc, HWND part, LRESULT& result);
+    Route OnNotification(WORD code);
+    void OnSelectionChange();
     std::vector<std::wstring> items_;
     int itemIndex_ = -1;
     bool settingText_ = false;

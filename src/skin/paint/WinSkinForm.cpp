@@ -190,7 +190,7 @@ void TWinSkinForm::PerformSkinning() {
     initialH_ = (wr.bottom - wr.top) - cr.bottom;
     if (menuBar_ && GetMenu(hwnd)) {
         // The platform's menu band is part of the client-to-window difference.
-        initialH_ -= ui::MetricForDpi(SM_CYMENU, ui::WindowDpi(hwnd));
+        initialH_ -= ui::MetricForDpi(SM_CYMENU, data_->Dpi());
     }
     TSkinManage* manager = TSkinManage::Instance();
     if (manager)

@@ -16,6 +16,15 @@
 
 namespace skin {
 
+void TSkinMenuEntry::SetItemText(const std::wstring& text, bool separator) {
+    Caption = separator ? L"-" : text;
+    const size_t tab = Caption.find(L'\t');
+    if (tab != std::wstring::npos) {
+        ShortCut = Caption.substr(tab + 1);
+        Caption.resize(tab);
+    }
+}
+
 namespace {
 
 // The platform's menu font as the framework exposes it, scaled when the
@@ -65,13 +74,7 @@ void MakeOwnerDrawn(HMENU menu, OwnerDrawnMenu& record) {
         TSkinMenuEntry& e = record.entries[at];
         if (mii.fType & MFT_OWNERDRAW)
             continue; // drawn by whoever made it so
-        std::wstring caption = (mii.fType & MFT_SEPARATOR) ? L"-" : text;
-        const size_t tab = caption.find(L'\t');
-        if (tab != std::wstring::npos) {
-            e.ShortCut = caption.substr(tab + 1);
-            caption.resize(tab);
-        }
-        e.Caption = caption;
+        e.SetItemText(text, (mii.fType & MFT_SEPARATOR) != 0);
         e.Enabled = !(mii.fState & (MFS_GRAYED | MFS_DISABLED));
         e.Checked = (mii.fState & MFS_CHECKED) != 0;
         e.Command = mii.wID;

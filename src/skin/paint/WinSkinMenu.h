@@ -115,6 +115,9 @@ struct TSkinMenuEntry {
     bool Enabled = true;
     bool Checked = false;
     UINT Command = 0;
+    // A platform menu item's text: the caption, and the shortcut after a
+    // tab; a separator's caption is "-".
+    void SetItemText(const std::wstring& text, bool separator);
 };
 
 // Measures and draws an owner-drawn popup item from the skin.

@@ -39,13 +39,7 @@ void TSystemMenuPopup::CopyFrom(HMENU systemMenu) {
         if (!GetMenuItemInfoW(systemMenu, static_cast<UINT>(i), TRUE, &mii))
             continue;
         TSkinMenuEntry e;
-        std::wstring caption = (mii.fType & MFT_SEPARATOR) ? L"-" : text;
-        const size_t tab = caption.find(L'\t');
-        if (tab != std::wstring::npos) {
-            e.ShortCut = caption.substr(tab + 1);
-            caption.resize(tab);
-        }
-        e.Caption = caption;
+        e.SetItemText(text, (mii.fType & MFT_SEPARATOR) != 0);
         e.Command = mii.wID;
         e.Enabled = SystemCommandEnabled(mii.wID, style, classStyle, !(mii.fState & MFS_GRAYED));
         e.Checked = (mii.fState & MFS_CHECKED) != 0;

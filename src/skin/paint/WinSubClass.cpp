@@ -184,6 +184,27 @@ Route TSkinControl::BeforeMessage(TMessage& msg) {
     }
 }
 
+bool TSkinControl::SetHot(bool on) {
+    if (Hot() == on)
+        return false;
+    mouse_ = on ? (mouse_ | msHot) : (mouse_ & ~msHot);
+    return true;
+}
+
+bool TSkinControl::SetPressed(bool on) {
+    if (Pressed() == on)
+        return false;
+    mouse_ = on ? (mouse_ | msPressed) : (mouse_ & ~msPressed);
+    return true;
+}
+
+bool TSkinControl::EnterHot() {
+    if (!SetHot(true))
+        return false;
+    data_->SkinTrackMouseLeave(window_);
+    return true;
+}
+
 void TSkinControl::AfterMessage(TMessage& msg) {
     switch (msg.Msg) {
     case WM_PAINT:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "skin/data/Bitmap.h"
+#include "skin/data/SkinScale.h"
 #include "skin/rules/ControlSkinChoice.h"
 #include "skin/win32/DibBridge.h"
 #include "skin/win32/WinSkinData.h"
@@ -88,12 +89,24 @@ class TSkinControl : private ui::SubclassTarget {
     // which the platform control paints its own look directly.
     void PaintNow();
     LRESULT Send(UINT msg, WPARAM w = 0, LPARAM l = 0) const;
+    // The mouse over the control and a press on it, one place for every
+    // control skin: each answers whether the state changed.
+    bool Hot() const { return (mouse_ & msHot) != 0; }
+    bool Pressed() const { return (mouse_ & msPressed) != 0; }
+    bool SetHot(bool on);
+    bool SetPressed(bool on);
+    // The mouse came over the control: hot, and told when it leaves.
+    bool EnterHot();
     LONG_PTR Style() const;
     virtual std::wstring Caption() const;
     virtual HFONT ControlFont() const;
     virtual COLORREF FontColour() const;
     bool RightToLeft() const;
     const TSkinObjects& Skin() const { return data_->Skin(); }
+    // The painters' one scale: the skin component's DPI, which the form
+    // follows; lengths at 96 DPI are multiplied with it.
+    int Dpi() const { return data_ ? data_->Dpi() : kBaseDpi; }
+    int Px(int length) const { return ScaleLength(length, Dpi()); }
     COLORREF Face() const;
     COLORREF SkinColourRef(int index) const;
     // The parent's "Color" when it has one, else the skin's face colour.

@@ -24,6 +24,11 @@ class TSkinButton : public TSkinControl {
     int Frame() const;
 
   protected:
+    void OnMouseMove();
+    void OnMouseLeave();
+    void OnLeftButtonUp();
+    void OnKey(UINT key, bool down);
+    void OnKillFocus();
     void ReadFlags();
     // Background and the Buttons picture in the frame; false without a picture.
     bool ComposeFace(HDC dc, const RECT& rect, int frame);

@@ -75,7 +75,7 @@ Route TSkinButton::BeforeMessage(TMessage& msg) {
     case WM_LBUTTONDBLCLK:
         if (GetFocus() != window_)
             SetFocus(window_);
-        mouse_ |= msPressed;
+        SetPressed(true);
         PaintNow();
         return Route::Handled;
     case WM_TIMER:
@@ -95,47 +95,20 @@ Route TSkinButton::BeforeMessage(TMessage& msg) {
 void TSkinButton::AfterMessage(TMessage& msg) {
     switch (msg.Msg) {
     case WM_MOUSEMOVE:
-        if (!(Style() & WS_DISABLED) && !(mouse_ & msHot)) {
-            mouse_ |= msHot;
-            Repaint();
-            data_->SkinTrackMouseLeave(window_);
-        }
+        OnMouseMove();
         break;
     case WM_MOUSELEAVE:
-        mouse_ &= ~(msHot | msPressed);
-        Repaint();
+        OnMouseLeave();
         break;
     case WM_LBUTTONUP:
-        if (mouse_ & msPressed) {
-            mouse_ &= ~msPressed;
-            Repaint();
-            if (control_) {
-                control_->Click();
-            } else {
-                const WPARAM id = className_ == L"tbutton" || className_ == L"TButton"
-                                      ? 0
-                                      : static_cast<WPARAM>(GetDlgCtrlID(window_));
-                PostMessageW(GetParent(window_), WM_COMMAND, id, reinterpret_cast<LPARAM>(window_));
-            }
-        }
+        OnLeftButtonUp();
         break;
     case WM_KEYDOWN:
-        if (msg.WParam == VK_SPACE) {
-            mouse_ |= msPressed;
-            PaintNow();
-        }
-        break;
     case WM_KEYUP:
-        if (msg.WParam == VK_SPACE) {
-            mouse_ &= ~msPressed;
-            PaintNow();
-        }
+        OnKey(static_cast<UINT>(msg.WParam), msg.Msg == WM_KEYDOWN);
         break;
     case WM_KILLFOCUS:
-        // Space comes up elsewhere: the platform lets the button go, so
-        // does the skin.
-        mouse_ &= ~msPressed;
-        PaintNow();
+        OnKillFocus();
         break;
     case WM_SETTEXT:
     case WM_SETFOCUS:
@@ -154,6 +127,47 @@ void TSkinButton::AfterMessage(TMessage& msg) {
     }
 }
 
+void TSkinButton::OnMouseMove() {
+    if (!(Style() & WS_DISABLED) && EnterHot())
+        Repaint();
+}
+
+void TSkinButton::OnMouseLeave() {
+    SetHot(false);
+    SetPressed(false);
+    Repaint();
+}
+
+// A press that ends over the button clicks it: the control's Click, or the
+// command a dialog's button sends its parent.
+void TSkinButton::OnLeftButtonUp() {
+    if (!SetPressed(false))
+        return;
+    Repaint();
+    if (control_) {
+        control_->Click();
+        return;
+    }
+    const WPARAM id = className_ == L"tbutton" || className_ == L"TButton"
+                          ? 0
+                          : static_cast<WPARAM>(GetDlgCtrlID(window_));
+    PostMessageW(GetParent(window_), WM_COMMAND, id, reinterpret_cast<LPARAM>(window_));
+}
+
+// Space presses the button as the mouse does.
+void TSkinButton::OnKey(UINT key, bool down) {
+    if (key != VK_SPACE)
+        return;
+    SetPressed(down);
+    PaintNow();
+}
+
+// Space comes up elsewhere: the platform lets the button go, so does the skin.
+void TSkinButton::OnKillFocus() {
+    SetPressed(false);
+    PaintNow();
+}
+
 int TSkinButton::Frame() const {
     const bool enabled = !(Style() & WS_DISABLED);
     const bool focused = GetFocus() == window_;
@@ -161,8 +175,8 @@ int TSkinButton::Frame() const {
         control_ ? PropIs(control_, L"Default", L"true") : (Style() & 0x0F) == BS_DEFPUSHBUTTON;
     // Pushed by the mouse or Space through the skin, or by BM_SETSTATE.
     const bool pressed =
-        (mouse_ & msPressed) || (static_cast<UINT>(Send(BM_GETSTATE)) & BST_PUSHED);
-    return ButtonFrameOf(enabled, focused, isDefault, pressed, mouse_ & msHot);
+        Pressed() || (static_cast<UINT>(Send(BM_GETSTATE)) & BST_PUSHED);
+    return ButtonFrameOf(enabled, focused, isDefault, pressed, Hot());
 }
 
 bool TSkinButton::ComposeFace(HDC dc, const RECT& rect, int frame) {

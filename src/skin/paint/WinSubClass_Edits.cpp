@@ -174,8 +174,8 @@ bool TSkinComBox::ButtonRect(RECT& r) const {
 int TSkinComBox::Frame() const {
     const HWND focus = GetFocus();
     const bool focused = focus && (focus == window_ || GetParent(focus) == window_);
-    return ComboFrameOf(!(Style() & WS_DISABLED), focused, (mouse_ & msPressed) != 0,
-                        (mouse_ & msHot) != 0);
+    return ComboFrameOf(!(Style() & WS_DISABLED), focused, Pressed(),
+                        Hot());
 }
 
 Route TSkinComBox::BeforeMessage(TMessage& msg) {
@@ -186,11 +186,11 @@ void TSkinComBox::AfterMessage(TMessage& msg) {
     switch (msg.Msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        mouse_ |= msPressed;
+        SetPressed(true);
         Repaint();
         break;
     case WM_LBUTTONUP:
-        mouse_ &= ~msPressed;
+        SetPressed(false);
         Repaint();
         break;
     case WM_MOUSEMOVE: {
@@ -204,20 +204,14 @@ void TSkinComBox::AfterMessage(TMessage& msg) {
         p.x -= wr.left;
         p.y -= wr.top;
         const bool over = ButtonRect(button) && PtInRect(&button, p);
-        if (over != ((mouse_ & msHot) != 0)) {
-            mouse_ = over ? (mouse_ | msHot) : (mouse_ & ~msHot);
-            if (over)
-                data_->SkinTrackMouseLeave(window_);
+        if (over ? EnterHot() : SetHot(false))
             Repaint();
-        }
         break;
     }
     case WM_MOUSELEAVE:
     case CM_MOUSELEAVE:
-        if (mouse_ & msHot) {
-            mouse_ &= ~msHot;
+        if (SetHot(false))
             Repaint();
-        }
         break;
     case CN_COMMAND:
         switch (HIWORD(msg.WParam)) {
@@ -227,7 +221,7 @@ void TSkinComBox::AfterMessage(TMessage& msg) {
         case CBN_CLOSEUP:
             // The list took the release: the button is up again.
             dropped_ = false;
-            mouse_ &= ~msPressed;
+            SetPressed(false);
             Repaint();
             break;
         case CBN_SETFOCUS:

@@ -18,6 +18,7 @@ namespace skin {
 
 namespace {
 
+// Lengths at 96 DPI, scaled with the skin's DPI where they are used.
 constexpr int kTextMargin = 6;
 constexpr int kSortArrowRoom = 14;
 
@@ -25,10 +26,14 @@ COLORREF Ref(Colour c) {
     return RGB(RedOf(c), GreenOf(c), BlueOf(c));
 }
 
-void DrawSortArrow(HDC dc, const RECT& item, bool up, COLORREF colour) {
-    const int cx = item.right - kTextMargin - 4, cy = (item.top + item.bottom) / 2;
-    const POINT tip{cx, up ? cy - 2 : cy + 2};
-    const POINT pts[3] = {{cx - 4, up ? cy + 2 : cy - 2}, {cx + 4, up ? cy + 2 : cy - 2}, tip};
+void DrawSortArrow(HDC dc, const RECT& item, bool up, COLORREF colour, int dpi) {
+    const auto px = [dpi](int v) { return ScaleLength(v, dpi); };
+    const int cx = item.right - px(kTextMargin) - px(4), cy = (item.top + item.bottom) / 2;
+    const int half = px(4), rise = px(2);
+    const POINT tip{cx, up ? cy - rise : cy + rise};
+    const POINT pts[3] = {{cx - half, up ? cy + rise : cy - rise},
+                          {cx + half, up ? cy + rise : cy - rise},
+                          tip};
     const ui::BrushHandle brush(CreateSolidBrush(colour));
     const ui::PenHandle pen(CreatePen(PS_SOLID, 1, colour));
     const ui::SelectObjectScope useBrush(dc, brush.get()), usePen(dc, pen.get());
@@ -162,17 +167,17 @@ void TSkinHeader::DrawControl(HDC dc, const RECT& rect) {
         const COLORREF colour = it.frame == 3 ? SkinColourRef(kSkinButtonShadow) : Ref(c);
         SetTextColor(canvas.DC(), colour);
         RECT t = it.r;
-        InflateRect(&t, -kTextMargin, 0);
+        InflateRect(&t, -Px(kTextMargin), 0);
         if (images && it.image >= 0) {
             int iw = 0, ih = 0;
             ImageList_GetIconSize(images, &iw, &ih);
             ImageList_Draw(images, it.image, canvas.DC(), t.left, t.top + (h - ih) / 2,
                            ILD_TRANSPARENT);
-            t.left += iw + kTextMargin / 2;
+            t.left += iw + Px(kTextMargin) / 2;
         }
         const bool sorted = (it.format & (HDF_SORTUP | HDF_SORTDOWN)) != 0;
         if (sorted)
-            t.right -= kSortArrowRoom;
+            t.right -= Px(kSortArrowRoom);
         UINT align = DT_LEFT;
         if ((it.format & HDF_JUSTIFYMASK) == HDF_RIGHT)
             align = DT_RIGHT;
@@ -181,8 +186,8 @@ void TSkinHeader::DrawControl(HDC dc, const RECT& rect) {
         if (t.right > t.left)
             DrawSkinnedText(canvas.DC(), it.text, t,
                             align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-        if (sorted && it.r.right - it.r.left > kSortArrowRoom + kTextMargin)
-            DrawSortArrow(canvas.DC(), it.r, (it.format & HDF_SORTUP) != 0, colour);
+        if (sorted && it.r.right - it.r.left > Px(kSortArrowRoom) + Px(kTextMargin))
+            DrawSortArrow(canvas.DC(), it.r, (it.format & HDF_SORTUP) != 0, colour, Dpi());
     }
     GdiFlush();
     BitBlt(dc, rect.left, rect.top, w, h, canvas.DC(), 0, 0, SRCCOPY);

@@ -83,7 +83,7 @@ void TComboxScrollBar::AfterMessage(TMessage& msg) {
             if (PtInRect(&bar, p)) {
                 const int length = bar.bottom - bar.top;
                 const int arrow = std::min<int>(
-                    ui::MetricForDpi(SM_CYVSCROLL, ui::WindowDpi(window_)), length / 2);
+                    ui::MetricForDpi(SM_CYVSCROLL, Dpi()), length / 2);
                 const int at = p.y - bar.top;
                 part = at < arrow ? 0 : at >= length - arrow ? 1 : -1;
             }
@@ -126,7 +126,7 @@ void TComboxScrollBar::DrawControl(HDC dc, const RECT& rect) {
     look.thickness = bar.right - bar.left;
     // The platform draws the bar at the window's scale, which on a monitor
     // of another scale is not the system's.
-    const int arrow = ui::MetricForDpi(SM_CYVSCROLL, ui::WindowDpi(window_));
+    const int arrow = ui::MetricForDpi(SM_CYVSCROLL, Dpi());
     look.arrow = 2 * arrow > look.length ? look.length / 2 : arrow;
     look.thumbStart = info.xyThumbTop;
     look.thumbEnd = info.xyThumbBottom;

@@ -61,34 +61,31 @@ Route TSkinSpeedButton::BeforeMessage(TMessage& msg) {
 void TSkinSpeedButton::AfterMessage(TMessage& msg) {
     switch (msg.Msg) {
     case CM_MOUSEENTER:
-        mouse_ |= msHot;
+        SetHot(true);
         PaintControl(nullptr);
         break;
     case CM_MOUSELEAVE: {
         // A raised button shows the hot picture too: painting only flat
         // ones left a raised button looking hot after the mouse had gone.
-        const bool looked = (mouse_ & (msHot | msPressed)) != 0;
-        mouse_ &= ~(msHot | msPressed);
-        if (looked || PropIs(button_, L"Flat", L"true"))
+        const bool wasHot = SetHot(false);
+        const bool wasPressed = SetPressed(false);
+        if (wasHot || wasPressed || PropIs(button_, L"Flat", L"true"))
             PaintControl(nullptr);
         break;
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        mouse_ |= msPressed;
+        SetPressed(true);
         PaintControl(nullptr);
         break;
     case WM_LBUTTONUP:
-        mouse_ &= ~msPressed;
+        SetPressed(false);
         PaintControl(nullptr);
         break;
     case WM_KEYDOWN:
     case WM_KEYUP:
         if (msg.WParam == VK_SPACE) {
-            if (msg.Msg == WM_KEYDOWN)
-                mouse_ |= msPressed;
-            else
-                mouse_ &= ~msPressed;
+            SetPressed(msg.Msg == WM_KEYDOWN);
             PaintControl(nullptr);
         }
         break;
@@ -104,8 +101,8 @@ void TSkinSpeedButton::AfterMessage(TMessage& msg) {
 
 int TSkinSpeedButton::Frame() const {
     return SpeedButtonFrameOf(PropIs(button_, L"Enabled", L"true"),
-                              PropIs(button_, L"Down", L"true"), (mouse_ & msPressed) != 0,
-                              (mouse_ & msHot) != 0);
+                              PropIs(button_, L"Down", L"true"), Pressed(),
+                              Hot());
 }
 
 void TSkinSpeedButton::PaintControl(HDC dc) {

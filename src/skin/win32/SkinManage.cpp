@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "skin/data/NineSlice.h"
+#include "skin/data/SkinScale.h"
 #include "skin/data/TextCase.h"
 #include "skin/win32/FormSkin.h"
 #include "skin/win32/WinSkinData.h"
@@ -21,7 +22,7 @@ std::unique_ptr<TSkinManage>& TheManager() {
 }
 
 // The popup menu's frame: the outer pixels of its picture that the menu's
-// own painting inside must not cover.
+// own painting inside must not cover (at 96 DPI; scaled with the skin).
 constexpr int kMenuRing = 3;
 // WM_NCPAINT's wParam for the whole window (no update region).
 constexpr WPARAM kWholeWindow = 1;
@@ -80,6 +81,10 @@ bool TWinSkinPopMenu::FrameWanted() const {
            !data_->Skin().MenuBackground->Image.Empty();
 }
 
+int TWinSkinPopMenu::Ring() const {
+    return ScaleLength(kMenuRing, data_ ? data_->Dpi() : kBaseDpi);
+}
+
 void TWinSkinPopMenu::RenderBack() {
     RECT r;
     GetWindowRect(wnd_, &r);
@@ -90,10 +95,11 @@ void TWinSkinPopMenu::RenderBack() {
 // The ring of the back buffer.
 void TWinSkinPopMenu::PaintRing(HDC dc) {
     const int w = back_.Width(), h = back_.Height();
-    BitBlt(dc, 0, 0, w, kMenuRing, back_.DC(), 0, 0, SRCCOPY);
-    BitBlt(dc, 0, h - kMenuRing, w, kMenuRing, back_.DC(), 0, h - kMenuRing, SRCCOPY);
-    BitBlt(dc, 0, 0, kMenuRing, h, back_.DC(), 0, 0, SRCCOPY);
-    BitBlt(dc, w - kMenuRing, 0, kMenuRing, h, back_.DC(), w - kMenuRing, 0, SRCCOPY);
+    const int ring = Ring();
+    BitBlt(dc, 0, 0, w, ring, back_.DC(), 0, 0, SRCCOPY);
+    BitBlt(dc, 0, h - ring, w, ring, back_.DC(), 0, h - ring, SRCCOPY);
+    BitBlt(dc, 0, 0, ring, h, back_.DC(), 0, 0, SRCCOPY);
+    BitBlt(dc, w - ring, 0, ring, h, back_.DC(), w - ring, 0, SRCCOPY);
 }
 
 LRESULT TWinSkinPopMenu::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -165,8 +171,9 @@ LRESULT TWinSkinPopMenu::OnPrint(HDC dc, LPARAM lParam) {
         return CallOwn(WM_PRINT, wParam, lParam);
     RenderBack();
     BitBlt(dc, 0, 0, back_.Width(), back_.Height(), back_.DC(), 0, 0, SRCCOPY);
-    const ui::RegionHandle inner(CreateRectRgn(kMenuRing, kMenuRing, back_.Width() - kMenuRing,
-                                               back_.Height() - kMenuRing));
+    const int ring = Ring();
+    const ui::RegionHandle inner(
+        CreateRectRgn(ring, ring, back_.Width() - ring, back_.Height() - ring));
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     LRESULT result;
     {

@@ -79,6 +79,7 @@ private:
     bool FrameWanted() const;
     void RenderBack();
     void PaintRing(HDC dc);
+    int Ring() const;
     LRESULT CallOwn(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT OnDestroy(WPARAM wParam, LPARAM lParam);
     LRESULT OnEraseBackground(WPARAM wParam, LPARAM lParam);

@@ -27,6 +27,8 @@ using testsupport::kParent;
 using testsupport::kWParam;
 using testsupport::Posted;
 using testsupport::Sent;
+using skintest::ButtonWithAction;
+using skintest::ScreenPointOf;
 
 namespace {
 
@@ -70,20 +72,6 @@ const wchar_t* FixtureClass() {
 WNDPROC laterPrevious = nullptr;
 LRESULT CALLBACK LaterProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return CallWindowProcW(laterPrevious, wnd, msg, wParam, lParam);
-}
-
-TWinSysButton* ButtonWithAction(HWND wnd, int action) {
-    if (TWinSkinForm* form = TWinSkinForm::FromWindow(wnd))
-        for (const auto& b : form->Buttons())
-            if (b->Visible && b->Object().Action == action)
-                return b.get();
-    return nullptr;
-}
-
-LPARAM ScreenPointOf(HWND wnd, const RECT& r) {
-    RECT wr;
-    GetWindowRect(wnd, &wr);
-    return MAKELPARAM(wr.left + (r.left + r.right) / 2, wr.top + (r.top + r.bottom) / 2);
 }
 
 class OrderTest : public testing::Test {

@@ -25,6 +25,8 @@
 using namespace skin;
 using skintest::Skinned;
 using skintest::WaitFor;
+using skintest::ButtonWithAction;
+using skintest::ScreenPointOf;
 
 namespace {
 
@@ -202,20 +204,6 @@ bool PostedCommand(const testsupport::MessageLog& log, WPARAM command) {
         if (m.message == WM_SYSCOMMAND && m.posted && (m.wParam & 0xFFF0) == command)
             return true;
     return false;
-}
-
-TWinSysButton* ButtonWithAction(HWND wnd, int action) {
-    TWinSkinForm* form = TWinSkinForm::FromWindow(wnd);
-    for (const auto& b : form->Buttons())
-        if (b->Visible && b->Object().Action == action)
-            return b.get();
-    return nullptr;
-}
-
-LPARAM ScreenPointOf(HWND wnd, const RECT& r) {
-    RECT wr;
-    GetWindowRect(wnd, &wr);
-    return MAKELPARAM(wr.left + (r.left + r.right) / 2, wr.top + (r.top + r.bottom) / 2);
 }
 
 // The button's picture in `frame` over the caption, as it should be on screen.

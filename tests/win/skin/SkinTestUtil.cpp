@@ -83,6 +83,20 @@ skin::Bitmap CaptureWindow(HWND wnd) {
     return shot;
 }
 
+skin::TWinSysButton* ButtonWithAction(HWND wnd, int action) {
+    if (skin::TWinSkinForm* form = skin::TWinSkinForm::FromWindow(wnd))
+        for (const auto& b : form->Buttons())
+            if (b->Visible && b->Object().Action == action)
+                return b.get();
+    return nullptr;
+}
+
+LPARAM ScreenPointOf(HWND wnd, const RECT& r) {
+    RECT wr;
+    GetWindowRect(wnd, &wr);
+    return MAKELPARAM(wr.left + (r.left + r.right) / 2, wr.top + (r.top + r.bottom) / 2);
+}
+
 bool Skinned(HWND wnd) {
     return SendMessageW(wnd, 0x3523, 0, 0) == 1;
 }

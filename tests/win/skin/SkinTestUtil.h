@@ -12,6 +12,10 @@
 #include "skin/win32/DibBridge.h"
 #include "skin/win32/WinSkinData.h"
 
+namespace skin {
+class TWinSysButton;
+}
+
 namespace skintest {
 
 // Pumps messages until `done` holds or `ms` have passed; true when it held.
@@ -23,6 +27,12 @@ void PumpFor(int ms);
 skin::Bitmap CaptureWindow(HWND wnd);
 
 bool Skinned(HWND wnd);
+
+// The visible caption button of the window's form skin with this Action, or none.
+skin::TWinSysButton* ButtonWithAction(HWND wnd, int action);
+// The screen point at the middle of a rectangle in window coordinates, as
+// a mouse message's lParam.
+LPARAM ScreenPointOf(HWND wnd, const RECT& r);
 
 // Caption pixels outside the title text and the visible caption buttons that
 // differ from `top` nine-sliced to the window's width, in picture frame

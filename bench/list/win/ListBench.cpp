@@ -2,11 +2,15 @@
 // the list's name in its box, its Checksum button handler, the verdicts
 // filling the result box. Prints
 //   entries=<verdict lines> ok=<OK verdicts> seconds=<time>
-// and the longest time the window's messages waited meanwhile.
+// and the longest time the window's messages waited meanwhile. Any file
+// will do, not only a list: with QS_LISTBENCH_ALSO=1 every "Also ..." box of
+// Settings is on, which times the page digesting one large file with every
+// algorithm at once.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/Unit1.h"
@@ -41,6 +45,10 @@ int wmain(int argc, wchar_t** argv) {
     Application->CreateForm(Form1);
     Form1->Halt = [] {};
     Form1->Show();
+    if (const char* also = std::getenv("QS_LISTBENCH_ALSO"); also && *also == '1')
+        for (TCheckBox* box : {Form1->AlsoSha1Box, Form1->AlsoSha256Box, Form1->AlsoSha512Box,
+                               Form1->AlsoCrc32Box, Form1->AlsoBlake3Box})
+            box->SetChecked(true);
     Form1->PageControl1->SetActivePageIndex(0);
     Application->ProcessMessages();
     Form1->Edit1->SetText(argv[1]);

@@ -131,16 +131,14 @@ std::vector<Colour> GradientArray(int n, Colour from, Colour to) {
     return cache.Get(n, from & 0xFFFFFF, to & 0xFFFFFF);
 }
 
-void FillGradient(Bitmap& target, Rect rect, Colour from, bool vertical, Colour to,
-                  const TSystemInfo& system) {
-    if (rect.Empty())
-        return;
+std::vector<GradientLine> GradientLines(Rect rect, bool vertical, Colour from, Colour to,
+                                        Rect clip) {
     const int n = vertical ? rect.Height() : rect.Width();
-    // The arithmetic works on red, green and blue, so a system colour's index
-    // must not be taken for channels.
-    const std::vector<Colour> colours =
-        GradientArray(n, ResolveColour(from, system), ResolveColour(to, system));
-    const Rect clip{0, 0, target.Width(), target.Height()};
+    if (n <= 0)
+        return {};
+    const std::vector<Colour> colours = GradientArray(n, from, to);
+    std::vector<GradientLine> lines;
+    lines.reserve(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) {
         Rect line = rect;
         if (vertical) {
@@ -154,8 +152,21 @@ void FillGradient(Bitmap& target, Rect rect, Colour from, bool vertical, Colour 
             if (line.left < clip.left || line.left >= clip.right)
                 continue;
         }
-        target.FillRect(line, colours[k]);
+        lines.push_back({line, colours[static_cast<size_t>(k)]});
     }
+    return lines;
+}
+
+void FillGradient(Bitmap& target, Rect rect, Colour from, bool vertical, Colour to,
+                  const TSystemInfo& system) {
+    if (rect.Empty())
+        return;
+    // The arithmetic works on red, green and blue, so a system colour's index
+    // must not be taken for channels.
+    const Rect clip{0, 0, target.Width(), target.Height()};
+    for (const GradientLine& l : GradientLines(rect, vertical, ResolveColour(from, system),
+                                               ResolveColour(to, system), clip))
+        target.FillRect(l.line, l.colour);
 }
 
 } // namespace skin

@@ -60,6 +60,17 @@ int Saturation(Colour c);
 
 // n colours from `from` to `to`, remembered in a 16-slot cache.
 std::vector<Colour> GradientArray(int n, Colour from, Colour to);
+
+// One line, a pixel wide, of a gradient and its colour.
+struct GradientLine {
+    Rect line;
+    Colour colour;
+};
+// The lines of a gradient from `from` to `to` across `rect`, top to bottom
+// when vertical, else left to right; lines whose row (or column) lies
+// outside `clip` are left out. Bitmaps and device contexts step alike.
+std::vector<GradientLine> GradientLines(Rect rect, bool vertical, Colour from, Colour to,
+                                        Rect clip);
 // One-pixel lines across the rectangle (clipped to the bitmap). `from` and
 // `to` may name system colours, which are resolved first.
 void FillGradient(Bitmap& target, Rect rect, Colour from, bool vertical, Colour to,

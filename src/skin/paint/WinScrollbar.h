@@ -101,6 +101,12 @@ class TSkinScrollbar : public TSkinControl {
 
   protected:
     void PlaceBoth();
+    void OnWindowPosChanged(const WINDOWPOS* pos);
+    void OnScrolled(TWScrollbar* bar, int code);
+    void OnMouseWheel();
+    void OnVisibleChanged(bool visible);
+    void OnEnable(bool enabled);
+    void OnEnabledChanged();
     void PaintBorder();
     void PaintCorner();
     std::unique_ptr<TWScrollbar> horz_, vert_;
@@ -136,6 +142,7 @@ class TComboxScrollBar : public TSkinControl {
 
   private:
     void PaintBar();
+    void OnMouseMove(POINT client);
     int hotPart_ = -1;
 };
 

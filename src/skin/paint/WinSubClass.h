@@ -97,6 +97,10 @@ class TSkinControl : private ui::SubclassTarget {
     bool SetPressed(bool on);
     // The mouse came over the control: hot, and told when it leaves.
     bool EnterHot();
+    // A mouse message's point, in client coordinates.
+    static POINT PointOf(LPARAM lParam) {
+        return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    }
     LONG_PTR Style() const;
     virtual std::wstring Caption() const;
     virtual HFONT ControlFont() const;

@@ -70,6 +70,10 @@ class TSkinSpeedButton : public TSkinBitButton {
     COLORREF FontColour() const override;
 
   private:
+    void OnMouseEnter();
+    void OnMouseLeave();
+    void OnPress(bool down);
+    void OnKey(UINT key, bool down);
     TGraphicControl* button_ = nullptr;
     bool flat_ = false;
 };
@@ -98,6 +102,7 @@ class TSkinCheckBox : public TSkinControl {
     virtual const Bitmap& Picture() const;
     virtual int FrameCount() const;
     void ReadFlags();
+    void OnSetCheck(int check);
     bool transparent_ = false;
     int dataState_ = 0;
 };
@@ -156,6 +161,10 @@ class TSkinUpDown : public TSkinControl {
 
   private:
     int ArrowAt(POINT client) const;
+    void OnLeftButtonDown(POINT client);
+    void OnRelease();
+    void OnMouseMove(POINT client);
+    void OnMouseLeave();
     bool ArrowEnabled(int arrow) const;
     const TDataSkinBorder* Picture() const;
     int pressed_ = -1, hot_ = -1;
@@ -185,7 +194,11 @@ class TSkinHeader : public TSkinControl {
     int ItemFrame(int item) const;
 
   private:
-    int ItemAt(LPARAM point, UINT* flags = nullptr) const;
+    int ItemAt(POINT client, UINT* flags = nullptr) const;
+    void OnLeftButtonDown(POINT client);
+    void OnRelease();
+    void OnMouseMove(POINT client);
+    void OnMouseLeave();
     int pressed_ = -1, hot_ = -1;
 };
 
@@ -218,6 +231,7 @@ class TSkinEdit : public TSkinControl {
 
   private:
     void FindSpin();
+    void OnPrint(HDC dc);
     std::unique_ptr<TSkinUpDown> upDown_;
 };
 
@@ -241,6 +255,10 @@ class TSkinComBox : public TSkinControl {
 
   private:
     void AttachList();
+    void OnButtonPress(bool down);
+    void OnMouseMove(POINT client);
+    void OnMouseLeave();
+    void OnNotification(UINT code);
     bool ButtonRect(RECT& r) const; // window coordinates; false when hidden
     bool dropped_ = false;
     std::unique_ptr<TComboxScrollBar> list_;

@@ -445,8 +445,7 @@ Route TSkinCheckBox::BeforeMessage(TMessage& msg) {
 void TSkinCheckBox::AfterMessage(TMessage& msg) {
     switch (msg.Msg) {
     case BM_SETCHECK:
-        dataState_ = static_cast<int>(msg.WParam) + 1;
-        PaintNow();
+        OnSetCheck(static_cast<int>(msg.WParam));
         break;
     // The platform paints its own box in these; the skin's goes over it
     // before the message returns.
@@ -469,6 +468,11 @@ void TSkinCheckBox::AfterMessage(TMessage& msg) {
         TSkinControl::AfterMessage(msg);
         break;
     }
+}
+
+void TSkinCheckBox::OnSetCheck(int check) {
+    dataState_ = check + 1;
+    PaintNow();
 }
 
 void TSkinCheckBox::DrawControl(HDC dc, const RECT& rect) {

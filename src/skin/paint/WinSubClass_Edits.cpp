@@ -39,28 +39,31 @@ void TSkinEdit::AfterMessage(TMessage& msg) {
     case WM_NCPAINT: // the platform's border came back
         PaintControl(nullptr);
         break;
-    case WM_PRINT: {
-        // The context the message brings, else the window's own.
-        std::optional<ui::NonClientDC> own;
-        HDC dc = reinterpret_cast<HDC>(msg.WParam);
-        if (!dc)
-            dc = own.emplace(window_).get();
-        RECT wr, cr;
-        GetWindowRect(window_, &wr);
-        GetClientRect(window_, &cr);
-        const int w = wr.right - wr.left, h = wr.bottom - wr.top;
-        if (w - cr.right > 2 && h - cr.bottom > 2) {
-            RECT r{0, 0, w, h};
-            RECT inner = r;
-            InflateRect(&inner, -1, -1);
-            FrameRect(dc, &inner, static_cast<HBRUSH>(GetCurrentObject(dc, OBJ_BRUSH)));
-            FrameSolid(dc, r, SkinColourRef(kSkinButtonShadow));
-        }
+    case WM_PRINT:
+        OnPrint(reinterpret_cast<HDC>(msg.WParam));
         break;
-    }
     default:
         TSkinControl::AfterMessage(msg);
         break;
+    }
+}
+
+// The flat border over the one the platform printed: into the context the
+// message brings, else the window's own.
+void TSkinEdit::OnPrint(HDC dc) {
+    std::optional<ui::NonClientDC> own;
+    if (!dc)
+        dc = own.emplace(window_).get();
+    RECT wr, cr;
+    GetWindowRect(window_, &wr);
+    GetClientRect(window_, &cr);
+    const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+    if (w - cr.right > 2 && h - cr.bottom > 2) {
+        RECT r{0, 0, w, h};
+        RECT inner = r;
+        InflateRect(&inner, -1, -1);
+        FrameRect(dc, &inner, static_cast<HBRUSH>(GetCurrentObject(dc, OBJ_BRUSH)));
+        FrameSolid(dc, r, SkinColourRef(kSkinButtonShadow));
     }
 }
 
@@ -186,51 +189,20 @@ void TSkinComBox::AfterMessage(TMessage& msg) {
     switch (msg.Msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        SetPressed(true);
-        Repaint();
+        OnButtonPress(true);
         break;
     case WM_LBUTTONUP:
-        SetPressed(false);
-        Repaint();
+        OnButtonPress(false);
         break;
-    case WM_MOUSEMOVE: {
-        if (Style() & WS_DISABLED)
-            break;
-        RECT button;
-        RECT wr;
-        GetWindowRect(window_, &wr);
-        POINT p{static_cast<short>(LOWORD(msg.LParam)), static_cast<short>(HIWORD(msg.LParam))};
-        ClientToScreen(window_, &p);
-        p.x -= wr.left;
-        p.y -= wr.top;
-        const bool over = ButtonRect(button) && PtInRect(&button, p);
-        if (over ? EnterHot() : SetHot(false))
-            Repaint();
+    case WM_MOUSEMOVE:
+        OnMouseMove(PointOf(msg.LParam));
         break;
-    }
     case WM_MOUSELEAVE:
     case CM_MOUSELEAVE:
-        if (SetHot(false))
-            Repaint();
+        OnMouseLeave();
         break;
     case CN_COMMAND:
-        switch (HIWORD(msg.WParam)) {
-        case CBN_DROPDOWN:
-            dropped_ = true;
-            break;
-        case CBN_CLOSEUP:
-            // The list took the release: the button is up again.
-            dropped_ = false;
-            SetPressed(false);
-            Repaint();
-            break;
-        case CBN_SETFOCUS:
-        case CBN_KILLFOCUS:
-            Repaint();
-            break;
-        default:
-            break;
-        }
+        OnNotification(HIWORD(msg.WParam));
         break;
     case WM_NCPAINT:
     case WM_DRAWITEM:
@@ -241,6 +213,53 @@ void TSkinComBox::AfterMessage(TMessage& msg) {
         break;
     default:
         TSkinControl::AfterMessage(msg);
+        break;
+    }
+}
+
+void TSkinComBox::OnButtonPress(bool down) {
+    SetPressed(down);
+    Repaint();
+}
+
+// Hot only over the drop-down button; `client` in client coordinates.
+void TSkinComBox::OnMouseMove(POINT client) {
+    if (Style() & WS_DISABLED)
+        return;
+    RECT button;
+    RECT wr;
+    GetWindowRect(window_, &wr);
+    POINT p = client;
+    ClientToScreen(window_, &p);
+    p.x -= wr.left;
+    p.y -= wr.top;
+    const bool over = ButtonRect(button) && PtInRect(&button, p);
+    if (over ? EnterHot() : SetHot(false))
+        Repaint();
+}
+
+void TSkinComBox::OnMouseLeave() {
+    if (SetHot(false))
+        Repaint();
+}
+
+// The box's own notifications, reflected back to it.
+void TSkinComBox::OnNotification(UINT code) {
+    switch (code) {
+    case CBN_DROPDOWN:
+        dropped_ = true;
+        break;
+    case CBN_CLOSEUP:
+        // The list took the release: the button is up again.
+        dropped_ = false;
+        SetPressed(false);
+        Repaint();
+        break;
+    case CBN_SETFOCUS:
+    case CBN_KILLFOCUS:
+        Repaint();
+        break;
+    default:
         break;
     }
 }

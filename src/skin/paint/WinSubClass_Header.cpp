@@ -42,9 +42,9 @@ void DrawSortArrow(HDC dc, const RECT& item, bool up, COLORREF colour, int dpi) 
 
 } // namespace
 
-int TSkinHeader::ItemAt(LPARAM point, UINT* flags) const {
+int TSkinHeader::ItemAt(POINT client, UINT* flags) const {
     HDHITTESTINFO hit{};
-    hit.pt = {static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
+    hit.pt = client;
     const int item = static_cast<int>(Send(HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
     if (flags)
         *flags = hit.flags;
@@ -65,41 +65,55 @@ Route TSkinHeader::BeforeMessage(TMessage& msg) {
 void TSkinHeader::AfterMessage(TMessage& msg) {
     switch (msg.Msg) {
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        // Only a button-style header presses its items; a divider press sizes.
-        UINT flags = 0;
-        const int item = ItemAt(msg.LParam, &flags);
-        pressed_ = (Style() & HDS_BUTTONS) && flags == HHT_ONHEADER ? item : -1;
-        if (pressed_ != -1)
-            Repaint();
+    case WM_LBUTTONDBLCLK:
+        OnLeftButtonDown(PointOf(msg.LParam));
         break;
-    }
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
-        if (pressed_ != -1) {
-            pressed_ = -1;
-            Repaint();
-        }
+        OnRelease();
         break;
-    case WM_MOUSEMOVE: {
-        const int item = ItemAt(msg.LParam);
-        if (item != hot_) {
-            hot_ = item;
-            data_->SkinTrackMouseLeave(window_);
-            Repaint();
-        }
+    case WM_MOUSEMOVE:
+        OnMouseMove(PointOf(msg.LParam));
         break;
-    }
     case WM_MOUSELEAVE:
-        if (hot_ != -1) {
-            hot_ = -1;
-            Repaint();
-        }
+        OnMouseLeave();
         break;
     default:
         TSkinControl::AfterMessage(msg);
         break;
     }
+}
+
+// Only a button-style header presses its items; a divider press sizes.
+void TSkinHeader::OnLeftButtonDown(POINT client) {
+    UINT flags = 0;
+    const int item = ItemAt(client, &flags);
+    pressed_ = (Style() & HDS_BUTTONS) && flags == HHT_ONHEADER ? item : -1;
+    if (pressed_ != -1)
+        Repaint();
+}
+
+void TSkinHeader::OnRelease() {
+    if (pressed_ == -1)
+        return;
+    pressed_ = -1;
+    Repaint();
+}
+
+void TSkinHeader::OnMouseMove(POINT client) {
+    const int item = ItemAt(client);
+    if (item == hot_)
+        return;
+    hot_ = item;
+    data_->SkinTrackMouseLeave(window_);
+    Repaint();
+}
+
+void TSkinHeader::OnMouseLeave() {
+    if (hot_ == -1)
+        return;
+    hot_ = -1;
+    Repaint();
 }
 
 void TSkinHeader::DrawControl(HDC dc, const RECT& rect) {

@@ -69,31 +69,9 @@ void TComboxScrollBar::PaintBar() {
 
 void TComboxScrollBar::AfterMessage(TMessage& msg) {
     switch (msg.Msg) {
-    case WM_MOUSEMOVE: {
-        // The open list holds the mouse: moves over its bar come here too.
-        RECT bar;
-        int part = -1;
-        if (BarRect(bar)) {
-            POINT p{static_cast<short>(LOWORD(msg.LParam)), static_cast<short>(HIWORD(msg.LParam))};
-            ClientToScreen(window_, &p);
-            RECT wr;
-            GetWindowRect(window_, &wr);
-            p.x -= wr.left;
-            p.y -= wr.top;
-            if (PtInRect(&bar, p)) {
-                const int length = bar.bottom - bar.top;
-                const int arrow = std::min<int>(
-                    ui::MetricForDpi(SM_CYVSCROLL, Dpi()), length / 2);
-                const int at = p.y - bar.top;
-                part = at < arrow ? 0 : at >= length - arrow ? 1 : -1;
-            }
-        }
-        if (part != hotPart_) {
-            hotPart_ = part;
-            PaintBar();
-        }
+    case WM_MOUSEMOVE:
+        OnMouseMove(PointOf(msg.LParam));
         break;
-    }
     case WM_NCPAINT:
     case WM_PAINT:
     case WM_VSCROLL:
@@ -110,6 +88,31 @@ void TComboxScrollBar::AfterMessage(TMessage& msg) {
         TSkinControl::AfterMessage(msg);
         break;
     }
+}
+
+// The open list holds the mouse: moves over its bar come here too.
+void TComboxScrollBar::OnMouseMove(POINT client) {
+    RECT bar;
+    int part = -1;
+    if (BarRect(bar)) {
+        POINT p = client;
+        ClientToScreen(window_, &p);
+        RECT wr;
+        GetWindowRect(window_, &wr);
+        p.x -= wr.left;
+        p.y -= wr.top;
+        if (PtInRect(&bar, p)) {
+            const int length = bar.bottom - bar.top;
+            const int arrow = std::min<int>(
+                ui::MetricForDpi(SM_CYVSCROLL, Dpi()), length / 2);
+            const int at = p.y - bar.top;
+            part = at < arrow ? 0 : at >= length - arrow ? 1 : -1;
+        }
+    }
+    if (part == hotPart_)
+        return;
+    hotPart_ = part;
+    PaintBar();
 }
 
 void TComboxScrollBar::DrawControl(HDC dc, const RECT& rect) {

@@ -452,57 +452,78 @@ void TSkinScrollbar::AfterMessage(TMessage& msg) {
     case WM_SIZE:
         PlaceBoth();
         break;
-    case WM_WINDOWPOSCHANGED: {
-        // Hidden and shown again without a redraw, in one go, the control
-        // was updated out of sight; its picture, bars included, is renewed
-        // when it is next repainted (the frame paint repaints the panels).
-        const auto* pos = reinterpret_cast<const WINDOWPOS*>(msg.LParam);
-        constexpr UINT kQuiet = SWP_NOREDRAW | SWP_NOMOVE | SWP_NOSIZE;
-        if (!pos || (pos->flags & kQuiet) != kQuiet)
-            PlaceBoth();
+    case WM_WINDOWPOSCHANGED:
+        OnWindowPosChanged(reinterpret_cast<const WINDOWPOS*>(msg.LParam));
         break;
-    }
     case WM_HSCROLL:
-        if (horz_) {
-            horz_->ScrollCode(LOWORD(msg.WParam));
-            horz_->Invalidate();
-        }
+        OnScrolled(horz_.get(), LOWORD(msg.WParam));
         break;
     case WM_VSCROLL:
-        if (vert_) {
-            vert_->ScrollCode(LOWORD(msg.WParam));
-            vert_->Invalidate();
-        }
+        OnScrolled(vert_.get(), LOWORD(msg.WParam));
         break;
     case WM_MOUSEWHEEL:
-        if (horz_)
-            horz_->Invalidate();
-        if (vert_)
-            vert_->Invalidate();
+        OnMouseWheel();
         break;
     case CM_VISIBLECHANGED:
-        if (msg.WParam)
-            PlaceBoth();
-        else if (horz_ && vert_)
-            horz_->Hide(), vert_->Hide();
+        OnVisibleChanged(msg.WParam != 0);
         break;
     case WM_ENABLE:
-        if (horz_)
-            horz_->SetEnabled(msg.WParam != 0);
-        if (vert_)
-            vert_->SetEnabled(msg.WParam != 0);
+        OnEnable(msg.WParam != 0);
         TSkinControl::AfterMessage(msg);
         break;
     case CM_ENABLEDCHANGED:
-        if (horz_ && control_)
-            horz_->SetEnabled(control_->Enabled());
-        if (vert_ && control_)
-            vert_->SetEnabled(control_->Enabled());
+        OnEnabledChanged();
         break;
     default:
         TSkinControl::AfterMessage(msg);
         break;
     }
+}
+
+// Hidden and shown again without a redraw, in one go, the control was
+// updated out of sight; its picture, bars included, is renewed when it is
+// next repainted (the frame paint repaints the panels).
+void TSkinScrollbar::OnWindowPosChanged(const WINDOWPOS* pos) {
+    constexpr UINT kQuiet = SWP_NOREDRAW | SWP_NOMOVE | SWP_NOSIZE;
+    if (!pos || (pos->flags & kQuiet) != kQuiet)
+        PlaceBoth();
+}
+
+void TSkinScrollbar::OnScrolled(TWScrollbar* bar, int code) {
+    if (!bar)
+        return;
+    bar->ScrollCode(code);
+    bar->Invalidate();
+}
+
+void TSkinScrollbar::OnMouseWheel() {
+    if (horz_)
+        horz_->Invalidate();
+    if (vert_)
+        vert_->Invalidate();
+}
+
+void TSkinScrollbar::OnVisibleChanged(bool visible) {
+    if (visible)
+        PlaceBoth();
+    else if (horz_ && vert_)
+        horz_->Hide(), vert_->Hide();
+}
+
+void TSkinScrollbar::OnEnable(bool enabled) {
+    if (horz_)
+        horz_->SetEnabled(enabled);
+    if (vert_)
+        vert_->SetEnabled(enabled);
+}
+
+void TSkinScrollbar::OnEnabledChanged() {
+    if (!control_)
+        return;
+    if (horz_)
+        horz_->SetEnabled(control_->Enabled());
+    if (vert_)
+        vert_->SetEnabled(control_->Enabled());
 }
 
 void TSkinScrollbar::DrawControl(HDC, const RECT&) {

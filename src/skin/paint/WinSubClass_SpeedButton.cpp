@@ -61,33 +61,21 @@ Route TSkinSpeedButton::BeforeMessage(TMessage& msg) {
 void TSkinSpeedButton::AfterMessage(TMessage& msg) {
     switch (msg.Msg) {
     case CM_MOUSEENTER:
-        SetHot(true);
-        PaintControl(nullptr);
+        OnMouseEnter();
         break;
-    case CM_MOUSELEAVE: {
-        // A raised button shows the hot picture too: painting only flat
-        // ones left a raised button looking hot after the mouse had gone.
-        const bool wasHot = SetHot(false);
-        const bool wasPressed = SetPressed(false);
-        if (wasHot || wasPressed || PropIs(button_, L"Flat", L"true"))
-            PaintControl(nullptr);
+    case CM_MOUSELEAVE:
+        OnMouseLeave();
         break;
-    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        SetPressed(true);
-        PaintControl(nullptr);
+        OnPress(true);
         break;
     case WM_LBUTTONUP:
-        SetPressed(false);
-        PaintControl(nullptr);
+        OnPress(false);
         break;
     case WM_KEYDOWN:
     case WM_KEYUP:
-        if (msg.WParam == VK_SPACE) {
-            SetPressed(msg.Msg == WM_KEYDOWN);
-            PaintControl(nullptr);
-        }
+        OnKey(static_cast<UINT>(msg.WParam), msg.Msg == WM_KEYDOWN);
         break;
     case WM_ENABLE:
     case CM_FOCUSCHANGED:
@@ -97,6 +85,31 @@ void TSkinSpeedButton::AfterMessage(TMessage& msg) {
         TSkinControl::AfterMessage(msg);
         break;
     }
+}
+
+void TSkinSpeedButton::OnMouseEnter() {
+    SetHot(true);
+    PaintControl(nullptr);
+}
+
+// A raised button shows the hot picture too: painting only flat ones left
+// a raised button looking hot after the mouse had gone.
+void TSkinSpeedButton::OnMouseLeave() {
+    const bool wasHot = SetHot(false);
+    const bool wasPressed = SetPressed(false);
+    if (wasHot || wasPressed || PropIs(button_, L"Flat", L"true"))
+        PaintControl(nullptr);
+}
+
+void TSkinSpeedButton::OnPress(bool down) {
+    SetPressed(down);
+    PaintControl(nullptr);
+}
+
+// Space presses the button as the mouse does.
+void TSkinSpeedButton::OnKey(UINT key, bool down) {
+    if (key == VK_SPACE)
+        OnPress(down);
 }
 
 int TSkinSpeedButton::Frame() const {

@@ -16,10 +16,6 @@ namespace {
 
 constexpr int kUpDownFrames = 8;
 
-POINT PointOf(LPARAM l) {
-    return {static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))};
-}
-
 } // namespace
 
 bool TSkinUpDown::Horizontal() const {
@@ -79,33 +75,18 @@ Route TSkinUpDown::BeforeMessage(TMessage& msg) {
 void TSkinUpDown::AfterMessage(TMessage& msg) {
     switch (msg.Msg) {
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        const int arrow = ArrowAt(PointOf(msg.LParam));
-        pressed_ = arrow >= 0 && ArrowEnabled(arrow) ? arrow : -1;
-        Repaint();
+    case WM_LBUTTONDBLCLK:
+        OnLeftButtonDown(PointOf(msg.LParam));
         break;
-    }
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
-        if (pressed_ != -1) {
-            pressed_ = -1;
-            Repaint();
-        }
+        OnRelease();
         break;
-    case WM_MOUSEMOVE: {
-        const int arrow = ArrowAt(PointOf(msg.LParam));
-        if (arrow != hot_) {
-            hot_ = arrow;
-            data_->SkinTrackMouseLeave(window_);
-            Repaint();
-        }
+    case WM_MOUSEMOVE:
+        OnMouseMove(PointOf(msg.LParam));
         break;
-    }
     case WM_MOUSELEAVE:
-        if (hot_ != -1) {
-            hot_ = -1;
-            Repaint();
-        }
+        OnMouseLeave();
         break;
     case WM_TIMER: // a held arrow repeats and may reach the end of the range
     case UDM_SETPOS:
@@ -118,6 +99,35 @@ void TSkinUpDown::AfterMessage(TMessage& msg) {
         TSkinControl::AfterMessage(msg);
         break;
     }
+}
+
+void TSkinUpDown::OnLeftButtonDown(POINT client) {
+    const int arrow = ArrowAt(client);
+    pressed_ = arrow >= 0 && ArrowEnabled(arrow) ? arrow : -1;
+    Repaint();
+}
+
+void TSkinUpDown::OnRelease() {
+    if (pressed_ == -1)
+        return;
+    pressed_ = -1;
+    Repaint();
+}
+
+void TSkinUpDown::OnMouseMove(POINT client) {
+    const int arrow = ArrowAt(client);
+    if (arrow == hot_)
+        return;
+    hot_ = arrow;
+    data_->SkinTrackMouseLeave(window_);
+    Repaint();
+}
+
+void TSkinUpDown::OnMouseLeave() {
+    if (hot_ == -1)
+        return;
+    hot_ = -1;
+    Repaint();
 }
 
 void TSkinUpDown::DrawControl(HDC dc, const RECT& rect) {

@@ -134,28 +134,14 @@ void FillGradientDC(HDC dc, const RECT& rect, uint32_t from, bool vertical, uint
     if (!RectVisible(dc, &rect))
         return;
     const TSystemInfo& system = SystemColours();
-    const Colour a = ResolveColour(from, system);
-    const Colour b = ResolveColour(to, system);
-    const int n = vertical ? rect.bottom - rect.top : rect.right - rect.left;
-    if (n <= 0)
-        return;
-    const std::vector<Colour> colours = GradientArray(n, a, b);
     RECT clip{};
     GetClipBox(dc, &clip);
-    for (int k = 0; k < n; ++k) {
-        RECT line = rect;
-        if (vertical) {
-            line.top = rect.top + k;
-            line.bottom = line.top + 1;
-            if (line.top < clip.top || line.top >= clip.bottom)
-                continue;
-        } else {
-            line.left = rect.left + k;
-            line.right = line.left + 1;
-            if (line.left < clip.left || line.left >= clip.right)
-                continue;
-        }
-        FillSolid(dc, line, colours[static_cast<size_t>(k)]);
+    for (const GradientLine& l :
+         GradientLines({rect.left, rect.top, rect.right, rect.bottom}, vertical,
+                       ResolveColour(from, system), ResolveColour(to, system),
+                       {clip.left, clip.top, clip.right, clip.bottom})) {
+        const RECT line{l.line.left, l.line.top, l.line.right, l.line.bottom};
+        FillSolid(dc, line, l.colour);
     }
 }
 

@@ -99,6 +99,42 @@ TEST(Colour, BlendSaturationAndGradients) {
     EXPECT_EQ(bmp.Pixel(2, 3), kKeyColour);
 }
 
+TEST(Colour, GradientLinesStepAcrossTheRectangleInsideTheClip) {
+    const Colour from = MakeColour(0, 0, 0), to = MakeColour(0, 200, 40);
+    struct Case {
+        const char* what;
+        bool vertical;
+        Rect rect, clip;
+        int first, count; // index in the whole gradient of the first line kept
+    } cases[] = {
+        {"vertical, all inside", true, {2, 1, 5, 6}, {0, 0, 8, 8}, 0, 5},
+        {"vertical, top cut", true, {2, -2, 5, 6}, {0, 0, 8, 8}, 2, 6},
+        {"vertical, both ends cut", true, {0, 0, 3, 9}, {0, 3, 8, 5}, 3, 2},
+        {"horizontal, right cut", false, {4, 0, 10, 2}, {0, 0, 7, 8}, 0, 3},
+        {"horizontal, none inside", false, {4, 0, 10, 2}, {0, 0, 4, 8}, 0, 0},
+        {"empty", true, {0, 3, 5, 3}, {0, 0, 8, 8}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const auto lines = GradientLines(c.rect, c.vertical, from, to, c.clip);
+        ASSERT_EQ(lines.size(), static_cast<size_t>(c.count)) << c.what;
+        const int n = c.vertical ? c.rect.Height() : c.rect.Width();
+        const auto colours = GradientArray(n, from, to);
+        for (int i = 0; i < c.count; ++i) {
+            const int k = c.first + i;
+            const Rect want = c.vertical ? Rect{c.rect.left, c.rect.top + k, c.rect.right,
+                                                c.rect.top + k + 1}
+                                         : Rect{c.rect.left + k, c.rect.top, c.rect.left + k + 1,
+                                                c.rect.bottom};
+            const Rect& got = lines[static_cast<size_t>(i)].line;
+            EXPECT_TRUE(got.left == want.left && got.top == want.top && got.right == want.right &&
+                        got.bottom == want.bottom)
+                << c.what << ", line " << i;
+            EXPECT_EQ(lines[static_cast<size_t>(i)].colour, colours[static_cast<size_t>(k)])
+                << c.what << ", line " << i;
+        }
+    }
+}
+
 TEST(Colour, GradientFillResolvesSystemColours) {
     TFixedSystemInfo sys;
     const Colour face = MakeColour(212, 208, 200), shadow = MakeColour(128, 120, 100);

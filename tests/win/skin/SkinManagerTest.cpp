@@ -382,6 +382,36 @@ TEST_F(SkinManagerTest, PopupMenuFrameIsPaintedFromTheSkin) {
     ExpectMenuFrame(popupSeen.screen, *data_, "on the screen");
 }
 
+// The device context's gradient steps as the bitmap's does: the same
+// pixels inside the clip, none outside it.
+TEST(DibBridgeGradient, PaintsThePortableGradientInsideTheClip) {
+    const Colour key = MakeColour(1, 2, 3);
+    const Colour faceRef = 0xFF000000u | kButtonFaceColour;
+    const RECT rect{1, 2, 11, 9};
+    const RECT clip{3, 1, 9, 7}; // cuts both ends of either direction
+    for (bool vertical : {true, false}) {
+        DibSection canvas(12, 10);
+        DrawOpaque(canvas.DC(), 0, 0, Bitmap(12, 10, key));
+        IntersectClipRect(canvas.DC(), clip.left, clip.top, clip.right, clip.bottom);
+        FillGradientDC(canvas.DC(), rect, faceRef, vertical, MakeColour(200, 0, 40));
+        const Bitmap painted = canvas.ToBitmap();
+
+        Bitmap whole(12, 10, key);
+        FillGradient(whole, {rect.left, rect.top, rect.right, rect.bottom}, faceRef, vertical,
+                     MakeColour(200, 0, 40), SystemColours());
+        int differing = 0;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 12; ++x) {
+                const bool inside =
+                    x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+                if (painted.Pixel(x, y) != (inside ? whole.Pixel(x, y) : key))
+                    ++differing;
+            }
+        EXPECT_EQ(differing, 0) << (vertical ? "vertical" : "horizontal");
+        EXPECT_NE(painted.Pixel(5, 4), key);
+    }
+}
+
 TEST(SkinDataLoading, EmptyStreamLeavesActiveOffAndNothingSkinned) {
     TPlainForm host(Application);
     auto* data = new TSkinData(&host);

@@ -14,27 +14,28 @@
 
 namespace skin {
 
-TFormSkinBase* CreateWinSkinForm(TComponent* owner) { return new TWinSkinForm(owner); }
+std::unique_ptr<TFormSkinBase> CreateWinSkinForm() {
+    return std::make_unique<TWinSkinForm>();
+}
 
 TWinSkinForm* TWinSkinForm::FromWindow(HWND wnd) {
     return static_cast<TWinSkinForm*>(ui::WindowSubclass::TargetOf(wnd, &ui::SubclassProc<TWinSkinForm>));
 }
 
-TWinSkinForm::TWinSkinForm(TComponent* owner) : TFormSkinBase(owner) {
+TWinSkinForm::TWinSkinForm() {
     doubleClickTime_ = GetDoubleClickTime();
 }
 
 TWinSkinForm::~TWinSkinForm() {
-    // Still attached here only when the form that owns us is being destroyed
-    // (the manager detaches before it frees): the form's own part is gone
-    // and its window is about to go, so nothing of it is put back.
+    // Still attached here only when the manager frees us because the form
+    // is being destroyed (otherwise it detaches before it frees): the form's
+    // own part is gone and its window is about to go, so nothing of it is
+    // put back.
     if (attached_) {
         form_ = nullptr; // only its control part, which holds the hook, is left
         Detach(true);
     }
     timer_.reset();
-    if (TSkinManage* manager = TSkinManage::Instance())
-        manager->RemoveForm(this);
 }
 
 LONG_PTR TWinSkinForm::GetLong(int index) const {

@@ -89,7 +89,7 @@ public:
 
 class TWinSkinForm : public TFormSkinBase, private ui::SubclassTarget {
 public:
-    explicit TWinSkinForm(TComponent* owner);
+    TWinSkinForm();
     ~TWinSkinForm() override;
 
     // TFormSkinBase

@@ -3,6 +3,9 @@
 // which the painting side defines.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include <windows.h>
 
 #include <string>
@@ -25,13 +28,16 @@ enum TFormLife : int {
     flDestroyed = 6,
 };
 
+// The manager alone owns the form skins; none has a component owner.
 class TFormSkinBase : public TComponent {
 public:
-    explicit TFormSkinBase(TComponent* owner) : TComponent(owner) {}
+    TFormSkinBase() : TComponent(nullptr) {}
     std::wstring ClassName() const override { return L"TWinSkinForm"; }
 
     HWND hwnd = nullptr;
     int ManagerId = 0;
+    // Tells this skin from one made later at the same address.
+    uint64_t Serial = 0;
     std::wstring WindowClass;
 
     // Attach to a form of the program, or to a foreign window.
@@ -59,6 +65,6 @@ public:
 };
 
 // Defined by the painters.
-TFormSkinBase* CreateWinSkinForm(TComponent* owner);
+std::unique_ptr<TFormSkinBase> CreateWinSkinForm();
 
 } // namespace skin

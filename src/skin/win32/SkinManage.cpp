@@ -206,16 +206,45 @@ TSkinManage::TSkinManage() : timer_(std::make_unique<TTimer>(nullptr)) {
     timer_->OnTimer = [this](TObject*) { RunPendingAction(); };
 }
 
+namespace {
+
+bool Listed(const std::vector<std::unique_ptr<TFormSkinBase>>& forms, const TFormSkinBase* form) {
+    return std::any_of(forms.begin(), forms.end(),
+                       [form](const auto& listed) { return listed.get() == form; });
+}
+
+// Owned by a form of the program that a skin paints: the form frees its
+// components when it is destroyed, and this one tells the manager, which
+// owns the skin, to free it then.
+class TFormSkinRelease : public TComponent {
+  public:
+    explicit TFormSkinRelease(TComponent* form) : TComponent(form) {}
+    ~TFormSkinRelease() override {
+        if (TSkinManage* manager = TSkinManage::Instance())
+            manager->FormGone(serial);
+    }
+    std::wstring ClassName() const override { return L"TFormSkinRelease"; }
+    uint64_t serial = 0;
+};
+
+// One release per form, following the form's newest skin.
+void ReleaseWithForm(TComponent& form, uint64_t serial) {
+    for (TComponent* component : form.Components())
+        if (auto* release = dynamic_cast<TFormSkinRelease*>(component)) {
+            release->serial = serial;
+            return;
+        }
+    (new TFormSkinRelease(&form))->serial = serial; // owned by the form
+}
+
+} // namespace
+
 TSkinManage::~TSkinManage() {
     state_ = TManagerState::Destroying;
     enabled_ = false;
     timer_.reset();
-    while (!forms_.empty()) {
-        TFormSkinBase* form = forms_.back();
-        forms_.pop_back();
-        form->Unskin();
-        delete form;
-    }
+    while (!forms_.empty())
+        TakeForm(forms_.size() - 1)->Unskin();
     popups_.clear();
     dataList_.clear();
     hook_.reset();
@@ -259,12 +288,8 @@ void TSkinManage::UnregisterSkinData(TSkinData* data) {
         pendingData_ = nullptr;
     // A form skin must not outlive the skin data it paints from.
     for (size_t i = forms_.size(); i-- > 0;) {
-        if (i < forms_.size() && forms_[i]->SkinData() == data) {
-            TFormSkinBase* form = forms_[i];
-            forms_.erase(forms_.begin() + static_cast<ptrdiff_t>(i));
-            form->Unskin();
-            delete form;
-        }
+        if (i < forms_.size() && forms_[i]->SkinData() == data)
+            TakeForm(i)->Unskin();
     }
     for (auto& popup : popups_)
         popup->Detach();
@@ -377,11 +402,8 @@ void TSkinManage::Purge() {
     for (size_t i = forms_.size(); i-- > 0;) {
         if (i >= forms_.size())
             continue; // a freed form skin's window took others with it
-        TFormSkinBase* form = forms_[i];
-        if (form->Life() == flDestroyed && form->ManagerId == id_) {
-            forms_.erase(forms_.begin() + static_cast<ptrdiff_t>(i));
-            delete form;
-        }
+        if (forms_[i]->Life() == flDestroyed && forms_[i]->ManagerId == id_)
+            TakeForm(i);
     }
 }
 
@@ -453,14 +475,17 @@ bool TSkinManage::SkinForm(HWND wnd) {
     TSkinData* data = FindSkinData(wnd, cls);
     if (!data || !data->SkinLoaded())
         return false;
-    TFormSkinBase* form = CreateWinSkinForm(control);
+    std::unique_ptr<TFormSkinBase> made = CreateWinSkinForm();
+    TFormSkinBase* form = made.get();
     form->hwnd = wnd;
     form->ManagerId = id_;
+    form->Serial = ++lastSerial_;
     form->WindowClass = cls;
-    forms_.push_back(form);
-    if (control)
+    forms_.push_back(std::move(made));
+    if (control) {
+        ReleaseWithForm(*control, form->Serial);
         form->InitSkin(data, control);
-    else
+    } else
         form->InitSkin(data);
     PostMessageW(wnd, WM_SKIN_POSTSKIN, 0, kPostSkinSignature);
     return true;
@@ -469,9 +494,9 @@ bool TSkinManage::SkinForm(HWND wnd) {
 void TSkinManage::ForEachForm(const std::function<bool(TFormSkinBase*)>& visit) {
     // Handlers run meanwhile may add windows (and form skins) or destroy
     // them: walk a copy, and only the form skins still listed.
-    const std::vector<TFormSkinBase*> walk = forms_;
+    const std::vector<TFormSkinBase*> walk = Forms();
     for (TFormSkinBase* form : walk)
-        if (std::find(forms_.begin(), forms_.end(), form) != forms_.end() && !visit(form))
+        if (Listed(forms_, form) && !visit(form))
             return;
 }
 
@@ -484,17 +509,43 @@ void TSkinManage::ReloadForms(TSkinData* data) {
     });
 }
 
-void TSkinManage::RemoveForm(TFormSkinBase* form) {
+std::unique_ptr<TFormSkinBase> TSkinManage::TakeForm(size_t index) {
+    std::unique_ptr<TFormSkinBase> taken = std::move(forms_[index]);
+    forms_.erase(forms_.begin() + static_cast<ptrdiff_t>(index));
+    return taken;
+}
+
+void TSkinManage::FreeForm(TFormSkinBase* form) {
+    for (size_t i = 0; i < forms_.size(); ++i)
+        if (forms_[i].get() == form) {
+            TakeForm(i)->Unskin();
+            return;
+        }
+}
+
+void TSkinManage::FormGone(uint64_t serial) {
     if (state_ == TManagerState::Destroying)
         return;
-    forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
+    for (size_t i = 0; i < forms_.size(); ++i)
+        if (forms_[i]->Serial == serial) {
+            TakeForm(i); // the window goes with its form: nothing to put back
+            return;
+        }
 }
 
 TFormSkinBase* TSkinManage::FindForm(HWND wnd) const {
-    for (TFormSkinBase* form : forms_)
+    for (const auto& form : forms_)
         if (form->hwnd == wnd)
-            return form;
+            return form.get();
     return nullptr;
+}
+
+std::vector<TFormSkinBase*> TSkinManage::Forms() const {
+    std::vector<TFormSkinBase*> forms;
+    forms.reserve(forms_.size());
+    for (const auto& form : forms_)
+        forms.push_back(form.get());
+    return forms;
 }
 
 void TSkinManage::StartAtOnce() {
@@ -565,12 +616,8 @@ void TSkinManage::SkinVisibleForms() {
 }
 
 void TSkinManage::RemoveAllForms() {
-    while (!forms_.empty()) {
-        TFormSkinBase* form = forms_.front();
-        forms_.erase(forms_.begin());
-        form->Unskin();
-        delete form;
-    }
+    while (!forms_.empty())
+        TakeForm(0)->Unskin();
 }
 
 void TSkinManage::RunPendingAction() {
@@ -641,10 +688,7 @@ void TSkinManage::RunPendingAction() {
             Purge();
             for (size_t i = forms_.size(); i-- > 0;)
                 if (forms_[i]->SkinData() == data) {
-                    TFormSkinBase* form = forms_[i];
-                    forms_.erase(forms_.begin() + static_cast<ptrdiff_t>(i));
-                    form->Unskin();
-                    delete form;
+                    TakeForm(i)->Unskin();
                     break;
                 }
             break;

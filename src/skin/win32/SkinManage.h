@@ -121,9 +121,13 @@ public:
     bool SkinForm(HWND wnd);
     // The skin of `data` changed: its form skins re-read it now.
     void ReloadForms(TSkinData* data);
-    void RemoveForm(TFormSkinBase* form);
+    // Unskins the window of this form skin and frees the skin.
+    void FreeForm(TFormSkinBase* form);
+    // The program's form that the skin of this serial painted is being
+    // destroyed: the skin goes with it (nothing when it went before).
+    void FormGone(uint64_t serial);
     TFormSkinBase* FindForm(HWND wnd) const;
-    const std::vector<TFormSkinBase*>& Forms() const { return forms_; }
+    std::vector<TFormSkinBase*> Forms() const;
     void SetMenuLoop(bool on);
     bool MenuLoop() const { return menuLoop_; }
     TWinControl* FindControl(HWND wnd) const;
@@ -191,7 +195,11 @@ private:
     int id_ = 0;
     ui::HookHandle hook_;
     std::unique_ptr<TTimer> timer_;
-    std::vector<TFormSkinBase*> forms_;
+    // Takes the form skin at `index` out of the list; it is freed when the
+    // result goes, so that what its end does meets a consistent list.
+    std::unique_ptr<TFormSkinBase> TakeForm(size_t index);
+    std::vector<std::unique_ptr<TFormSkinBase>> forms_;
+    uint64_t lastSerial_ = 0;
     std::vector<std::unique_ptr<TWinSkinPopMenu>> popups_;
     std::vector<TSkinData*> dataList_;
     TSkinData* mainData_ = nullptr;

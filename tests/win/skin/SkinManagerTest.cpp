@@ -540,3 +540,41 @@ TEST_F(SkinManagerTest, HookIsRemovedWithTheManager) {
 }
 
 } // namespace
+
+// The manager alone owns the form skins. A form skinned again and again
+// keeps one way of telling the manager of its end; a skin the manager freed
+// before the form went is not freed again then; and the form's end frees
+// the skin that paints it.
+TEST_F(SkinManagerTest, FormSkinsHaveOneOwner) {
+    manager_->SwitchSkinning(true);
+    TPlainForm* f = Form();
+    const auto releases = [f] {
+        return std::count_if(f->Components().begin(), f->Components().end(), [](TComponent* c) {
+            return c->ClassName() == L"TFormSkinRelease";
+        });
+    };
+    const auto skinsOfF = [&] {
+        const std::vector<TFormSkinBase*> forms = manager_->Forms();
+        return std::count_if(forms.begin(), forms.end(),
+                             [&](TFormSkinBase* s) { return s->hwnd == f->Handle(); });
+    };
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(manager_->SkinForm(f->Handle()));
+        EXPECT_EQ(skinsOfF(), 1);
+        manager_->FreeForm(manager_->FindForm(f->Handle()));
+        EXPECT_EQ(skinsOfF(), 0);
+    }
+    EXPECT_EQ(releases(), 1);
+
+    const size_t before = manager_->Forms().size();
+    forms_.erase(std::find(forms_.begin(), forms_.end(), f));
+    delete f; // its skin went before: nothing is freed twice
+    EXPECT_EQ(manager_->Forms().size(), before);
+
+    TPlainForm* g = Form();
+    ASSERT_TRUE(manager_->SkinForm(g->Handle()));
+    const size_t skinned = manager_->Forms().size();
+    forms_.erase(std::find(forms_.begin(), forms_.end(), g));
+    delete g;
+    EXPECT_EQ(manager_->Forms().size(), skinned - 1);
+}

@@ -131,11 +131,8 @@ class SubclassTest : public testing::Test {
     void LetGo(Kind kind, HWND wnd) {
         switch (kind) {
         case Kind::FormSkin:
-            if (TFormSkinBase* form = manager_->FindForm(wnd)) {
-                manager_->RemoveForm(form);
-                form->Unskin();
-                delete form;
-            }
+            if (TFormSkinBase* form = manager_->FindForm(wnd))
+                manager_->FreeForm(form);
             break;
         case Kind::PopupMenu:
             popup_.reset();
